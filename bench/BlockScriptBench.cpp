@@ -11,8 +11,8 @@
 
 #include "bench/ObjectModelText.h"
 #include "engine/core/ScriptCipher.h"
-#include "game/app/ScriptFile.h"
-#include "game/app/ScriptKey.h"
+#include "game/files/ScriptFile.h"
+#include "game/files/ScriptKey.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ScriptKey.h"
-#include "game/app/WorldContent.h"
-#include "game/app/WorldContentRecord.h"
+#include "game/files/ScriptKey.h"
+#include "game/files/WorldContent.h"
+#include "game/files/WorldContentRecord.h"
 
 namespace {
 

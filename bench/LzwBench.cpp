@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/ObjectModelText.h"
-#include "game/app/LZWCodec.h"
+#include "game/files/LZWCodec.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "engine/core/PointerList.h"
 #include "engine/graphics/RenderCodes.h"
 #include "engine/graphics/ShadowVolume.h"
-#include "game/app/3DOMTree.h"
-#include "game/app/3DObject.h"
-#include "game/app/3DObjectList.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DObject.h"
+#include "game/scene/3DObjectList.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench/ObjectModelScene.h"
-#include "game/app/3DObject.h"
-#include "game/app/3DObjectList.h"
+#include "game/scene/3DObject.h"
+#include "game/scene/3DObjectList.h"
 
 namespace {
 

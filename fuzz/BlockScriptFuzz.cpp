@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/Vector3.h"
-#include "game/app/ScriptFile.h"
-#include "game/app/ScriptKey.h"
-#include "game/app/StringTable.h"
+#include "game/files/ScriptFile.h"
+#include "game/files/ScriptKey.h"
+#include "game/files/StringTable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/app/ExperimentBody.h"
+#include "game/files/ExperimentBody.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "engine/core/PointerList.h"
 #include "engine/core/ScriptCipher.h"
-#include "game/app/ScriptKey.h"
-#include "game/app/WorldContent.h"
-#include "game/app/WorldContentRecord.h"
+#include "game/files/ScriptKey.h"
+#include "game/files/WorldContent.h"
+#include "game/files/WorldContentRecord.h"
 
 namespace {
 

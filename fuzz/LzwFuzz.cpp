@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/app/LZWCodec.h"
+#include "game/files/LZWCodec.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "game/app/3DOMObject.h"
-#include "game/app/3DOMTree.h"
-#include "game/app/3DOMWorld.h"
-#include "game/app/3DObject.h"
-#include "game/app/3DObjectList.h"
-#include "game/app/WorldContentRecord.h"
-#include "game/flow/LevelRecord.h"
-#include "tests/game/flow/RecordBodyWorld.h"
+#include "game/files/WorldContentRecord.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
+#include "game/scene/3DObject.h"
+#include "game/scene/3DObjectList.h"
+#include "game/scene/LevelRecord.h"
+#include "tests/support/RecordBodyWorld.h"
 #include "winapi/window/WinWindow.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "engine/graphics/RenderCodes.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Texture2D.h"
-#include "game/app/3DOMTree.h"
-#include "game/app/3DOMWorld.h"
-#include "game/app/3DObjectList.h"
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
+#include "game/scene/3DObjectList.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "engine/sound/SoundDevice.h"
 #include "engine/sound/SoundHandler.h"
 #include "engine/sound/SoundOgg.h"
-#include "game/app/3DOMTree.h"
-#include "game/app/3DOMWorld.h"
-#include "game/app/EmitterList.h"
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
+#include "game/scene/EmitterList.h"
 
 namespace {
 

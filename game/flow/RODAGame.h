@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/app/StringTable.h"
+#include "game/files/StringTable.h"
 
 class CFlipCounter;
 class CGame;

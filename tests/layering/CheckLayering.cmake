@@ -5,7 +5,10 @@
 # - the engine core outside its frame/ folder includes graphics, sound, platform or interface
 #   headers;
 # - graphics includes anything of the platform layer but its types and, in the Direct3D 9
-#   render device, the 3D layer.
+#   render device, the 3D layer;
+# - the game's file formats include the scene, the machines or anything above them, the scene
+#   includes the machines or anything above it, or the machines include the scene or anything
+#   above it: the application, the controller and the interface sit on top.
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
 endif()
@@ -50,6 +53,18 @@ check_includes("${graphics}" "winapi/" "graphics reaches the platform through th
                "\"winapi/base/WinTypes\\.h\"")
 check_includes("${device}" "winapi/" "the render device needs only the 3D layer and the types"
                "\"winapi/(base/WinTypes|d3d9/D3D9)\\.h\"")
+
+# game_sources(<folder> <result>): the sources under game/<folder>.
+function(game_sources folder result)
+  file(GLOB_RECURSE found LIST_DIRECTORIES false "${ROOT}/game/${folder}/*.h" "${ROOT}/game/${folder}/*.cpp")
+  set(${result} "${found}" PARENT_SCOPE)
+endfunction()
+game_sources(files files)
+check_includes("${files}" "game/(scene|machines|app|flow|ui)/" "the file formats below the rest of the game")
+game_sources(scene scene)
+check_includes("${scene}" "game/(machines|app|flow|ui)/" "the scene below the machines, the application, the controller and the interface")
+game_sources(machines machines)
+check_includes("${machines}" "game/(scene|app|flow|ui)/" "the machines know no scene objects, no application, controller or interface")
 
 if(offences)
   list(JOIN offences "\n" text)

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/app/LZWCodec.h"
+#include "game/files/LZWCodec.h"
 
 namespace {
 

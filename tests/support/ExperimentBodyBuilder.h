@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ExperimentBody.h"
+#include "game/files/ExperimentBody.h"
 
 struct ExperimentBodyParts {
     std::string script;  // object-model text; stored compressed with its terminating zero

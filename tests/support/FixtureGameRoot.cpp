@@ -15,7 +15,7 @@
 #include "engine/graphics/Gfx.h"
 #include "game/app/GraphicsNames.h"
 #include "game/app/SoundNames.h"
-#include "game/app/ScriptFile.h"
+#include "game/files/ScriptFile.h"
 #include "game/flow/ControllerFiles.h"
 #include "game/flow/SceneNames.h"
 #include "game/ui/DialogChildren.h"

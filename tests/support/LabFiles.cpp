@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/app/WorldContentRecord.h"
+#include "game/files/WorldContentRecord.h"
 
 void SetLabPlace(CWorldContent* lab, const std::string& folder) {
     lab->SetDirectory((folder + "/").c_str());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/WorldContent.h"
+#include "game/files/WorldContent.h"
 
 // The folder the game keeps its labs in, under the game root.
 inline constexpr char kGameLabFolder[] = "data/labs";

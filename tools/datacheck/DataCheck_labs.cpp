@@ -12,13 +12,12 @@
 #include <system_error>
 #include <vector>
 
-#include "game/app/3DOMObject.h"
-#include "game/app/3DOMTree.h"
-#include "game/app/ScriptKey.h"
-#include "game/app/WorldContent.h"
-#include "game/app/WorldContentRecord.h"
-#include "game/flow/LevelRecord.h"
-#include "game/flow/RODAGame.h"
+#include "game/files/ScriptKey.h"
+#include "game/files/WorldContent.h"
+#include "game/files/WorldContentRecord.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/LevelRecord.h"
 #include "tools/ToolQuitRequests.h"
 #include "tools/datacheck/DataCheck_local.h"
 
@@ -47,8 +46,8 @@ void CRootCheck::CheckLabs() {
     for (const std::string& path : labs) {
         FILE* file = fopen(path.c_str(), "rb");
         CWorldContent lab;
-        char header[RODAGame::kHeaderSize];
-        const int read = file ? lab.LoadFrom(file, header, sizeof header, kScriptKey) : 0;
+        CLabHeader header;
+        const int read = file ? lab.LoadFrom(file, &header, sizeof header, kScriptKey) : 0;
         if (file)
             fclose(file);
         if (!read) {

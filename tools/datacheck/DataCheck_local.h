@@ -13,7 +13,7 @@
 #include "engine/graphics/ShaderHandler.h"
 #include "engine/sound/SoundDeviceNull.h"
 #include "engine/sound/SoundHandler.h"
-#include "game/app/3DOMWorld.h"
+#include "game/scene/3DOMWorld.h"
 #include "tools/datacheck/DataProblems.h"
 #include "tools/datacheck/ExactNames.h"
 #include "tools/datacheck/GameLookups.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "game/app/StringTable.h"
+#include "game/files/StringTable.h"
 #include "tools/datacheck/DataCheck_local.h"
 
 void CRootCheck::CheckStringTable() {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/app/3DOMObject.h"
-#include "game/app/3DObject.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DObject.h"
 
 namespace {
 

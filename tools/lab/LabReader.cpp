@@ -5,11 +5,11 @@
 #include <map>
 #include <vector>
 
-#include "game/app/3DOMObject.h"
-#include "game/app/3DObject.h"
-#include "game/app/ExperimentBody.h"
-#include "game/app/WorldContentRecord.h"
-#include "game/flow/LevelRecord.h"
+#include "game/files/ExperimentBody.h"
+#include "game/files/WorldContentRecord.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DObject.h"
+#include "game/scene/LevelRecord.h"
 #include "tools/ToolQuitRequests.h"
 #include "tools/lab/LabPoints.h"
 #include "tools/lab/LabWorld.h"

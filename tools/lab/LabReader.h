@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/app/WorldContent.h"
+#include "game/files/WorldContent.h"
 #include "tools/lab/LabText.h"
 
 class CLabWorld;

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <set>
 
-#include "game/app/3DOMScripter.h"
-#include "game/app/ExperimentBody.h"
-#include "game/app/ScriptFile.h"
+#include "game/files/ExperimentBody.h"
+#include "game/files/ScriptFile.h"
 #include "game/flow/SceneNames.h"
+#include "game/scene/3DOMScripter.h"
 #include "tools/ToolWords.h"
 
 namespace {

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/app/3DOMObject.h"
-#include "game/app/3DOMScripter.h"
-#include "game/app/3DOMTree.h"
-#include "game/app/3DOMWorld.h"
 #include "game/app/GameFiles.h"
-#include "game/app/ScriptKey.h"
-#include "game/flow/ConnectorKinds.h"
+#include "game/files/ScriptKey.h"
 #include "game/flow/ControllerFiles.h"
 #include "game/flow/SceneNames.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMScripter.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
+#include "game/scene/ConnectorKinds.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <map>
 
-#include "game/app/3DOMObject.h"
-#include "game/app/3DOMScripter.h"
-#include "game/app/3DOMTree.h"
-#include "game/app/3DOMWorld.h"
-#include "game/app/3DObject.h"
-#include "game/app/NamedEntryList.h"
-#include "game/app/WorldContentRecord.h"
+#include "game/files/WorldContentRecord.h"
 #include "game/flow/ControllerFiles.h"
-#include "game/flow/LevelRecord.h"
 #include "game/flow/SceneNames.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMScripter.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
+#include "game/scene/3DObject.h"
+#include "game/scene/LevelRecord.h"
+#include "game/scene/NamedEntryList.h"
 #include "tools/lab/LabPoints.h"
 #include "tools/lab/LabWorld.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <system_error>
 
-#include "game/app/ScriptKey.h"
-#include "game/app/WorldContent.h"
+#include "game/files/ScriptKey.h"
+#include "game/files/WorldContent.h"
 #include "tools/ToolFiles.h"
 #include "tools/lab/LabReader.h"
 #include "tools/lab/LabText.h"

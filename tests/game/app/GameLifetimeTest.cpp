@@ -11,7 +11,7 @@
 #include "game/ui/DlgMemoBox.h"
 #include "game/ui/DlgOptionMenu.h"
 #include "game/ui/WndDesktop.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/graphics/RenderDevice.h"
-#include "tests/game/app/GameFixture.h"
 #include "tests/game/app/GameRenderScene.h"
+#include "tests/support/GameFixture.h"
 #include "winapi/base/TimerTestHooks.h"
 #include "winapi/window/WindowTestHooks.h"
 

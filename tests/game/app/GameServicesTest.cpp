@@ -8,7 +8,7 @@
 #include "game/ui/DlgInputBox.h"
 #include "game/ui/DlgMessageBox.h"
 #include "game/ui/WndDesktop.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/AtomicFileTestHooks.h"
-#include "tests/game/app/GameFixture.h"
 #include "tests/support/FixtureGameRoot.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 // start_screen_png <out.png>.
 #include <string>
 
-#include "game/app/3DOMObject.h"
-#include "game/app/3DObject.h"
-#include "game/app/FlipCounter.h"
 #include "game/flow/RODAGame.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DObject.h"
+#include "game/scene/FlipCounter.h"
 #include "tests/game/app/GameFramePicture.h"
 #include "tests/game/app/GameRenderScene.h"
-#include "tests/game/app/RollerFixture.h"
 #include "tests/support/GameRoot.h"
 #include "tests/support/PixelFrame.h"
+#include "tests/support/RollerFixture.h"
 #include "tests/support/SceneWindow.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ScriptKey.h"
+#include "game/files/ScriptKey.h"
 #include "tests/game/flow/LabFixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ExperimentBody.h"
-#include "game/app/ScriptKey.h"
+#include "game/files/ExperimentBody.h"
+#include "game/files/ScriptKey.h"
 #include "tests/game/flow/LabFixture.h"
 #include "tests/game/flow/PlayerHeader.h"
 

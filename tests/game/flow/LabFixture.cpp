@@ -3,8 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "game/app/ExperimentBody.h"
-#include "game/app/ScriptKey.h"
+#include "game/files/ExperimentBody.h"
+#include "game/files/ScriptKey.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgLabChoose.h"
 #include "game/ui/MessageList.h"

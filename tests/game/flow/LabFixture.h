@@ -15,8 +15,8 @@
 
 #include "engine/gui/ListBox.h"
 #include "game/app/Game.h"
-#include "game/app/WorldContent.h"
-#include "game/app/WorldContentRecord.h"
+#include "game/files/WorldContent.h"
+#include "game/files/WorldContentRecord.h"
 #include "game/flow/RODAGame.h"
 #include "tests/support/ExperimentBodyBuilder.h"
 #include "tests/support/GameRoot.h"

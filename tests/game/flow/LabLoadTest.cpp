@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ScriptKey.h"
+#include "game/files/ScriptKey.h"
 #include "game/ui/MessageList.h"
 #include "tests/game/flow/LabFixture.h"
 #include "tests/game/flow/PlayerHeader.h"

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/sound/SoundOgg.h"
-#include "game/app/FlipCounter.h"
-#include "game/app/WorldContent.h"
-#include "tests/game/app/GameFixture.h"
+#include "game/files/WorldContent.h"
+#include "game/scene/FlipCounter.h"
 #include "tests/game/flow/PlayerHeader.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

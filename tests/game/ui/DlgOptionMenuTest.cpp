@@ -15,7 +15,7 @@
 #include "engine/sound/SoundHandler.h"
 #include "engine/sound/SoundOgg.h"
 #include "game/flow/RODAGame.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/GuiTestGame.h"
 #include "tests/support/SoundFiles.h"
 #include "winapi/mm/MmTestHooks.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/graphics/Gfx.h"
-#include "game/app/3DOMScripter.h"
-#include "game/app/ScriptFile.h"
-#include "game/app/ScriptKey.h"
+#include "game/files/ScriptFile.h"
+#include "game/files/ScriptKey.h"
 #include "game/flow/SceneNames.h"
+#include "game/scene/3DOMScripter.h"
 #include "tests/support/ExperimentBodyBuilder.h"
 #include "tests/support/FixtureGameRoot.h"
 #include "tests/support/GameRoot.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/ValueScript.h"
 #include "engine/graphics/Gfx.h"
-#include "game/app/ScriptFile.h"
+#include "game/files/ScriptFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolModel.h"
 

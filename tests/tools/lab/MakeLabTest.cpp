@@ -10,10 +10,10 @@
 #include <tuple>
 #include <vector>
 
-#include "game/app/ExperimentBody.h"
-#include "game/app/ScriptKey.h"
-#include "game/app/WorldContent.h"
-#include "game/app/WorldContentRecord.h"
+#include "game/files/ExperimentBody.h"
+#include "game/files/ScriptKey.h"
+#include "game/files/WorldContent.h"
+#include "game/files/WorldContentRecord.h"
 #include "tests/support/LabFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRun.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/StringTable.h"
+#include "game/files/StringTable.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRun.h"
 #include "winapi/base/Cp1252.h"
