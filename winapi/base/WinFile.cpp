@@ -244,9 +244,12 @@ DWORD GetCurrentDirectoryA(DWORD bufferSize, char* buffer) {
 
 BOOL DeleteFileA(LPCSTR fileName) {
     std::string resolved;
-    const PathStatus status = winapi::LookUpPath(fileName, winapi::PathUse::kExisting, &resolved);
+    // The link itself is what goes, so a broken one is found too.
+    const PathStatus status =
+        winapi::LookUpPath(fileName, winapi::PathUse::kExisting, &resolved, winapi::LinkUse::kItself);
     if (status != PathStatus::kFound)
         return Fail(ErrorOfStatus(status));
+    // A link to a folder is listed as a folder, and is refused as one.
     struct stat info;
     if (stat(resolved.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return Fail(ERROR_ACCESS_DENIED);

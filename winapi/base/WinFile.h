@@ -63,7 +63,8 @@ BOOL GetVolumeInformationA(LPCSTR rootPathName, char* volumeName, DWORD volumeNa
 // with ERROR_INSUFFICIENT_BUFFER. 0 when the working directory cannot be read.
 DWORD GetCurrentDirectoryA(DWORD bufferSize, char* buffer);
 
-// Deletes a file, never a folder (ERROR_ACCESS_DENIED); a symbolic link itself is deleted.
+// Deletes a file, never a folder (ERROR_ACCESS_DENIED); a symbolic link itself is deleted, a
+// broken one too, and one to a folder is refused as the folder.
 BOOL DeleteFileA(LPCSTR fileName);
 
 // The last error of the calls above on this thread: ERROR_SUCCESS after every success.

@@ -1,6 +1,7 @@
 #include "winapi/base/WinPath.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -134,7 +135,7 @@ std::string JoinPath(const std::string& folder, std::string_view name) {
 }
 
 bool ReadFolder(const std::string& folder, const std::function<bool(std::string_view name)>& keep,
-                std::vector<FolderEntry>* entries) {
+                std::vector<FolderEntry>* entries, LinkUse links) {
     entries->clear();
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
@@ -144,7 +145,7 @@ bool ReadFolder(const std::string& folder, const std::function<bool(std::string_
         if (!keep(found->d_name))
             continue;
         struct stat status;
-        if (fstatat(descriptor, found->d_name, &status, 0) != 0)
+        if (fstatat(descriptor, found->d_name, &status, links == LinkUse::kItself ? AT_SYMLINK_NOFOLLOW : 0) != 0)
             continue;
         entries->push_back({found->d_name, S_ISDIR(status.st_mode)});
     }
@@ -153,14 +154,18 @@ bool ReadFolder(const std::string& folder, const std::function<bool(std::string_
     return true;
 }
 
-bool FindEntry(const std::string& folder, std::string_view name, bool foldersOnly, FolderEntry* entry) {
+bool FindEntry(const std::string& folder, std::string_view name, bool foldersOnly, FolderEntry* entry,
+               LinkUse links) {
+    const std::string exact = JoinPath(folder, name);
     struct stat status;
-    if (stat(JoinPath(folder, name).c_str(), &status) == 0 && (!foldersOnly || S_ISDIR(status.st_mode))) {
+    const int statted = links == LinkUse::kItself ? lstat(exact.c_str(), &status) : stat(exact.c_str(), &status);
+    if (statted == 0 && (!foldersOnly || S_ISDIR(status.st_mode))) {
         *entry = {std::string(name), S_ISDIR(status.st_mode)};
         return true;
     }
     std::vector<FolderEntry> matches;
-    if (!ReadFolder(folder, [name](std::string_view candidate) { return EqualFolded(candidate, name); }, &matches))
+    if (!ReadFolder(folder, [name](std::string_view candidate) { return EqualFolded(candidate, name); }, &matches,
+                    links))
         return false;
     for (FolderEntry& match : matches) {
         if (!foldersOnly || match.isFolder) {
@@ -171,7 +176,7 @@ bool FindEntry(const std::string& folder, std::string_view name, bool foldersOnl
     return false;
 }
 
-PathStatus LookUpPath(const char* path, PathUse use, std::string* resolved) {
+PathStatus LookUpPath(const char* path, PathUse use, std::string* resolved, LinkUse links) {
     PathTarget target;
     const PathStatus status = FindPathFolder(path, &target);
     if (status != PathStatus::kFound)
@@ -182,7 +187,7 @@ PathStatus LookUpPath(const char* path, PathUse use, std::string* resolved) {
         return PathStatus::kFound;
     }
     FolderEntry entry;
-    if (FindEntry(target.folder, target.name, false, &entry)) {
+    if (FindEntry(target.folder, target.name, false, &entry, links)) {
         *resolved = JoinPath(target.folder, entry.name);
         return PathStatus::kFound;
     }

@@ -26,7 +26,10 @@ protected:
     void MakeLink(const std::string& path, const std::string& target) {
         ASSERT_EQ(symlink(target.c_str(), m_dir.File(path).c_str()), 0);
     }
-    bool Exists(const std::string& path) const { return std::filesystem::exists(m_dir.File(path)); }
+    // Whether the entry itself is there: a link is not followed, so a broken one counts.
+    bool Exists(const std::string& path) const {
+        return std::filesystem::exists(std::filesystem::symlink_status(m_dir.File(path)));
+    }
 
     // The temporary folder's path followed by relative, as "C:\...\relative".
     std::string WindowsPath(const std::string& relative) const {

@@ -62,7 +62,7 @@ std::vector<Found> SearchAll(const char* pattern) {
 }
 
 // One folder of every kind of name: mixed case, without a dot, beginning with a dot, with
-// the Windows-1252 byte 0xE4 (ä), a subfolder, a symbolic link and a broken one.
+// the Windows-1252 byte 0xE4 (ä), a subfolder, a symbolic link and two broken ones.
 class WinFileTest : public FileTreeTest {
 protected:
     void SetUp() override {
@@ -73,6 +73,7 @@ protected:
             MakeFile(name, name);
         MakeLink("link.zql", "beta.zql");
         MakeLink("broken.zql", "nowhere.zql");
+        MakeLink("Dangling.zql", "nowhere.zql");
         MakeFolder("Sub/Deep");
         MakeFile("Sub/inner.zql");
         MakeFolder("long");
@@ -218,6 +219,7 @@ TEST_F(WinFileTest, TheLastErrorBelongsToItsThread) {
 }
 
 TEST_F(WinFileTest, DeleteFileRemovesFilesOnly) {
+    MakeLink("Shortcut", "Sub");
     const struct {
         std::string path;
         BOOL result;
@@ -228,12 +230,15 @@ TEST_F(WinFileTest, DeleteFileRemovesFilesOnly) {
         {"abc.txt", TRUE, ERROR_SUCCESS, "abc.txt", "ABC"},
         {"ALPHA.zql", TRUE, ERROR_SUCCESS, "Alpha.ZQL", "aXc.zql"},
         {"link.zql", TRUE, ERROR_SUCCESS, "link.zql", "beta.zql"},
+        {"broken.zql", TRUE, ERROR_SUCCESS, "broken.zql", "beta.zql"},
+        {"DANGLING.zql", TRUE, ERROR_SUCCESS, "Dangling.zql", "beta.zql"},
         {WindowsPath("SUB\\INNER.ZQL"), TRUE, ERROR_SUCCESS, "Sub/inner.zql", "Sub"},
         {"missing.zql", FALSE, ERROR_FILE_NOT_FOUND, nullptr, "beta.zql"},
         {"Missing/beta.zql", FALSE, ERROR_PATH_NOT_FOUND, nullptr, "beta.zql"},
         {"D:\\beta.zql", FALSE, ERROR_PATH_NOT_FOUND, nullptr, "beta.zql"},
         {"Sub", FALSE, ERROR_ACCESS_DENIED, nullptr, "Sub/Deep"},
         {"sub/deep", FALSE, ERROR_ACCESS_DENIED, nullptr, "Sub/Deep"},
+        {"shortcut", FALSE, ERROR_ACCESS_DENIED, nullptr, "Shortcut"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
