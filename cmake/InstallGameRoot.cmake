@@ -8,7 +8,8 @@
 # Labs (data/labs/*.zql) the program rewrites too, but they follow the set while untouched:
 # INSTALLED keeps a copy of each lab as this step last installed it into this root, and a lab
 # still byte-identical to that copy is replaced by the set's; one the program rewrote stays.
-# Without INSTALLED, labs are installed only where missing.
+# Without INSTALLED, labs are installed only where missing. Relative paths are taken from the
+# folder the command runs in.
 cmake_minimum_required(VERSION 3.25)
 
 # The files the program rewrites, relative to the game root.
@@ -19,10 +20,18 @@ set(KEPT_FILES
 # The labs, which the program rewrites when the player saves or plays them.
 set(LAB_PATTERN "^data/labs/[^/]+\\.zql$")
 
-if(NOT DEFINED SOURCE OR NOT DEFINED DESTINATION)
+if(NOT DEFINED SOURCE OR SOURCE STREQUAL "" OR NOT DEFINED DESTINATION OR DESTINATION STREQUAL ""
+   OR (DEFINED INSTALLED AND INSTALLED STREQUAL ""))
   message(FATAL_ERROR
     "usage: cmake -DSOURCE=<data set> -DDESTINATION=<game root> [-DINSTALLED=<folder>] -P InstallGameRoot.cmake")
 endif()
+# Relative paths are the caller's: a script run with -P has the working folder as its
+# current source folder.
+foreach(path SOURCE DESTINATION INSTALLED)
+  if(DEFINED ${path})
+    cmake_path(ABSOLUTE_PATH ${path} BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+endforeach()
 if(NOT IS_DIRECTORY "${SOURCE}")
   message(FATAL_ERROR "no data set in ${SOURCE}")
 endif()

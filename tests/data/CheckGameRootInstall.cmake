@@ -109,9 +109,37 @@ install_set(${PRISTINE} WITHOUT_RECORD)
 expect_same_file(${WORK}/newer/${career_lab} ${root}/${career_lab})
 expect_same_file(${WORK}/newer/${career_lab} ${installed}/${career_lab})
 
-# A missing data set is refused.
-execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${WORK}/none -DDESTINATION=${root} -P ${INSTALLER}
-                RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(status EQUAL 0 OR NOT errors MATCHES "no data set in")
-  message(FATAL_ERROR "a missing data set was not refused (${status}):\n${errors}")
+# Relative paths are taken from the folder the command runs in.
+set(caller ${WORK}/caller)
+file(MAKE_DIRECTORY ${caller})
+file(RELATIVE_PATH relative_set ${caller} ${PRISTINE})
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${relative_set} -DDESTINATION=root -DINSTALLED=installed
+                        -P ${INSTALLER}
+                WORKING_DIRECTORY ${caller} RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "installing ${relative_set} from ${caller} failed (${status}):\n${errors}")
 endif()
+expect_same_tree(${PRISTINE} ${caller}/root)
+expect_same_file(${PRISTINE}/${career_lab} ${caller}/installed/${career_lab})
+
+# Refusals, each with the start of its message, that install nothing: a missing data set, and
+# empty paths, which would otherwise stand for the working folder.
+set(refused ${WORK}/refused)
+foreach(row
+    "-DSOURCE=${WORK}/none|no data set in"
+    "-DSOURCE=|usage:"
+    "-DDESTINATION=|usage:"
+    "-DINSTALLED=|usage:")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 option)
+  list(GET row 1 message)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${PRISTINE} -DDESTINATION=${refused}
+                          -DINSTALLED=${refused}-record ${option} -P ${INSTALLER}
+                  WORKING_DIRECTORY ${caller} RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(status EQUAL 0 OR NOT errors MATCHES "${message}")
+    message(FATAL_ERROR "${option} was not refused with \"${message}\" (${status}):\n${errors}")
+  endif()
+  if(EXISTS ${refused} OR EXISTS ${refused}-record OR EXISTS ${caller}/data)
+    message(FATAL_ERROR "${option} was refused but installed files")
+  endif()
+endforeach()

@@ -7,7 +7,7 @@
 // Placement lines: translate <x> <y> <z>, rotate x|y|z <degrees>, scale <s> | <sx> <sy> <sz>,
 // matrix <16 numbers, row after row>, frame <frames> <placement line> (only in those frames),
 // and in parts hide <frames> and a primitive's parameters. <frames> is "all" or numbers and
-// ranges joined by commas ("0,3-5"). The README describes the shapes and their parameters.
+// ranges joined by commas ("0,3-5"). docs/tools.md describes the shapes and their parameters.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // The readable recipe of one texture, one statement a line ("#" starts a comment):
 //   size <width> <height>        powers of two from 1 to 4096; required
-//   kind <kind>                  what to paint (the README lists the kinds); required
+//   kind <kind>                  what to paint (docs/tools.md lists them); required
 //   depth 24|32                  bits per pixel; by default 32 for kinds with alpha, else 24
 //   encoding plain|runlength|smaller   the TGA form; "smaller" (the default) takes the
 //                                smaller file, plain on a tie
@@ -70,7 +70,7 @@ struct CTextureRecipe {
     std::vector<CTextLine> texts;
 };
 
-// The kinds a recipe may name, in the README's order.
+// The kinds a recipe may name, in the order docs/tools.md lists them.
 const std::vector<std::string>& TextureKinds();
 // Whether a kind paints alpha of its own (sprites, frame pieces, silhouettes, text).
 bool KindHasAlpha(const std::string& kind);
