@@ -91,7 +91,9 @@ public:
     // Links the free points of this node's objects to those of other's nearer than the snap
     // distance; 2 a pair.
     int SnapConnect(M3DOMObject* other);
-    // SnapConnect between the children of both subtrees; 2 a pair.
+    // SnapConnect of the nodes below this one with the nodes below other, each pair once: a
+    // node with those no deeper below other than it lies below this one, never with itself;
+    // 2 a linked pair.
     int SnapConnectSubtrees(M3DOMObject* other);
 
     // Per component, the larger (takeMax) or smaller of a and b into a.

@@ -15,6 +15,21 @@ bool IsInSubtree(const M3DOMObject* mo, const M3DOMObject* top) {
     return false;
 }
 
+// Calls visit(node) on the nodes of top's subtree, depth first, but those of skip's subtree,
+// until it returns true; true when it did.
+template <class Visit>
+bool AnyNodeOutside(const M3DOMObject* top, const M3DOMObject* skip, Visit& visit) {
+    if (top == skip)
+        return false;
+    if (visit(top))
+        return true;
+    for (CPointerList::Node* node = top->m_pList->m_pHead; node; node = node->m_pNext) {
+        if (AnyNodeOutside(ChildOf(node), skip, visit))
+            return true;
+    }
+    return false;
+}
+
 void Unlink(M3DOMObject* mo) {
     M3DOMObject* parent = mo->m_pParent;
     if (!parent)
@@ -111,15 +126,20 @@ int M3DOMTree::CollidesWithList(const M3DOMObject* mo, const C3DObject* o, float
 int M3DOMTree::Collide(const M3DOMObject* a, const M3DOMObject* b, float excludeValue) {
     if (!a || !b || a == b)
         return 0;
-    for (CPointerList::Node* node = a->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (Collide(ChildOf(node), b, excludeValue))
-            return 1;
-    }
-    for (CPointerList::Node* node = b->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (Collide(a, ChildOf(node), excludeValue))
-            return 1;
-    }
-    return Touches(a, b, excludeValue);
+    // Each pair of nodes once, and the pairs a walk down both subtrees in every order meets
+    // when it goes no further from a node paired with itself: where one subtree holds the
+    // other, a node of the inner one meets every node of the outer one but itself and those
+    // below it. The arguments keep their sides.
+    const bool bInnerB = IsInSubtree(b, a);
+    const M3DOMObject* inner = bInnerB ? b : a;
+    const M3DOMObject* outer = bInnerB ? a : b;
+    auto meetsOuter = [&](const M3DOMObject* i) {
+        auto touches = [&](const M3DOMObject* o) {
+            return (bInnerB ? Touches(o, i, excludeValue) : Touches(i, o, excludeValue)) != 0;
+        };
+        return AnyNodeOutside(outer, i, touches);
+    };
+    return AnyNodeOutside(inner, nullptr, meetsOuter) ? 1 : 0;
 }
 
 void M3DOMTree::Draw(double time) {

@@ -42,7 +42,9 @@ public:
     static int Touches(const M3DOMObject* a, const M3DOMObject* b, float excludeValue);
     // Whether o touches an object of one of mo's direct children.
     static int CollidesWithList(const M3DOMObject* mo, const C3DObject* o, float excludeValue);
-    // Whether the subtrees of a and b touch, pair by pair of their nodes.
+    // Whether the subtrees of a and b touch, pair by pair of their nodes, each pair once.
+    // Where one subtree holds the other, a node of the inner one is not paired with itself or
+    // the nodes below it.
     static int Collide(const M3DOMObject* a, const M3DOMObject* b, float excludeValue);
 
     // The tree's objects in render pass 0 and the passes up to 9 after it, then their shadows;
