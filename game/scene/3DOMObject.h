@@ -105,6 +105,8 @@ public:
     // Motion: one step of this node and its subtree; parent is this node's parent, none for a
     // root.
     void UpdateTransform(M3DOMObject* parent);
+    // The step of this node alone, held or not: its children and objects are left as they were.
+    void UpdateOwnTransform(M3DOMObject* parent);
     void UpdateChildren();
     // The node's placement handed to its objects.
     void PlaceOs();

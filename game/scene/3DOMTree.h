@@ -55,6 +55,11 @@ public:
     void UpdateAll();
     // Places the scene from mo (the root for none) without moving or turning anything.
     void UpdateTransforms(M3DOMObject* mo);
+    // Places mo's subtree as UpdateTransforms(nullptr) would, without the rest of the tree: the
+    // nodes above it by their own step alone, from the root down, then the subtree, then its
+    // objects' matrices and points. A subtree that pass does not reach (outside the tree, or
+    // at or below a held node) only has its objects' matrices and points brought up to date.
+    void PlaceSubtree(M3DOMObject* mo);
 
     CLogFile* m_pLog;
     M3DOMObject* m_pRoot;     // owned
