@@ -1,6 +1,8 @@
 // The object model on a level-sized scene (2,004 nodes, 5,000 objects): one frame of motion
 // with every matrix rebuilt, 100 picks under rays, cloning and deleting a 500-node group
-// (1,250 objects), and the heap the scene takes per object.
+// (1,250 objects), and the heap the scene takes per object. On two nested chains 10, 20 and
+// 200 deep that touch nowhere: the collision test between them and the snapping of their
+// points, whose rates per pair of nodes stay flat while the cost is linear in the pairs.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -61,6 +63,59 @@ void BM_ObjectModelCloneAndDeleteGroup(benchmark::State& state) {
     state.counters["nodes"] = group->CountMOs() + 1;
 }
 BENCHMARK(BM_ObjectModelCloneAndDeleteGroup)->Unit(benchmark::kMillisecond);
+
+// Loads the models and builds the nested chains state.range(0) deep; a failure skips the
+// benchmark with its reason.
+bool PrepareNestedChains(benchmark::State& state, CObjectModelScene* scene) {
+    std::string error;
+    if (!scene->LoadModels(&error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    scene->BuildNestedChains(static_cast<int>(state.range(0)));
+    return true;
+}
+
+void SetPairRate(benchmark::State& state, double pairs) {
+    state.counters["pairs"] = pairs;
+    state.counters["pairs/s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Collide(chain 0, chain 1) compares each node of one chain with each of the other: depth^2
+// pairs.
+void BM_ObjectModelCollideNestedChains(benchmark::State& state) {
+    CObjectModelScene scene;
+    if (!PrepareNestedChains(state, &scene))
+        return;
+    // No object of the scene holds this value, so none is left out.
+    constexpr float kNothingExcluded = -1.0f;
+    int collides = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(collides = M3DOMTree::Collide(scene.ChainTop(0), scene.ChainTop(1), kNothingExcluded));
+    if (collides)
+        state.SkipWithError("the chains touch");
+    const double depth = static_cast<double>(state.range(0));
+    SetPairRate(state, depth * depth);
+}
+BENCHMARK(BM_ObjectModelCollideNestedChains)->Arg(10)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The node over both chains snapped with itself, as a machine is: each node against every
+// node of the other chain at its depth or above, and of its own chain above it, both ways:
+// 2 depth^2 ordered pairs.
+void BM_ObjectModelSnapNestedChains(benchmark::State& state) {
+    CObjectModelScene scene;
+    if (!PrepareNestedChains(state, &scene))
+        return;
+    M3DOMObject* machine = scene.Machine();
+    int linked = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(linked = machine->SnapConnectSubtrees(machine));
+    if (linked)
+        state.SkipWithError("points of the chains snapped");
+    const double depth = static_cast<double>(state.range(0));
+    SetPairRate(state, 2.0 * depth * depth);
+}
+BENCHMARK(BM_ObjectModelSnapNestedChains)->Arg(10)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // Not a timing: the heap the scene's nodes and objects take (models not counted), per object.
 void BM_ObjectModelMemoryPerObject(benchmark::State& state) {

@@ -4,7 +4,8 @@
 // move towards targets and some turn, so a frame has work. Its models are the model tool's,
 // read by the engine's model reader, with connection tags of the game's kinds. For drawing,
 // every object can be given one lit single-pass shader, and shadows can be limited to the
-// turning bodies of some elements.
+// turning bodies of some elements. The same models can stand in two nested chains instead,
+// for the walks that compare the nodes of two subtrees pair by pair.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -135,6 +136,32 @@ public:
         m_FrameTime = 1.0 / 60.0;
         m_pTree->UpdateAll();
     }
+
+    // The tree made anew with one node over two nested chains of depth nodes each (every node
+    // the child of the one before), each node one body object standing kSpacing from every
+    // other, so that no two objects touch and no two tags are near: every pair is compared.
+    void BuildNestedChains(int depth) {
+        m_pTree = std::make_unique<M3DOMTree>(&m_Gfx, &m_Shaders, &m_Device, nullptr, &m_FrameTime, &m_RunTime,
+                                              &m_Entries, &m_Emitters);
+        M3DOMObject* machine = Link(m_pTree->CreateMO("machine"), m_pTree->m_pRoot);
+        char name[32];
+        for (int chain = 0; chain < 2; ++chain) {
+            M3DOMObject* parent = machine;
+            for (int level = 0; level < depth; ++level) {
+                snprintf(name, sizeof name, "chain%d_%d", chain, level);
+                M3DOMObject* mo = Link(m_pTree->CreateMO(name), parent);
+                mo->m_vPos = mo->m_vTarget =
+                    CVector3(kSpacing * static_cast<float>(level), kSpacing * static_cast<float>(chain), 0.0f);
+                mo->AddO("Body", CVector3(0.0f, 0.0f, 0.0f));
+                parent = mo;
+            }
+        }
+        m_pTree->UpdateTransforms(nullptr);
+    }
+
+    // The node over the nested chains, and the top of chain 0 or 1.
+    M3DOMObject* Machine() const { return m_pTree->m_pRoot->GetChild(0); }
+    M3DOMObject* ChainTop(int chain) const { return Machine()->GetChild(chain); }
 
     static CVector3 ElementPosition(int element) {
         const int column = element % kColumns;

@@ -3,9 +3,12 @@
 // and a billboard, and keywords), reading a level of their instances from memory as a lab
 // record holds it (placed, turned and valued, its objects and arms re-used from the clones),
 // and writing that level back as text. The level is read and written at three sizes, since
-// the writer's cost grows with the text it has already written.
+// the writer's cost grows with the text it has already written. The level is read once more
+// with every arm placed by its tag onto its element's body (a POSREL CONNECT line each), up
+// to 2,000 elements, where placing the whole tree for every line would grow with the square.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,8 +63,9 @@ std::string ElementScript() {
 
 // One "Level" node over the instances, element i of Element(i % 200): each clone brings 3
 // nodes and 4 objects, and the text sets its placement and values, its first two objects'
-// and its arm's.
-std::string LevelScript(int elements) {
+// and its arm's. A connected level places each arm by its joint's Power tag onto the body's
+// Gear tag instead of by a vector.
+std::string LevelScript(int elements, bool connected = false) {
     std::string text = "//#TOLP_SCRIPT#\r\nLevel\r\n{\r\n";
     for (int i = 0; i < elements; ++i) {
         const int t = i % kTemplates;
@@ -70,7 +74,8 @@ std::string LevelScript(int elements) {
         text += Format("\t\t3DO Body%03d\r\n\t\t{\r\n\t\t\tID %d\r\n\t\t}\r\n", t, i + 1);
         text += "\t\t3DO Cap\r\n\t\t{\r\n\t\t\tPOSREL 0, 0.70000, 0\r\n\t\t\tROT xyz 0, 0.50000, 0\r\n\t\t}\r\n";
         text += Format("\t\tArm%03d\r\n\t\t{\r\n", t);
-        text += "\t\t\tPOSREL 0.50000, 0.10000, 0\r\n\t\t\tROTREL xyz 0, 0, 0.75000\r\n\t\t}\r\n";
+        text += connected ? "\t\t\tPOSREL CONNECT Power .. Gear\r\n" : "\t\t\tPOSREL 0.50000, 0.10000, 0\r\n";
+        text += "\t\t\tROTREL xyz 0, 0, 0.75000\r\n\t\t}\r\n";
         text += "\t}\r\n";
     }
     return text + "}\r\n";
@@ -163,7 +168,16 @@ void BM_ObjectModelScriptReadTemplates(benchmark::State& state) {
 }
 BENCHMARK(BM_ObjectModelScriptReadTemplates)->Unit(benchmark::kMillisecond);
 
-void BM_ObjectModelScriptReadLevel(benchmark::State& state) {
+// Whether the first element's arm of a connected level stands by its tag: the joint's Power
+// tag at the arm's origin onto the body's Gear tag, half a unit out along the body's x axis,
+// which the element's quarter turn about y lays along z.
+bool ArmOnItsBody(const M3DOMObject* level) {
+    const M3DOMObject* element = level ? level->GetChild(0) : nullptr;
+    const M3DOMObject* arm = element ? element->FindByName("Arm000", 0) : nullptr;
+    return arm && std::fabs(std::fabs(arm->m_vPosRel.z) - 0.5f) < 0.001f;
+}
+
+void ReadLevelRow(benchmark::State& state, bool connected) {
     ScriptStage stage;
     std::string error;
     if (!stage.Start(&error) || !stage.ReadTemplates(&error)) {
@@ -171,23 +185,41 @@ void BM_ObjectModelScriptReadLevel(benchmark::State& state) {
         return;
     }
     const int elements = static_cast<int>(state.range(0));
-    const std::string text = LevelScript(elements);
+    const std::string text = LevelScript(elements, connected);
     M3DOMTree* instances = stage.World()->m_pInstanceTree;
     int nodes = 0;
     int objects = 0;
+    bool placed = !connected;
     for (auto _ : state) {
         const M3DOMObject* level = stage.ReadLevel(text);
         state.PauseTiming();
         nodes = level ? 1 + level->CountMOs() : 0;
         objects = ObjectCount(instances);
+        if (connected)
+            placed = ArmOnItsBody(level);
         instances->DeleteAll();
         state.ResumeTiming();
     }
     if (nodes != 1 + 3 * elements)
         state.SkipWithError("the level did not give every element");
+    else if (!placed)
+        state.SkipWithError("the first arm was not placed by its tag");
     SetRates(state, static_cast<int64_t>(text.size()), nodes, objects);
 }
+
+void BM_ObjectModelScriptReadLevel(benchmark::State& state) {
+    ReadLevelRow(state, false);
+}
 BENCHMARK(BM_ObjectModelScriptReadLevel)->Arg(125)->Arg(250)->Arg(kLevelElements)->Unit(benchmark::kMillisecond);
+
+void BM_ObjectModelScriptReadConnectedLevel(benchmark::State& state) {
+    ReadLevelRow(state, true);
+}
+BENCHMARK(BM_ObjectModelScriptReadConnectedLevel)
+    ->Arg(125)
+    ->Arg(kLevelElements)
+    ->Arg(4 * kLevelElements)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ObjectModelScriptWriteLevel(benchmark::State& state) {
     ScriptStage stage;

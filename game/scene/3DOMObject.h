@@ -91,7 +91,9 @@ public:
     // Links the free points of this node's objects to those of other's nearer than the snap
     // distance; 2 a pair.
     int SnapConnect(M3DOMObject* other);
-    // SnapConnect between the children of both subtrees; 2 a pair.
+    // SnapConnect of the nodes below this one with the nodes below other, each pair once: a
+    // node with those no deeper below other than it lies below this one, never with itself;
+    // 2 a linked pair.
     int SnapConnectSubtrees(M3DOMObject* other);
 
     // Per component, the larger (takeMax) or smaller of a and b into a.
@@ -103,6 +105,8 @@ public:
     // Motion: one step of this node and its subtree; parent is this node's parent, none for a
     // root.
     void UpdateTransform(M3DOMObject* parent);
+    // The step of this node alone, held or not: its children and objects are left as they were.
+    void UpdateOwnTransform(M3DOMObject* parent);
     void UpdateChildren();
     // The node's placement handed to its objects.
     void PlaceOs();

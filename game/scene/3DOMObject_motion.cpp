@@ -37,6 +37,12 @@ CVector3 Sum(const CVector3& a, const CVector3& b) {
 void M3DOMObject::UpdateTransform(M3DOMObject* parent) {
     if (m_bHold)
         return;
+    UpdateOwnTransform(parent);
+    UpdateChildren();
+    PlaceOs();
+}
+
+void M3DOMObject::UpdateOwnTransform(M3DOMObject* parent) {
     m_nFrameMark = 0;
     const float frameTime = m_pFrameTime ? static_cast<float>(*m_pFrameTime) : 0.0f;
 
@@ -80,9 +86,6 @@ void M3DOMObject::UpdateTransform(M3DOMObject* parent) {
     m_vRot.x = WrapAngle(m_vRot.x + frameTime * m_vAngularVelocity.x);
     m_vRot.y = WrapAngle(m_vRot.y + frameTime * m_vAngularVelocity.y);
     m_vRot.z = WrapAngle(m_vRot.z + frameTime * m_vAngularVelocity.z);
-
-    UpdateChildren();
-    PlaceOs();
 }
 
 void M3DOMObject::UpdateChildren() {

@@ -38,6 +38,36 @@ bool VisitPoints(const M3DOMObject* mo, Visit& visit) {
     return false;
 }
 
+int SnapLevelByLevel(M3DOMObject* c, M3DOMObject* d);
+
+// SnapConnect of mo with each child of parent but itself, each pair then walked down both
+// subtrees a level at a time.
+int SnapWithChildrenOf(M3DOMObject* mo, M3DOMObject* parent) {
+    int linked = 0;
+    for (CPointerList::Node* node = parent->m_pList->m_pHead; node; node = node->m_pNext) {
+        M3DOMObject* d = ChildOf(node);
+        if (d == mo)
+            continue;
+        linked += mo->SnapConnect(d);
+        linked += SnapLevelByLevel(mo, d);
+    }
+    return linked;
+}
+
+// The children of c with those of d, and on down. Where d is a child of c (the other subtree
+// lies below the node snapped), stepping down c's side alone meets d on both sides, which
+// goes on down from there as well.
+int SnapLevelByLevel(M3DOMObject* c, M3DOMObject* d) {
+    int linked = 0;
+    for (CPointerList::Node* node = c->m_pList->m_pHead; node; node = node->m_pNext) {
+        M3DOMObject* child = ChildOf(node);
+        if (child == d)
+            linked += SnapLevelByLevel(d, d);
+        linked += SnapWithChildrenOf(child, d);
+    }
+    return linked;
+}
+
 }  // namespace
 
 int M3DOMObject::CountConnectionsOfKind(int kind) const {
@@ -175,17 +205,14 @@ int M3DOMObject::SnapConnect(M3DOMObject* other) {
 int M3DOMObject::SnapConnectSubtrees(M3DOMObject* other) {
     if (!other)
         return 0;
+    // Each pair once, in the order in which a walk down both subtrees in every interleaving of
+    // their levels first meets it: down this side alone first, then down both a level at a
+    // time. Meeting a pair again would link nothing, since linked points are taken.
     int linked = 0;
     for (CPointerList::Node* node = m_pList->m_pHead; node; node = node->m_pNext) {
         M3DOMObject* child = ChildOf(node);
         linked += child->SnapConnectSubtrees(other);
-        for (CPointerList::Node* theirs = other->m_pList->m_pHead; theirs; theirs = theirs->m_pNext) {
-            M3DOMObject* d = ChildOf(theirs);
-            if (d == child)
-                continue;
-            linked += child->SnapConnect(d);
-            linked += child->SnapConnectSubtrees(d);
-        }
+        linked += SnapWithChildrenOf(child, other);
     }
     return linked;
 }

@@ -93,6 +93,9 @@ int M3DOMScripter::AddScriptMOs(M3DOMObject* parent, CScriptRange* range, int cr
     int result = ReadItems(parent, range, createNew);
     --m_nDepth;
     if (bLoad) {
+        for (M3DOMTree* tree : m_PlaceAtEnd)
+            tree->UpdateTransforms(nullptr);
+        m_PlaceAtEnd.clear();
         // Whatever stopped the text, the next load starts outside the templates.
         m_bTemplateMode = 0;
         if (m_bStopped)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/files/ScriptFile.h"
 
@@ -75,4 +76,5 @@ private:
     int m_nDepth = 0;      // blocks open in the running load
     int m_nMade = 0;       // nodes and objects the running load made
     bool m_bStopped = false;
+    std::vector<M3DOMTree*> m_PlaceAtEnd;  // trees the running load's CONNECT lines placed in part
 };

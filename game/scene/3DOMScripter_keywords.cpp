@@ -1,11 +1,11 @@
 // The node keywords of object-model scripts, with the placement of a node by two tags.
+#include <algorithm>
 #include <cstring>
 
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMScripter.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DObject.h"
-#include "game/scene/3DObjectList.h"
 
 namespace {
 
@@ -36,13 +36,6 @@ const char kMissingVector[] = "M3DOMScripter::AddScriptMOs - ERROR: while gettin
 
 CVector3 Minus(const CVector3& a, const CVector3& b) {
     return CVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-
-// The tree's placements and object matrices brought up to date, so that tags stand where
-// they will be drawn.
-void PlaceTree(M3DOMTree* tree) {
-    tree->UpdateTransforms(nullptr);
-    tree->m_pOList->UpdateMatrices();
 }
 
 }  // namespace
@@ -149,8 +142,14 @@ void M3DOMScripter::ConnectByTags(M3DOMObject* mo, const char* ownTag, const cha
     M3DOMObject* other = mo->FindByPath(&first, path);
     if (!other)
         return;
+    // The tags stand where placing the whole tree would put them at this line. They depend
+    // only on the nodes from the root down to them, so only the two subtrees read are placed
+    // now, each from the root down; the whole tree is placed once, when the load ends.
     M3DOMTree* tree = first ? first->m_pTree : mo->m_pTree;
-    PlaceTree(tree);
+    tree->PlaceSubtree(mo);
+    tree->PlaceSubtree(other);
+    if (std::find(m_PlaceAtEnd.begin(), m_PlaceAtEnd.end(), tree) == m_PlaceAtEnd.end())
+        m_PlaceAtEnd.push_back(tree);
     const ConnectionPoint* meeting = other->FindTag(otherTag);
     if (!meeting)
         return;
@@ -158,7 +157,6 @@ void M3DOMScripter::ConnectByTags(M3DOMObject* mo, const char* ownTag, const cha
     const CVector3 from = own ? own->m_vWorldPos : CVector3(0.0f, 0.0f, 0.0f);
     mo->m_vPosRel = Minus(meeting->m_vWorldPos, from);
     mo->ResetMoveTarget();
-    PlaceTree(tree);
 }
 
 void M3DOMScripter::ReadBits(M3DOMObject* mo, const char** pos, const char* end) {

@@ -15,6 +15,82 @@ bool IsInSubtree(const M3DOMObject* mo, const M3DOMObject* top) {
     return false;
 }
 
+// Calls visit(node) on the nodes of top's subtree, depth first, but those of skip's subtree,
+// until it returns true; true when it did.
+template <class Visit>
+bool AnyNodeOutside(const M3DOMObject* top, const M3DOMObject* skip, Visit& visit) {
+    if (top == skip)
+        return false;
+    if (visit(top))
+        return true;
+    for (CPointerList::Node* node = top->m_pList->m_pHead; node; node = node->m_pNext) {
+        if (AnyNodeOutside(ChildOf(node), skip, visit))
+            return true;
+    }
+    return false;
+}
+
+// Stops the clock of the tree for a placement: with no time passing, the motion pass only
+// places, moving and turning nothing.
+class CStoppedClock {
+public:
+    explicit CStoppedClock(double* frameTime) : m_pFrameTime(frameTime), m_fSaved(frameTime ? *frameTime : 0.0) {
+        if (m_pFrameTime)
+            *m_pFrameTime = 0.0;
+    }
+    CStoppedClock(const CStoppedClock&) = delete;
+    CStoppedClock& operator=(const CStoppedClock&) = delete;
+    ~CStoppedClock() {
+        if (m_pFrameTime)
+            *m_pFrameTime = m_fSaved;
+    }
+
+private:
+    double* m_pFrameTime;
+    double m_fSaved;
+};
+
+// The node the root's pass hands mo as its parent: its own, or the root for a top-level node
+// that hangs in the root's list without one; none for the root and for a node outside the tree.
+M3DOMObject* PassParent(const M3DOMTree* tree, M3DOMObject* mo) {
+    if (mo->m_pParent)
+        return mo->m_pParent;
+    if (mo == tree->m_pRoot || !tree->m_pRoot->HasChild(mo))
+        return nullptr;
+    return tree->m_pRoot;
+}
+
+// Whether the root's pass reaches mo: up to the root, with no held node on the way.
+bool PassReaches(const M3DOMTree* tree, M3DOMObject* mo) {
+    for (; mo; mo = PassParent(tree, mo)) {
+        if (mo->m_bHold)
+            return false;
+        if (mo == tree->m_pRoot)
+            return true;
+    }
+    return false;
+}
+
+// The own step of mo and of every node above it, from the root down.
+void StepFromRoot(const M3DOMTree* tree, M3DOMObject* mo) {
+    M3DOMObject* parent = PassParent(tree, mo);
+    if (parent)
+        StepFromRoot(tree, parent);
+    mo->UpdateOwnTransform(parent);
+}
+
+void UpdateSubtreeMatrices(const M3DOMObject* mo) {
+    for (CPointerList::Node* node = mo->m_pOList->m_pHead; node; node = node->m_pNext) {
+        C3DObject* o = ObjectOf(node);
+        if (!o->m_bVisible)
+            continue;
+        o->UpdateMatrix();
+        o->UpdateConnectionPoints();
+    }
+    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
+        UpdateSubtreeMatrices(ChildOf(node));
+}
+
 void Unlink(M3DOMObject* mo) {
     M3DOMObject* parent = mo->m_pParent;
     if (!parent)
@@ -111,15 +187,20 @@ int M3DOMTree::CollidesWithList(const M3DOMObject* mo, const C3DObject* o, float
 int M3DOMTree::Collide(const M3DOMObject* a, const M3DOMObject* b, float excludeValue) {
     if (!a || !b || a == b)
         return 0;
-    for (CPointerList::Node* node = a->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (Collide(ChildOf(node), b, excludeValue))
-            return 1;
-    }
-    for (CPointerList::Node* node = b->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (Collide(a, ChildOf(node), excludeValue))
-            return 1;
-    }
-    return Touches(a, b, excludeValue);
+    // Each pair of nodes once, and the pairs a walk down both subtrees in every order meets
+    // when it goes no further from a node paired with itself: where one subtree holds the
+    // other, a node of the inner one meets every node of the outer one but itself and those
+    // below it. The arguments keep their sides.
+    const bool bInnerB = IsInSubtree(b, a);
+    const M3DOMObject* inner = bInnerB ? b : a;
+    const M3DOMObject* outer = bInnerB ? a : b;
+    auto meetsOuter = [&](const M3DOMObject* i) {
+        auto touches = [&](const M3DOMObject* o) {
+            return (bInnerB ? Touches(o, i, excludeValue) : Touches(i, o, excludeValue)) != 0;
+        };
+        return AnyNodeOutside(outer, i, touches);
+    };
+    return AnyNodeOutside(inner, nullptr, meetsOuter) ? 1 : 0;
 }
 
 void M3DOMTree::Draw(double time) {
@@ -133,16 +214,23 @@ void M3DOMTree::UpdateAll() {
 }
 
 void M3DOMTree::UpdateTransforms(M3DOMObject* mo) {
-    // With no time passing, nothing moves or turns: the pass only places.
-    double* frameTime = m_pRoot->m_pFrameTime;
-    const double saved = frameTime ? *frameTime : 0.0;
-    if (frameTime)
-        *frameTime = 0.0;
+    const CStoppedClock stopped(m_pRoot->m_pFrameTime);
     if (mo)
         mo->UpdateTransform(mo->m_pParent);
     else
         m_pRoot->UpdateTransform(nullptr);
     m_pOList->UpdateMatrices();
-    if (frameTime)
-        *frameTime = saved;
+}
+
+void M3DOMTree::PlaceSubtree(M3DOMObject* mo) {
+    if (!mo)
+        return;
+    const CStoppedClock stopped(m_pRoot->m_pFrameTime);
+    if (PassReaches(this, mo)) {
+        M3DOMObject* parent = PassParent(this, mo);
+        if (parent)
+            StepFromRoot(this, parent);
+        mo->UpdateTransform(parent);
+    }
+    UpdateSubtreeMatrices(mo);
 }

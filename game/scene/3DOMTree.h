@@ -42,7 +42,9 @@ public:
     static int Touches(const M3DOMObject* a, const M3DOMObject* b, float excludeValue);
     // Whether o touches an object of one of mo's direct children.
     static int CollidesWithList(const M3DOMObject* mo, const C3DObject* o, float excludeValue);
-    // Whether the subtrees of a and b touch, pair by pair of their nodes.
+    // Whether the subtrees of a and b touch, pair by pair of their nodes, each pair once.
+    // Where one subtree holds the other, a node of the inner one is not paired with itself or
+    // the nodes below it.
     static int Collide(const M3DOMObject* a, const M3DOMObject* b, float excludeValue);
 
     // The tree's objects in render pass 0 and the passes up to 9 after it, then their shadows;
@@ -53,6 +55,11 @@ public:
     void UpdateAll();
     // Places the scene from mo (the root for none) without moving or turning anything.
     void UpdateTransforms(M3DOMObject* mo);
+    // Places mo's subtree as UpdateTransforms(nullptr) would, without the rest of the tree: the
+    // nodes above it by their own step alone, from the root down, then the subtree, then its
+    // objects' matrices and points. A subtree that pass does not reach (outside the tree, or
+    // at or below a held node) only has its objects' matrices and points brought up to date.
+    void PlaceSubtree(M3DOMObject* mo);
 
     CLogFile* m_pLog;
     M3DOMObject* m_pRoot;     // owned

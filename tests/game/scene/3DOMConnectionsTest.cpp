@@ -26,7 +26,55 @@ constexpr int kGearKind = 5;
 constexpr int kPipeKind = 1;
 constexpr int kRopeKind = 253;
 
-using ObjectConnectionTest = ObjectModelTest;
+// What Collide answered before it met each pair once: the children of a against b, then a
+// against the children of b, then the two nodes; never further from a node paired with itself.
+int WalkedCollide(const M3DOMObject* a, const M3DOMObject* b, float excludeValue) {
+    if (a == b)
+        return 0;
+    for (int i = 0; const M3DOMObject* child = a->GetChild(i); ++i) {
+        if (WalkedCollide(child, b, excludeValue))
+            return 1;
+    }
+    for (int i = 0; const M3DOMObject* child = b->GetChild(i); ++i) {
+        if (WalkedCollide(a, child, excludeValue))
+            return 1;
+    }
+    return M3DOMTree::Touches(a, b, excludeValue);
+}
+
+// What SnapConnectSubtrees did before it met each pair once: each child of m against other's
+// subtree, then against each other child of other, snapped and walked down both.
+int WalkedSnap(M3DOMObject* m, M3DOMObject* other) {
+    int linked = 0;
+    for (int i = 0; M3DOMObject* child = m->GetChild(i); ++i) {
+        linked += WalkedSnap(child, other);
+        for (int j = 0; M3DOMObject* d = other->GetChild(j); ++j) {
+            if (d == child)
+                continue;
+            linked += child->SnapConnect(d);
+            linked += WalkedSnap(child, d);
+        }
+    }
+    return linked;
+}
+
+class ObjectConnectionTest : public ObjectModelTest {
+protected:
+    enum Node { kMachine, kA0, kA1, kA2, kBranch, kB0, kB1, kNodes };
+
+    // A machine over two nested chains, a0 > a1 > a2 with a second child "branch" under a1, and
+    // b0 > b1; each node one Gear object, in the order of Node.
+    void AddNestedChains() {
+        m_Chains.clear();
+        m_Chains.push_back(AddElement("machine", kGearModel, kOrigin));
+        const char* const names[] = {"a0", "a1", "a2", "branch", "b0", "b1"};
+        const Node parents[] = {kMachine, kA0, kA1, kA1, kMachine, kB0};
+        for (int i = 0; i < kNodes - 1; ++i)
+            m_Chains.push_back(AddElement(names[i], kGearModel, kOrigin, kOrigin, m_Chains[parents[i]]));
+    }
+
+    std::vector<M3DOMObject*> m_Chains;
+};
 
 TEST_F(ObjectConnectionTest, WalkersVisitOwnObjectsThenChildrenByKind) {
     // top: Kinds, Gear; child: Kinds; grandchild: Rope, Hook
@@ -425,6 +473,122 @@ TEST_F(ObjectConnectionTest, CollideComparesEveryPairOfNodesButNeverANodeWithIts
     }
     EXPECT_EQ(M3DOMTree::Collide(nullptr, m_pTree->m_pRoot, 0.0f), 0);
     EXPECT_EQ(M3DOMTree::CollidesWithList(m_pTree->m_pRoot, nullptr, 0.0f), 0);
+}
+
+TEST_F(ObjectConnectionTest, CollideOfNestedChainsAnswersAsTheWalkDownBothSubtrees) {
+    constexpr float kExcluded = 7.0f;
+    AddNestedChains();
+    // Every node 3 apart along x, so that only a node moved onto another touches it.
+    auto moveOnto = [&](Node moved, Node onto) {
+        for (int i = 0; i < kNodes; ++i)
+            m_Chains[i]->m_vPos = CVector3(3.0f * static_cast<float>(i), 0.0f, 0.0f);
+        m_Chains[moved]->m_vPos = m_Chains[onto]->m_vPos;
+        m_pTree->UpdateTransforms(nullptr);
+    };
+
+    struct Case {
+        const char* name;
+        Node moved, onto;
+        Node a, b;
+        int collides;
+    };
+    const Case cases[] = {
+        {"deepest of one chain on the top of the other", kA2, kB0, kA0, kB0, 1},
+        {"the other way round", kA2, kB0, kB0, kA0, 1},
+        {"the pair outside b's subtree", kA2, kB0, kA0, kB1, 0},
+        {"inner subtree's node on the node above it", kA2, kA0, kA0, kA1, 1},
+        {"outer subtree second", kA2, kA0, kA1, kA0, 1},
+        {"both nodes inside a's subtree", kBranch, kA2, kA1, kB0, 0},
+        {"a node of a's below the inner b", kA2, kA1, kMachine, kA1, 1},
+        {"a subtree with itself", kA2, kA0, kMachine, kMachine, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        moveOnto(c.moved, c.onto);
+        EXPECT_EQ(M3DOMTree::Collide(m_Chains[c.a], m_Chains[c.b], kExcluded), c.collides);
+    }
+
+    // Every touching pair against every pair of subtrees, nested ones and a node with its own
+    // subtree among them.
+    int collided = 0;
+    int calls = 0;
+    for (int moved = 0; moved < kNodes; ++moved) {
+        for (int onto = 0; onto < kNodes; ++onto) {
+            if (moved == onto)
+                continue;
+            moveOnto(static_cast<Node>(moved), static_cast<Node>(onto));
+            for (const M3DOMObject* a : m_Chains) {
+                for (const M3DOMObject* b : m_Chains) {
+                    SCOPED_TRACE(std::string(m_Chains[moved]->m_szName) + " on " + m_Chains[onto]->m_szName +
+                                 ", Collide(" + a->m_szName + ", " + b->m_szName + ")");
+                    const int walked = WalkedCollide(a, b, kExcluded);
+                    EXPECT_EQ(M3DOMTree::Collide(a, b, kExcluded), walked);
+                    collided += walked;
+                    ++calls;
+                }
+            }
+        }
+    }
+    EXPECT_GT(collided, 0);
+    EXPECT_LT(collided, calls);
+}
+
+TEST_F(ObjectConnectionTest, SnapConnectSubtreesOfNestedChainsLinksAsTheWalkDownBothSubtrees) {
+    // Where a point has more than one candidate nearer than the snap distance, the order of the
+    // pairs decides the links. Positions along x in the order of Node; turned nodes face the
+    // others.
+    struct Case {
+        const char* name;
+        float x[kNodes];
+        bool turned[kNodes];
+        int machineLinks;  // snapping the machine with itself, as the game does
+    };
+    const Case cases[] = {
+        {"all within 0.06, every other one turned",
+         {0.0f, 0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.06f},
+         {false, true, false, true, false, true, false},
+         6},
+        // Snapped with itself, the machine meets a1 with a0 before a2 with a1.
+        {"a1 between a0 and a2",
+         {0.0f, 0.0f, 0.01f, 0.02f, 1.0f, 2.0f, 3.0f},
+         {false, false, true, false, false, false, false},
+         2},
+        // The machine snapped with a0 meets a2 with the branch from a1 on both sides; snapped
+        // with itself it never pairs two nodes of one of its branches.
+        {"a2 beside the branch, a1 away",
+         {0.0f, 1.0f, 0.06f, 0.01f, 0.0f, 2.0f, 3.0f},
+         {false, true, false, false, true, false, false},
+         0},
+    };
+    auto partners = [&] {
+        std::vector<const ConnectionPoint*> partner;
+        for (const M3DOMObject* mo : m_Chains)
+            partner.push_back(mo->GetO(0)->GetConnectionPoint(0)->m_pPartner);
+        return partner;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pTree->DeleteAll();
+        AddNestedChains();
+        for (int i = 0; i < kNodes; ++i) {
+            m_Chains[i]->m_vPos = CVector3(c.x[i], 0.0f, 0.0f);
+            m_Chains[i]->m_vRot = c.turned[i] ? kFacing : kOrigin;
+        }
+        m_pTree->UpdateTransforms(nullptr);
+        for (M3DOMObject* m : m_Chains) {
+            for (M3DOMObject* other : m_Chains) {
+                SCOPED_TRACE(std::string(m->m_szName) + "->SnapConnectSubtrees(" + other->m_szName + ")");
+                m_pTree->m_pRoot->ClearConnectionLinks();
+                const int walked = WalkedSnap(m, other);
+                const std::vector<const ConnectionPoint*> walkedPartners = partners();
+                m_pTree->m_pRoot->ClearConnectionLinks();
+                EXPECT_EQ(m->SnapConnectSubtrees(other), walked);
+                EXPECT_EQ(partners(), walkedPartners);
+            }
+        }
+        m_pTree->m_pRoot->ClearConnectionLinks();
+        EXPECT_EQ(m_Chains[kMachine]->SnapConnectSubtrees(m_Chains[kMachine]), c.machineLinks);
+    }
 }
 
 }  // namespace

@@ -237,6 +237,68 @@ TEST_F(ObjectMotionTest, UpdateTransformsPlacesWithoutMovingAndRestoresTheFrameT
     ExpectNear(lone->m_vPos, kOrigin, 0.0f);
 }
 
+TEST_F(ObjectMotionTest, PlaceSubtreePlacesAsTheWholePassWouldAndNothingBeside) {
+    struct Case {
+        const char* name;
+        bool held;     // the leaf's parent is held
+        bool hanging;  // the top hangs in the root's list without a parent, as a script's top does
+        bool reached;  // the whole pass reaches the leaf
+    };
+    const Case cases[] = {
+        {"below relative and turning nodes", false, false, true},
+        {"below a top-level node without a parent", false, true, true},
+        {"below a held node", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pTree->DeleteAll();
+        M3DOMObject* top = AddMO("top");
+        top->m_vPos = top->m_vTarget = CVector3(5.0f, 0.0f, 0.0f);
+        top->m_vRot = CVector3(0.0f, 0.0f, 1.0f);
+        if (c.hanging)
+            top->m_pParent = nullptr;
+        M3DOMObject* middle = AddMO("middle", top);
+        middle->m_bRelative = middle->m_bRotRel = 1;
+        middle->m_vPosRel = middle->m_vTargetRel = CVector3(0.0f, 2.0f, 0.0f);
+        middle->m_bHold = c.held ? 1 : 0;
+        M3DOMObject* leaf = AddElement("leaf", kGearModel, kOrigin, kOrigin, middle);
+        leaf->m_bRelative = leaf->m_bRotRel = 1;
+        leaf->m_vPosRel = leaf->m_vTargetRel = CVector3(1.0f, 0.0f, 0.0f);
+        M3DOMObject* beside = AddElement("beside", kGearModel, kOrigin, kOrigin, top);
+        beside->m_bRelative = 1;
+        beside->m_vPosRel = beside->m_vTargetRel = CVector3(0.0f, -2.0f, 0.0f);
+        m_FrameTime = 0.5;
+
+        m_pTree->PlaceSubtree(leaf);
+        EXPECT_EQ(m_FrameTime, 0.5);
+        ExpectNear(beside->m_vPos, kOrigin, 0.0f);
+        const C3DObject* o = leaf->GetO(0);
+        // The object's matrix is made from where the object stands, placed or not.
+        EXPECT_FLOAT_EQ(o->m_mWorld.At(3, 0), o->m_vPos.x);
+        EXPECT_FLOAT_EQ(o->m_mWorld.At(3, 1), o->m_vPos.y);
+        const CVector3 placed = leaf->m_vPos;
+        const CVector3 turned = o->m_vRot;
+        ExpectNear(placed, c.reached ? CVector3(6.0f, 2.0f, 0.0f) : kOrigin);
+
+        // The whole pass puts the leaf where it stands.
+        m_pTree->UpdateTransforms(nullptr);
+        ExpectNear(leaf->m_vPos, placed, 0.0f);
+        ExpectNear(o->m_vRot, turned, 0.0f);
+        ExpectNear(beside->m_vPos, CVector3(5.0f, -2.0f, 0.0f));
+    }
+
+    // A subtree outside the tree is not placed.
+    M3DOMObject* loose = m_pTree->CreateMO("loose");
+    loose->m_vPos = CVector3(1.0f, 1.0f, 1.0f);
+    M3DOMObject* child = m_pTree->CreateMO("child");
+    M3DOMTree::Reparent(loose, child);
+    child->m_bRelative = 1;
+    m_pTree->PlaceSubtree(loose);
+    ExpectNear(child->m_vPos, kOrigin, 0.0f);
+    delete loose;
+    m_pTree->PlaceSubtree(nullptr);
+}
+
 TEST_F(ObjectMotionTest, SetScaleReachesEveryObjectAndDescendantButTheNodeOnlyWhenAsked) {
     M3DOMObject* top = AddElement("top", kGearModel, kOrigin);
     M3DOMObject* child = AddElement("child", kGearModel, kOrigin, kOrigin, top);

@@ -300,4 +300,76 @@ TEST_F(ScripterReadTest, ConnectPlacesANodeSoThatTwoTagsMeet) {
     ExpectNear(wheel->m_vWorldPos, pipe->m_vWorldPos);
 }
 
+// Each CONNECT line reads the tags where the tree stands at that line: its nodes placed from
+// their tops, with what the earlier lines placed. Every node holds the Kinds model (Gear,
+// Pipe, Power, Rope and Wheel 0.25 apart along x). Base only stands at (11, 2, 0) once placed
+// from Top; Base, C and Arm turn with Top a quarter turn about z; the template's Leaf comes
+// placed to its clone.
+constexpr char kConnectedLevel[] =
+    "TEMPLATES\n{\nHinge\n{\n3DO Part\n{\nMODEL Kinds\n}\n"
+    "Leaf\n{\n3DO Part\n{\nMODEL Kinds\n}\nPOSREL CONNECT Gear .. Wheel\n}\n}\n}\n"
+    "Top\n{\nPOS 10, 0, 0\nROT xyz 0, 0, 1.5708\n"
+    "Anchor\n{\nPOSREL 0, -3, 0\n3DO Part\n{\nMODEL Kinds\n}\n}\n"
+    "Base\n{\nPOSREL 1, 2, 0\nROTREL xyz 0, 0, 0\n"
+    "A\n{\nPOSREL 3, 0, 0\n3DO Part\n{\nMODEL Kinds\n}\n}\n"
+    "B\n{\n3DO Part\n{\nMODEL Kinds\n}\nPOSREL CONNECT Gear ../A Wheel\n}\n"
+    "C\n{\nPOSREL 0, 5, 0\nROTREL xyz 0, 0, 0\n"
+    "Arm\n{\nROTREL xyz 0, 0, 0\n3DO Part\n{\nMODEL Kinds\n}\nPOSREL CONNECT Pipe ../../B Rope\n}\n}\n"
+    "D\n{\n3DO Part\n{\nMODEL Kinds\n}\nPOSREL CONNECT Wheel ../C/Arm Power\n}\n"
+    "E\n{\n3DO Part\n{\nMODEL Kinds\n}\nPOSREL CONNECT Gear ../../Anchor Wheel\n}\n}\n"
+    "Hinge\n{\nPOS 30, 0, 0\n}\n}\n";
+
+TEST_F(ScripterReadTest, ConnectLinesOfALevelPlaceEachNodeOnTheTreeAsItStandsAtTheLine) {
+    ASSERT_EQ(Read(Crlf(kConnectedLevel)), 10);
+    EXPECT_EQ(TakeLog(), "");
+
+    struct Case {
+        const char* node;
+        const char* tag;
+        const char* other;
+        const char* otherTag;
+        bool placedByLoad;  // the tags meet as the load leaves the tree, before a frame
+        bool unturned;      // the relative position as worked out with no turn, or none
+        CVector3 posRel;
+    };
+    const Case cases[] = {
+        // B from (11, 2, 0) onto A's Wheel at (15, 2, 0).
+        {"B", "Gear", "A", "Wheel", true, true, CVector3(4.0f, 0.0f, 0.0f)},
+        {"Arm", "Pipe", "B", "Rope", true, false, {}},
+        {"D", "Wheel", "Arm", "Power", true, false, {}},
+        // E from Base's (11, 2, 0) onto the Wheel of Anchor, Top's child, at (11, -3, 0).
+        {"E", "Gear", "Anchor", "Wheel", true, true, CVector3(0.0f, -5.0f, 0.0f)},
+        // The template's Leaf onto its Hinge's Wheel, one along x; the clone is made after
+        // the last line.
+        {"Leaf", "Gear", "Hinge", "Wheel", false, true, CVector3(1.0f, 0.0f, 0.0f)},
+    };
+    auto expectMeeting = [&](bool framed) {
+        for (const Case& c : cases) {
+            if (!framed && !c.placedByLoad)
+                continue;
+            SCOPED_TRACE(std::string(c.node) + (framed ? " after a frame" : " after the load"));
+            M3DOMObject* mo = Instance(c.node);
+            M3DOMObject* other = Instance(c.other);
+            ASSERT_NE(mo, nullptr);
+            ASSERT_NE(other, nullptr);
+            const ConnectionPoint* own = mo->FindTag(c.tag);
+            const ConnectionPoint* meeting = other->FindTag(c.otherTag);
+            ASSERT_NE(own, nullptr);
+            ASSERT_NE(meeting, nullptr);
+            ExpectNear(own->m_vWorldPos, meeting->m_vWorldPos);
+            if (c.unturned)
+                ExpectNear(mo->m_vPosRel, c.posRel);
+        }
+    };
+    expectMeeting(false);
+    // Placed as a frame places it, with no time passing.
+    m_pWorld->m_pInstanceTree->UpdateTransforms(nullptr);
+    expectMeeting(true);
+
+    // The turn reached the arm, so its Pipe stands off its origin across x.
+    const M3DOMObject* arm = Instance("Arm");
+    ExpectNear(arm->m_vRot, Instance("Top")->m_vRot);
+    EXPECT_NEAR(arm->FindTag("Pipe")->m_vWorldPos.x, arm->m_vPos.x, 1e-4f);
+}
+
 }  // namespace
