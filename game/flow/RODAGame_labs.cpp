@@ -313,10 +313,10 @@ int RODAGame::ExportExperimentTexts(const char* path) {
     std::vector<char> text(kExperimentTextSize);
     std::vector<char> block(kTextsBlockSize);
     int total = 0;
-    for (int i = 0; i < m_pLab->GetCount(); ++i) {
-        CWorldContentRecord* record = m_pLab->GetRecord(i);
+    int number = 0;
+    for (CWorldContentRecord* record : m_pLab->GetRecords()) {
         ReadExperimentText(record, text.data(), kExperimentTextSize);
-        const int length = snprintf(block.data(), block.size(), "%03d: NAME %s\r\n{\r\n%s\r\n}\r\n\r\n", i + 1,
+        const int length = snprintf(block.data(), block.size(), "%03d: NAME %s\r\n{\r\n%s\r\n}\r\n\r\n", ++number,
                                     record->m_szName, text.data());
         if (length <= 0)
             continue;
@@ -372,11 +372,12 @@ int RODAGame::ReplaceExperimentTexts(const char* path) {
         return 0;
     CScriptFile file;
     if (path && file.LoadScript(path, nullptr, 0) > 0 && file.GetTextLength() > 0) {
-        const int count = m_pLab->GetCount();
-        std::vector<ExperimentTextBlock> blocks(static_cast<size_t>(count));
+        const std::vector<CWorldContentRecord*> records = m_pLab->GetRecords();
+        const int count = static_cast<int>(records.size());
+        std::vector<ExperimentTextBlock> blocks(records.size());
         bool whole = ParseExperimentTexts(file.GetText(), file.GetTextEnd(), count, blocks.data()) != 0;
         for (int i = 0; whole && i < count; ++i)
-            whole = BodyWalks(m_pLab->GetRecord(i));
+            whole = BodyWalks(records[i]);
         // Checked before anything changes: a lab half replaced could mix bodies of both widths.
         if (!whole) {
             Show(m_pMessageList, "error while replacing");
@@ -384,7 +385,7 @@ int RODAGame::ReplaceExperimentTexts(const char* path) {
         }
         m_pLab->m_bWide = file.IsWide() ? 1 : 0;
         for (int i = 0; i < count; ++i) {
-            CWorldContentRecord* record = m_pLab->GetRecord(i);
+            CWorldContentRecord* record = records[i];
             record->SetName(blocks[i].szName);
             // Each body is read in the width it has.
             WriteExperimentText(record, blocks[i].pText, blocks[i].nTextLength, record->m_bWide, m_pLab->m_bWide);
@@ -441,10 +442,10 @@ void RODAGame::FillExperimentList() {
     if (!list)
         return;
     list->Clear();
-    for (int i = 0; i < m_pLab->GetCount(); ++i) {
-        CWorldContentRecord* record = m_pLab->GetRecord(i);
+    int number = 0;
+    for (CWorldContentRecord* record : m_pLab->GetRecords()) {
         CDynString text;
-        text.Format("%i. %s", i + 1, record->m_szName);
+        text.Format("%i. %s", ++number, record->m_szName);
         list->AddItem({nullptr, nullptr}, text.GetText(), reinterpret_cast<intptr_t>(record), 0);
     }
 }
