@@ -1,6 +1,6 @@
 // GUI-script text from anywhere, loaded into a dialog with every window class registered:
-// whatever it names, only windows join the tree, and the tree survives scaling, showing,
-// the focus walk, hiding and deletion.
+// whatever it names, only windows join the tree, a child added after them takes the next ID,
+// and the tree survives scaling, showing, the focus walk, hiding and deletion.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dialog->m_nFlags |= CWnd::kModal;
     root.AddChild(dialog, 1);
     dialog->LoadScriptText(input.c_str());
+    // The next ID counts on from whatever the script set last.
+    const int64_t last = dialog->m_nLastChildID;
+    auto* next = new CWnd;
+    dialog->AddChildNextID(next);
+    if (next->m_nID != last + 1)
+        abort();
     for (auto* node = dialog->m_pChildren->m_pHead; node; node = node->m_pNext) {
         if (!dynamic_cast<CWnd*>(static_cast<CObject*>(node->m_data)))
             abort();

@@ -1,8 +1,14 @@
 #include "engine/gui/Dlg.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/SaturatingCast.h"
 
 namespace {
+
+// A scripted ID is held one below the largest int, so that AddChildNextID can count on from it.
+constexpr int kLargestScriptedID = INT_MAX - 1;
 
 // Whether a registered class is a window, so that a script cannot put anything else (a
 // graphics resource, an abstract class's bare object) into the window tree.
@@ -95,7 +101,7 @@ int CDlg::CreateChild(CValueScript& block) {
     CWnd* child = static_cast<CWnd*>(object);
 
     const CWndRect rect = ScriptRect(block);
-    const int id = SaturatingTruncate(scriptedId);
+    const int id = std::min(SaturatingTruncate(scriptedId), kLargestScriptedID);
     m_nLastChildID = id;
     child->SetGameRecursive(m_pGame);
     child->SetName(block.GetString("Name", "<unnamed>"));

@@ -322,6 +322,14 @@ CWorldContentRecord* CWorldContent::GetRecord(int index) const {
     return nullptr;
 }
 
+std::vector<CWorldContentRecord*> CWorldContent::GetRecords() const {
+    std::vector<CWorldContentRecord*> records;
+    records.reserve(static_cast<size_t>(GetCount()));
+    for (CPointerList::Node* node = m_Records.m_pHead; node; node = node->m_pNext)
+        records.push_back(RecordOf(node));
+    return records;
+}
+
 CWorldContentRecord* CWorldContent::FindRecord(const char* name, const CWorldContentRecord* skip) const {
     if (!name)
         return nullptr;
@@ -413,9 +421,7 @@ void CWorldContent::SetTypeAll(uint32_t type) {
 
 void CWorldContent::Clear() {
     // A record held by two nodes is deleted once.
-    std::vector<CWorldContentRecord*> records;
-    for (CPointerList::Node* node = m_Records.m_pHead; node; node = node->m_pNext)
-        records.push_back(RecordOf(node));
+    std::vector<CWorldContentRecord*> records = GetRecords();
     std::sort(records.begin(), records.end());
     records.erase(std::unique(records.begin(), records.end()), records.end());
     m_Records.Empty();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/PointerList.h"
 #include "engine/core/ScriptCipher.h"
@@ -64,7 +65,10 @@ public:
 
     // A new record at the end, in the lab's width, named, made current.
     CWorldContentRecord* AddRecord(const char* name);
+    // Counts from the first record: a walk over every record takes GetRecords.
     CWorldContentRecord* GetRecord(int index) const;
+    // Every record in list order, found in one walk.
+    std::vector<CWorldContentRecord*> GetRecords() const;
     int GetCount() const { return static_cast<int>(m_Records.m_nCount); }
     // The first record of exactly that name that is not skip.
     CWorldContentRecord* FindRecord(const char* name, const CWorldContentRecord* skip) const;

@@ -96,17 +96,20 @@ public:
     int ExportExperiment(const char* name, const char* key);
     // Imports name (".zqe" appended unless it ends so) in the lab's width, replacing the
     // experiment of the same name, and saves the lab: 1. Refused (0, the lab unchanged) when
-    // unreadable or of another format version than the player's.
+    // unreadable, of another format version than the player's, or with a body that does not
+    // hold its fields. 0 too, said after the import, when the lab cannot be saved.
     int ImportExperiment(const char* name, const char* key);
     // Writes every experiment's name and description to a text file, CR LF line ends: the
-    // characters written; 0 (no message) when the file cannot be opened.
+    // characters written; 0 (no message) when the file cannot be written. A name or text that
+    // the reading would not find whole (a "}" token in the text) is said and nothing is written.
     int ExportExperimentTexts(const char* path);
     // Reads such a file back: the i-th block names and describes the i-th experiment, and the
-    // lab takes the file's width; then the lab is saved. 0 with nothing changed when a block
-    // is missing or a body does not hold its fields.
+    // lab takes the file's width; then the lab is saved. 0 with nothing changed when the file
+    // cannot be read, a block is missing or malformed, or a body does not hold its fields; 0
+    // too, said after the replacement, when the lab cannot be saved.
     int ReplaceExperimentTexts(const char* path);
     // Finds count blocks from the start of the text: 1, or 0 when one lacks its name line or
-    // its braces. An empty pair of braces is an empty text.
+    // either brace. An empty pair of braces is an empty text.
     static int ParseExperimentTexts(const char* text, const char* end, int count, ExperimentTextBlock* blocks);
     // Fills the lab list of the enhanced lab chooser (editor, without the built-in lab) or of
     // the plain one with the labs on disk, and selects the lab of the settings.

@@ -4,11 +4,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/DynString.h"
 #include "engine/gui/ListBox.h"
 #include "game/app/Game.h"
@@ -34,8 +36,6 @@ constexpr char kOlderFormatVersion[] = "0.02sp";
 // Labs of this creator may be changed only by a player whose name carries it too.
 constexpr char kCreatorTag[] = "TOLP";
 constexpr char kExperimentSuffix[] = ".zqe";
-// One experiment's block of a texts file is formatted in at most this many characters.
-constexpr int kTextsBlockSize = 10000;
 
 // The pending actions that the game's flow answers; until it does they do nothing, and the
 // answer leaves them set.
@@ -232,19 +232,29 @@ int RODAGame::WriteExperimentText(CWorldContentRecord* record, const char* text,
 
 namespace {
 
-// The record's body rewritten in the lab's width: false when it does not hold its fields.
+// The record's body rewritten in the lab's width: false when it does not hold its fields,
+// whatever its width.
 bool ToLabWidth(RODAGame& game, CWorldContentRecord* record) {
-    const int wide = game.m_pLab->m_bWide ? 1 : 0;
-    if ((record->m_bWide ? 1 : 0) == wide)
-        return true;
     CExperimentBody body;
     if (!body.Read(record->GetData(), record->GetSize(), record->m_bWide != 0))
         return false;
+    const int wide = game.m_pLab->m_bWide ? 1 : 0;
+    if ((record->m_bWide ? 1 : 0) == wide)
+        return true;
     const std::string text = DescriptionText(body);
     if (!game.WriteExperimentText(record, text.data(), static_cast<int>(text.size()), record->m_bWide, wide))
         return false;
     record->m_bWide = wide;
     return true;
+}
+
+// Saves the editor's lab after a change: 1, or 0 with the failure said.
+int SaveChangedLab(RODAGame& game) {
+    if (game.SaveLab())
+        return 1;
+    const std::string name = game.m_pGame ? FieldText(game.m_pGame->m_szLabNameEditor) : std::string();
+    ShowNamed(game, name.c_str(), "saving_lab_failed");
+    return 0;
 }
 
 }  // namespace
@@ -295,39 +305,61 @@ int RODAGame::ImportExperiment(const char* name, const char* key) {
     if (CWorldContentRecord* same = m_pLab->FindRecord(record->m_szName, record))
         m_pLab->ReplaceRecord(same, record);
     ShowNamed(*this, record->m_szName, "successfully_imported");
-    SaveLab();
+    const int saved = SaveChangedLab(*this);
     FillExperimentList();
     m_pLab->m_pCurrent = nullptr;
-    return 1;
+    return saved;
 }
 
 // --- all texts -----------------------------------------------------------------------------------
 
+namespace {
+
+// Whether the texts file's reader finds the name and the text of the block as they were
+// written: a "}" token in the text would end it early, a comment in front would be skipped,
+// and a name must fill its line from its first character.
+bool ReadsBackWhole(const std::string& block, size_t textOffset, size_t closeOffset, const char* name) {
+    const char* start = block.data();
+    const char* end = start + block.size();
+    RODAGame::ExperimentTextBlock found;
+    if (!RODAGame::ParseExperimentTexts(start, end, 1, &found) || strcmp(found.szName, name) != 0)
+        return false;
+    // Blanks and line breaks in front of a text are the file's layout.
+    const char* text = start + textOffset;
+    while (const int separator = CScriptFile::IsSeparator(&text, end))
+        text += separator;
+    return found.pText == text && found.pText + found.nTextLength == start + closeOffset;
+}
+
+}  // namespace
+
 int RODAGame::ExportExperimentTexts(const char* path) {
-    if (!m_pLab)
+    if (!m_pLab || !path)
         return 0;
-    // Binary, with CR LF written out: the block-script reader ends lines only there.
-    FILE* file = path ? winapi::FileOpen(path, "wb") : nullptr;
-    if (!file)
-        return 0;
+    // CR LF written out: the block-script reader ends lines only there.
+    std::string file;
     std::vector<char> text(kExperimentTextSize);
-    std::vector<char> block(kTextsBlockSize);
-    int total = 0;
-    for (int i = 0; i < m_pLab->GetCount(); ++i) {
-        CWorldContentRecord* record = m_pLab->GetRecord(i);
+    int number = 0;
+    for (CWorldContentRecord* record : m_pLab->GetRecords()) {
         ReadExperimentText(record, text.data(), kExperimentTextSize);
-        const int length = snprintf(block.data(), block.size(), "%03d: NAME %s\r\n{\r\n%s\r\n}\r\n\r\n", i + 1,
-                                    record->m_szName, text.data());
-        if (length <= 0)
-            continue;
-        const size_t formatted = std::min(static_cast<size_t>(length), block.size() - 1);
-        total += static_cast<int>(fwrite(block.data(), 1, formatted, file));
+        CDynString head;
+        head.Format("%03d: NAME %s\r\n{\r\n", ++number, record->m_szName);
+        const std::string block = std::string(head.GetText()) + text.data() + "\r\n}\r\n\r\n";
+        const size_t textOffset = strlen(head.GetText());
+        if (!ReadsBackWhole(block, textOffset, textOffset + strlen(text.data()) + 2, record->m_szName)) {
+            CDynString message;
+            message.Format("'%s' cannot be written to a texts file", record->m_szName);
+            Show(m_pMessageList, message.GetText());
+            return 0;
+        }
+        file += block;
     }
-    fclose(file);
+    if (file.size() > INT_MAX || !WriteWholeFileAtomically(path, file.data(), file.size()))
+        return 0;
     CDynString message;
-    message.Format("%i text chars written", total);
+    message.Format("%i text chars written", static_cast<int>(file.size()));
     Show(m_pMessageList, message.GetText(), 1);
-    return total;
+    return static_cast<int>(file.size());
 }
 
 int RODAGame::ParseExperimentTexts(const char* text, const char* end, int count, ExperimentTextBlock* blocks) {
@@ -350,7 +382,7 @@ int RODAGame::ParseExperimentTexts(const char* text, const char* end, int count,
                                        CScriptFile::kLineSeparatorCount))
             return 0;
         // The opening brace, then the text from its first token to the closing brace.
-        if (!CScriptFile::GetNextToken(token, sizeof token, &pos, end))
+        if (!CScriptFile::GetNextToken(token, sizeof token, &pos, end) || strcmp(token, "{") != 0)
             return 0;
         const char* textStart = CScriptFile::GetNextToken(token, sizeof token, &pos, end);
         if (!textStart)
@@ -371,29 +403,30 @@ int RODAGame::ReplaceExperimentTexts(const char* path) {
     if (!m_pLab)
         return 0;
     CScriptFile file;
-    if (path && file.LoadScript(path, nullptr, 0) > 0 && file.GetTextLength() > 0) {
-        const int count = m_pLab->GetCount();
-        std::vector<ExperimentTextBlock> blocks(static_cast<size_t>(count));
-        bool whole = ParseExperimentTexts(file.GetText(), file.GetTextEnd(), count, blocks.data()) != 0;
-        for (int i = 0; whole && i < count; ++i)
-            whole = BodyWalks(m_pLab->GetRecord(i));
-        // Checked before anything changes: a lab half replaced could mix bodies of both widths.
-        if (!whole) {
-            Show(m_pMessageList, "error while replacing");
-            return 0;
-        }
-        m_pLab->m_bWide = file.IsWide() ? 1 : 0;
-        for (int i = 0; i < count; ++i) {
-            CWorldContentRecord* record = m_pLab->GetRecord(i);
-            record->SetName(blocks[i].szName);
-            // Each body is read in the width it has.
-            WriteExperimentText(record, blocks[i].pText, blocks[i].nTextLength, record->m_bWide, m_pLab->m_bWide);
-            record->m_bWide = m_pLab->m_bWide;
-        }
+    if (path)
+        file.LoadScript(path, nullptr, 0);
+    const std::vector<CWorldContentRecord*> records = m_pLab->GetRecords();
+    const int count = static_cast<int>(records.size());
+    std::vector<ExperimentTextBlock> blocks(records.size());
+    // A file that was read holds a text, an empty one too: the texts of an empty lab.
+    bool whole = file.GetText() && ParseExperimentTexts(file.GetText(), file.GetTextEnd(), count, blocks.data()) != 0;
+    for (int i = 0; whole && i < count; ++i)
+        whole = BodyWalks(records[i]);
+    // Checked before anything changes: a lab half replaced could mix bodies of both widths.
+    if (!whole) {
+        Show(m_pMessageList, "error while replacing");
+        return 0;
+    }
+    m_pLab->m_bWide = file.IsWide() ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
+        CWorldContentRecord* record = records[i];
+        record->SetName(blocks[i].szName);
+        // Each body is read in the width it has.
+        WriteExperimentText(record, blocks[i].pText, blocks[i].nTextLength, record->m_bWide, m_pLab->m_bWide);
+        record->m_bWide = m_pLab->m_bWide;
     }
     Show(m_pMessageList, "successfully replaced");
-    SaveLab();
-    return 1;
+    return SaveChangedLab(*this);
 }
 
 // --- the lists -----------------------------------------------------------------------------------
@@ -441,10 +474,10 @@ void RODAGame::FillExperimentList() {
     if (!list)
         return;
     list->Clear();
-    for (int i = 0; i < m_pLab->GetCount(); ++i) {
-        CWorldContentRecord* record = m_pLab->GetRecord(i);
+    int number = 0;
+    for (CWorldContentRecord* record : m_pLab->GetRecords()) {
         CDynString text;
-        text.Format("%i. %s", i + 1, record->m_szName);
+        text.Format("%i. %s", ++number, record->m_szName);
         list->AddItem({nullptr, nullptr}, text.GetText(), reinterpret_cast<intptr_t>(record), 0);
     }
 }
@@ -454,11 +487,14 @@ void RODAGame::FillExperimentList() {
 namespace {
 
 // Deletes the lab file; the game's lab falls back to the built-in one when it was deleted or
-// no own lab is left.
+// no own lab is left. A file that cannot be deleted leaves the list and the settings alone.
 void DeleteLab(RODAGame& game) {
     const std::string name = FieldText(game.m_szLabToDelete);
     const std::string path = std::string(game.m_pLab->m_szDirectory) + name + game.m_pLab->m_szSuffix;
-    DeleteFileA(path.c_str());
+    if (!DeleteFileA(path.c_str())) {
+        ShowNamed(game, name.c_str(), "deleting_lab_failed");
+        return;
+    }
     Show(game.m_pMessageList, TextOf(game.m_StringTable, "lab_deleted"));
     game.ListLabs(1);
     const CListBox* list = ListOf(game.m_pGame->m_pLabChooseEnhanced);

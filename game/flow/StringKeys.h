@@ -6,7 +6,8 @@
 inline constexpr const char* kAskedStringKeys[] = {
     // Messages.
     "could_not_be_load", "new_lab_created", "changing_lab_forbidden", "successfully_exported", "exporting_failed",
-    "successfully_imported", "importing_failed", "lab_deleted", "lab_saved", "saved", "loaded", "new_experiment",
+    "successfully_imported", "importing_failed", "lab_deleted", "deleting_lab_failed", "lab_saved",
+    "saving_lab_failed", "saved", "loaded", "new_experiment",
     "experiment_deleted", "experiment_reset", "no_experiments_in_lab", "no_goal_defined", "no_more_elements",
     "elements_are_the_maximum", "task_failed", "task_solved", "bonus_bird_activated", "experiment_named",
     "already_exsists", "already_exsists_overwrite_q", "name_already_exsists",

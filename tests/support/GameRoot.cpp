@@ -36,6 +36,16 @@ bool GameRoot::CopyFrom(const std::string& folder, std::string* error) const {
     return !failure;
 }
 
+std::map<std::string, std::vector<unsigned char>> RootContents(const GameRoot& root) {
+    std::map<std::string, std::vector<unsigned char>> files;
+    const std::filesystem::path base = root.File(".");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base)) {
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), base).string()] = ReadBytes(entry.path().string());
+    }
+    return files;
+}
+
 std::vector<std::string> LogFailureLines(const std::string& logText) {
     static const char* const kMarkers[] = {"failed", "FAILED", "NOT successful", "ERROR"};
     std::vector<std::string> failures;

@@ -2,6 +2,7 @@
 // helpers to write its start-up scripts.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ private:
     TempDir m_dir;
     std::string m_previous;
 };
+
+// Every file under the root with its bytes, by its path relative to the root: shows that an
+// operation wrote, made or removed no file.
+std::map<std::string, std::vector<unsigned char>> RootContents(const GameRoot& root);
 
 constexpr const char* kSystemScript = "scripts/config/sysinit.vsc";
 constexpr const char* kDisplayScript = "scripts/config/3dinit.vsc";

@@ -54,8 +54,7 @@ void CRootCheck::CheckLabs() {
             m_problems.Add({path}, "does not load with the script key");
             continue;
         }
-        for (int i = 0; i < lab.GetCount(); ++i) {
-            const CWorldContentRecord* record = lab.GetRecord(i);
+        for (const CWorldContentRecord* record : lab.GetRecords()) {
             const CDataPlace place{path, 0, record->m_szName};
             CLevelRecordReader reader;
             if (!reader.Check(record)) {

@@ -130,8 +130,7 @@ bool ReadLabRecords(CLabWorld* world, const CWorldContent& lab, const CLabHeader
     *source = CLabSource();
     source->creator = FieldText(header.szCreator);
     source->title = FieldText(lab.m_szTitle);
-    for (int i = 0; i < lab.GetCount(); ++i) {
-        const CWorldContentRecord* record = lab.GetRecord(i);
+    for (const CWorldContentRecord* record : lab.GetRecords()) {
         CLabExperiment experiment;
         if (!ReadExperiment(world, record, &experiment, error)) {
             *error = "experiment \"" + std::string(record->m_szName) + "\": " + *error;

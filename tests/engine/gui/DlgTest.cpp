@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -199,12 +201,20 @@ TEST_P(DlgHostileScriptTest, BuildsOnlyWindowsAndNeverCrashes) {
         }
     }
     EXPECT_EQ(ids, c.childIds);
+    // The next ID counts on from the last scripted one without overflowing.
+    const int64_t last = dialog.m_nLastChildID;
+    auto* next = new CWnd;
+    dialog.AddChildNextID(next);
+    EXPECT_EQ(next->m_nID, last + 1);
 }
 
 std::string Child(const std::string& cls, const std::string& keys) {
     static int block = 0;
     return "[Child" + std::to_string(++block) + "]\r\nClass = \"" + cls + "\"\r\n" + keys;
 }
+
+// A saturated ID stays one below the largest int, so that the next ID can still be counted.
+constexpr int kLargestScriptedId = INT_MAX - 1;
 
 const HostileScript kHostileScripts[] = {
     {"NotAWindowClass", kHead + "[D]\r\n" + Child("CGfx", "ID = 1\r\n") + Child("CWnd", "ID = 2\r\n"), 1, {2}},
@@ -215,7 +225,11 @@ const HostileScript kHostileScripts[] = {
     {"HugeAndNegativeIds",
      kHead + "[D]\r\n" + Child("CWnd", "ID = 1e30\r\n") + Child("CWnd", "ID = -1\r\n") +
          Child("CWnd", "ID = -0.5\r\n"),
-     1, {2147483647}},
+     1, {kLargestScriptedId}},
+    {"IdsFromTwoToTheThirtyFirst",
+     kHead + "[D]\r\n" + Child("CWnd", "ID = 2147483647\r\n") + Child("CWnd", "ID = 2147483648\r\n"), 1,
+     {kLargestScriptedId, kLargestScriptedId}},
+    {"LargestIdBelowTwoToTheThirtyFirst", kHead + "[D]\r\n" + Child("CWnd", "ID = 2147483520\r\n"), 1, {2147483520}},
     {"HugeRectangles",
      kHead + "[D]\r\nRectX = 3e38\r\nRectW = 3e38\r\n" +
          Child("CWnd", "ID = 1\r\nRectX = 1e39\r\nRectY = -1e39\r\nRectW = nan\r\nRectH = inf\r\n"),

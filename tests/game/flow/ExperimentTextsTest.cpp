@@ -1,7 +1,8 @@
 // The experiments' description texts: read and rewritten in a body with every other field
 // left byte for byte, refused for a body too short at any field; all texts exported to one
-// file and read back, names and texts by order, an empty text kept empty, a file short of
-// blocks refused with nothing changed, and a UTF-16 file making the lab wide.
+// file and read back, names and texts by order, an empty text kept empty, a text that would
+// not come back whole not written, and a UTF-16 file making the lab wide. The refusals of a
+// replacement are rows of the lab operations' refusal table.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr char kTextsFile[] = "texts.txt";
 constexpr char kReplaced[] = "successfully replaced";
-constexpr char kReplaceError[] = "error while replacing";
 
 class ExperimentTextsTest : public LabTest {
 protected:
@@ -87,44 +87,77 @@ TEST_F(ExperimentTextsTest, AnEditedFileRenamesAndRewritesByOrderAndEmptyTextsSt
     EXPECT_EQ(DescriptionOf(Lab().GetRecord(2)), "Zieh ");
 }
 
-TEST_F(ExperimentTextsTest, AFileShortOfBlocksChangesNothing) {
-    FillLab({{"Lever", BodyParts(u"Lift it")}, {"Seesaw", BodyParts(u"Tip it")}});
-    ASSERT_GT(Controller().SaveLab(), 0);
-    const std::vector<unsigned char> file = LabBytes("sandbox");
-    const std::vector<uint8_t> first = DataOf(Lab().GetRecord(0));
-    for (const char* texts : {"001: NAME Hebel\r\n{\r\nHeb es\r\n}\r\n",
-                              "001: NAME Hebel\r\n{\r\nHeb es\r\n}\r\n002: NAME",
-                              "001: NAME Hebel\r\n{\r\nHeb es\r\n}\r\n002: NAME Wippe\r\n{\r\nKipp es\r\n"}) {
-        WriteTexts(texts);
-        EXPECT_EQ(Controller().ReplaceExperimentTexts(kTextsFile), 0) << texts;
-        EXPECT_EQ(LastMessage(), kReplaceError);
-        EXPECT_EQ(NamesOf(Lab()), (std::vector<std::string>{"Lever", "Seesaw"}));
-        EXPECT_EQ(DataOf(Lab().GetRecord(0)), first);
-        EXPECT_EQ(LabBytes("sandbox"), file);
-    }
-}
-
-TEST_F(ExperimentTextsTest, ABodyThatDoesNotHoldItsFieldsStopsTheReplacementBeforeAnyChange) {
-    FillLab({{"Lever", BodyParts(u"Lift it")}});
-    const char broken[] = {1, 0, 0};
-    Lab().AddRecord("Broken")->Append(broken, sizeof broken);
-    WriteTexts("1 NAME A\r\n{\r\nx\r\n}\r\n2 NAME B\r\n{\r\ny\r\n}\r\n");
-    EXPECT_EQ(Controller().ReplaceExperimentTexts(kTextsFile), 0);
-    EXPECT_EQ(LastMessage(), kReplaceError);
-    EXPECT_EQ(NamesOf(Lab()), (std::vector<std::string>{"Lever", "Broken"}));
-}
-
-TEST_F(ExperimentTextsTest, AnEmptyFileReplacesNothingButTheLabIsSaved) {
-    FillLab({{"Lever", BodyParts(u"Lift it")}});
-    WriteTexts("");
+// An empty lab's texts are an empty file, which is read as such.
+TEST_F(ExperimentTextsTest, AnEmptyLabGoesOutAsAnEmptyFileAndComesBack) {
+    EXPECT_EQ(Controller().ExportExperimentTexts(kTextsFile), 0);
+    EXPECT_TRUE(FileExists(m_root.File(kTextsFile)));
+    EXPECT_EQ(Texts(), "");
     EXPECT_EQ(Controller().ReplaceExperimentTexts(kTextsFile), 1);
     EXPECT_EQ(LastMessage(), kReplaced);
-    EXPECT_EQ(DescriptionOf(Lab().GetRecord(0)), "Lift it");
     EXPECT_TRUE(FileExists(LabPath("sandbox")));
-    // An unopenable texts file writes nothing and says nothing.
-    EXPECT_EQ(Controller().ExportExperimentTexts("missing/texts.txt"), 0);
-    EXPECT_EQ(LastMessage(), kReplaced);
 }
+
+TEST_F(ExperimentTextsTest, AnUnopenableTextsFileIsNotWrittenAndSaysNothing) {
+    FillLab({{"Lever", BodyParts(u"Lift it")}});
+    EXPECT_EQ(Controller().ExportExperimentTexts("missing/texts.txt"), 0);
+    EXPECT_TRUE(Messages().empty());
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::string experiment;
+    std::u16string description;
+    // The description read back; none when the export refuses the text.
+    const char* back;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TextsRoundTrip : public ExperimentTextsTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+// The import takes a text from its first token to the first "}" token and a name from its
+// first token to the line end: what it would read otherwise is not written. The experiment
+// after it shows that no block ran into the next.
+TEST_P(TextsRoundTrip, ComesBackWholeOrIsNotWritten) {
+    const RoundTripCase& param = GetParam();
+    FillLab({{param.experiment, BodyParts(param.description, 30)}, {"Seesaw", BodyParts(u"Tip it")}});
+    const int written = Controller().ExportExperimentTexts(kTextsFile);
+    if (!param.back) {
+        EXPECT_EQ(written, 0);
+        EXPECT_FALSE(FileExists(m_root.File(kTextsFile)));
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"'" + param.experiment + "' cannot be written to a texts file"}));
+        return;
+    }
+    ASSERT_GT(written, 0);
+    ASSERT_EQ(Controller().ReplaceExperimentTexts(kTextsFile), 1);
+    EXPECT_EQ(NamesOf(Lab()), (std::vector<std::string>{param.experiment, "Seesaw"}));
+    EXPECT_EQ(DescriptionOf(Lab().GetRecord(0)), param.back);
+    EXPECT_EQ(DescriptionOf(Lab().GetRecord(1)), "Tip it\r\n");
+}
+
+const RoundTripCase kRoundTrips[] = {
+    {"Lines", "Lever", u"Lift it\r\nslowly", "Lift it\r\nslowly\r\n"},
+    {"ALineOfOnlyABrace", "Lever", u"Lift it\r\n}\r\nslowly", nullptr},
+    {"OnlyABrace", "Lever", u"}", nullptr},
+    {"ABraceBetweenWords", "Lever", u"Lift } it", nullptr},
+    {"ABraceAtTheEnd", "Lever", u"Lift it }", nullptr},
+    {"BracesInsideWords", "Lever", u"Lift} {it", "Lift} {it\r\n"},
+    {"ALineOfAnOpeningBrace", "Lever", u"{\r\nLift it", "{\r\nLift it\r\n"},
+    {"ACommentFirst", "Lever", u"// note\r\nLift it", nullptr},
+    {"ACommentAfterWords", "Lever", u"Lift it // note", "Lift it // note\r\n"},
+    // Blanks in front are the file's layout, not the text's.
+    {"BlanksFirst", "Lever", u"  Lift it", "Lift it\r\n"},
+    {"Empty", "Lever", u"", ""},
+    {"OnlyBlanks", "Lever", u" \t ", ""},
+    {"ANameWithSpaces", "Mein Versuch", u"Lift it", "Lift it\r\n"},
+    {"AnEmptyName", "", u"Lift it", nullptr},
+    {"ANameWithABlankFirst", " Lever", u"Lift it", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextsRoundTrip, ::testing::ValuesIn(kRoundTrips),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 TEST_F(ExperimentTextsTest, AUtf16FileMakesTheLabWideAndItSavesAndLoadsSo) {
     FillLab({{"Lever", BodyParts(u"Lift it", 12)}});
@@ -249,6 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"1 NAME A\r\n{\r\n\r\n}\r\n", 1, "A", ""},
                       ParseCase{"1 NAME A\r\n{\r\n}", 0, "", ""},
                       ParseCase{"1 NAME A\r\n{\r\nx\r\n", 0, "", ""}, ParseCase{"1 NAME A", 0, "", ""},
+                      ParseCase{"1 NAME A\r\nx y\r\n}\r\n", 0, "", ""},
+                      ParseCase{"1 NAME A\r\n{x y\r\n}\r\n", 0, "", ""},
                       ParseCase{"1 NAME\r\n", 0, "", ""}, ParseCase{"", 0, "", ""},
                       ParseCase{"no block\r\n", 0, "", ""}));
 

@@ -1,7 +1,7 @@
 // One experiment exported from a lab and imported into another: the selected experiment
 // written with the player's header, a same-named one replaced in its place, the lab saved and
-// its list refilled; an export of another format version refused with nothing changed; a
-// picked file name used as it is; a wide lab's experiment converted to a narrow lab's width.
+// its list refilled; a picked file name used as it is; a wide lab's experiment converted to a
+// narrow lab's width. The refusals of an import are rows of the lab operations' refusal table.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,33 +69,6 @@ TEST_F(ExperimentTransferTest, AnExperimentOfANewNameIsAddedAtTheEnd) {
     SwitchLab({{"Pulley", BodyParts(u"Pull it")}});
     EXPECT_EQ(Controller().ImportExperiment("exports/lever", kScriptKey), 1);
     EXPECT_EQ(NamesOf(Lab()), (std::vector<std::string>{"Pulley", "Lever"}));
-}
-
-TEST_F(ExperimentTransferTest, AnExportOfTheOlderVersionIsRefusedAndItsNamesakeStaysIntact) {
-    CWorldContent older;
-    AddExperiments(&older, {{"Seesaw", BodyParts(u"Older text")}});
-    const CLabHeader header = LabHeader("USER", "0.02sp");
-    ASSERT_GT(older.ExportRecord("exports/older.zqe", older.GetRecord(0), &header, sizeof header, kScriptKey), 0);
-
-    FillLab({{"Lever", BodyParts(u"Lift it")}, {"Seesaw", BodyParts(u"Tip it")}});
-    const std::vector<uint8_t> before = DataOf(Lab().GetRecord(1));
-    EXPECT_EQ(Controller().ImportExperiment("exports/older", kScriptKey), 0);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Laboratory 'Seesaw' has wrong format: \"0.02sp\" !!!",
-                                                    std::string("'exports/older' ") + lab_texts::kImportFailed}));
-    EXPECT_EQ(NamesOf(Lab()), (std::vector<std::string>{"Lever", "Seesaw"}));
-    EXPECT_EQ(DataOf(Lab().GetRecord(1)), before);
-    EXPECT_EQ(Lab().m_pCurrent, nullptr);
-    EXPECT_FALSE(FileExists(LabPath("sandbox")));
-}
-
-TEST_F(ExperimentTransferTest, AnUnreadableFileIsNotImported) {
-    FillLab({{"Lever", BodyParts(u"Lift it")}});
-    WriteText(m_root.File("exports/broken.zqe"), "no experiment");
-    for (const char* name : {"exports/missing", "exports/broken"}) {
-        EXPECT_EQ(Controller().ImportExperiment(name, kScriptKey), 0) << name;
-        EXPECT_EQ(LastMessage(), "'" + std::string(name) + "' " + lab_texts::kImportFailed);
-    }
-    EXPECT_EQ(NamesOf(Lab()), (std::vector<std::string>{"Lever"}));
 }
 
 TEST_F(ExperimentTransferTest, APickedFileKeepsItsSuffixWhateverItsCase) {

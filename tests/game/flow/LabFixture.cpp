@@ -104,6 +104,8 @@ void LabTest::SetUp() {
         {"successfully_imported", lab_texts::kImported},
         {"importing_failed", lab_texts::kImportFailed},
         {"lab_deleted", lab_texts::kLabDeleted},
+        {"deleting_lab_failed", lab_texts::kLabNotDeleted},
+        {"saving_lab_failed", lab_texts::kLabNotSaved},
         {"professors_lab", lab_texts::kBuiltInLab},
     };
     for (const auto& [key, text] : texts)

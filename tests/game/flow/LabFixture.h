@@ -32,6 +32,8 @@ inline constexpr char kExportFailed[] = "not exported";
 inline constexpr char kImported[] = "imported";
 inline constexpr char kImportFailed[] = "not imported";
 inline constexpr char kLabDeleted[] = "lab deleted";
+inline constexpr char kLabNotDeleted[] = "not deleted";
+inline constexpr char kLabNotSaved[] = "not saved";
 inline constexpr char kBuiltInLab[] = "tolp";
 }  // namespace lab_texts
 

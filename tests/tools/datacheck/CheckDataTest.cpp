@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -86,17 +85,6 @@ void WriteLab(const GameRoot& root, const char* name, const char* key,
         << name;
 }
 
-// Every file under the root with its bytes.
-std::map<std::string, std::vector<unsigned char>> Contents(const GameRoot& root) {
-    std::map<std::string, std::vector<unsigned char>> files;
-    const std::filesystem::path base = root.File(".");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(base)) {
-        if (entry.is_regular_file())
-            files[std::filesystem::relative(entry.path(), base).string()] = ReadBytes(entry.path().string());
-    }
-    return files;
-}
-
 class CheckDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,10 +135,10 @@ TEST_F(CheckDataTest, LabsThatLoadWithTheScriptKeyPass) {
 // What the game creates when missing may be absent: the check neither minds nor makes it.
 TEST_F(CheckDataTest, FilesNotRequiredMayBeAbsentAndStayAbsent) {
     std::filesystem::remove(m_root.File(fixture::kConfigScript));
-    const auto before = Contents(m_root);
+    const auto before = RootContents(m_root);
     EXPECT_EQ(Check(m_root), 0);
     EXPECT_TRUE(m_problems.empty()) << testing::PrintToString(m_problems);
-    EXPECT_EQ(Contents(m_root), before);
+    EXPECT_EQ(RootContents(m_root), before);
 }
 
 // Broken the same way, a file checked in full whether or not the set must ship it.
