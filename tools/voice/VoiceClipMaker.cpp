@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "tools/sound/SoundEncoders.h"
@@ -26,12 +25,6 @@ void ScaleToPeak(int peak, std::vector<int16_t>* samples) {
     const double gain = kVoicePeak * 32767.0 / peak;
     for (int16_t& sample : *samples)
         sample = static_cast<int16_t>(std::lround(sample * gain));
-}
-
-std::string Seconds(const char* format, double seconds) {
-    char text[32];
-    snprintf(text, sizeof text, format, seconds);
-    return text;
 }
 
 }  // namespace
@@ -68,12 +61,8 @@ bool MakeVoiceClip(const std::string& listText, const std::string& folderName, c
         *error = "the text speaks nothing";
         return false;
     }
-    const double seconds = static_cast<double>(samples.size()) / kSoundRate;
-    if (seconds > kMaxVoiceClipSeconds) {
-        *error = "the clip lasts " + Seconds("%.2f", seconds) + " seconds; a comment lasts at most " +
-                 Seconds("%g", kMaxVoiceClipSeconds);
+    if (!VoiceClipLengthFits(static_cast<double>(samples.size()) / kSoundRate, error))
         return false;
-    }
     ScaleToPeak(peak, &samples);
     return EncodeOggVorbis(samples, 1, kSoundRate, file);
 }

@@ -51,3 +51,17 @@ std::string VoiceClipNumber(int number) {
     snprintf(digits, sizeof digits, "%02d", number);
     return digits;
 }
+
+bool VoiceClipLengthFits(double seconds, std::string* why) {
+    if (seconds <= 0.0) {
+        *why = "the clip holds no sound";
+        return false;
+    }
+    if (seconds <= kMaxVoiceClipSeconds)
+        return true;
+    char text[128];
+    snprintf(text, sizeof text, "the clip lasts %.2f seconds; a comment lasts at most %g", seconds,
+             kMaxVoiceClipSeconds);
+    *why = text;
+    return false;
+}

@@ -28,3 +28,6 @@ std::string VoiceFolderPath(const CVoiceFolder& folder);
 std::string VoiceClipPath(const CVoiceFolder& folder, int number);
 // "NN", the number as the clip's file is named.
 std::string VoiceClipNumber(int number);
+// Whether a clip of that length suits a comment: from above 0 to kMaxVoiceClipSeconds; false
+// with why not.
+bool VoiceClipLengthFits(double seconds, std::string* why);
