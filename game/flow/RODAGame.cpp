@@ -1,13 +1,17 @@
 #include "game/flow/RODAGame.h"
 
 #include <cstring>
+#include <ctime>
 
+#include "engine/core/Random.h"
 #include "engine/graphics/Camera.h"
 #include "engine/sound/SoundOgg.h"
 #include "game/app/Game.h"
 #include "game/files/ScriptKey.h"
 #include "game/files/WorldContent.h"
 #include "game/flow/ControllerFiles.h"
+#include "game/flow/RODALevel.h"
+#include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMScripter.h"
 #include "game/scene/3DOMTree.h"
@@ -31,6 +35,14 @@ constexpr char kDefaultPlayerName[] = "USER";
 static_assert(kFormatVersionOffset + RODAGame::kVersionSize + 4 == RODAGame::kHeaderSize,
               "the header ends with one 32-bit word");
 
+// Every career starts with the lowest certificate.
+constexpr char kFirstCertificate[] = "certificate_status_trainee";
+// The drawn point list starts with room for this many points.
+constexpr int kPolylinePoints = 8;
+// The target line runs one unit to the left until it is given its ends.
+const CVector3 kTargetLineStart(0.0f, 0.0f, 0.0f);
+const CVector3 kTargetLineEnd(-1.0f, 0.0f, 0.0f);
+
 // The start screen looks at the desk from in front.
 const CVector3 kStartScreenEye(0.0f, 0.0f, -6.8f);
 const CVector3 kStartScreenTarget(0.0f, 0.0f, 0.0f);
@@ -42,20 +54,47 @@ constexpr float kElementCountVelocity = 10.0f;
 }  // namespace
 
 RODAGame::RODAGame(CGame* game) : m_pGame(game) {
+    m_Polyline.m_Points.SetCapacity(kPolylinePoints);
+    SeedRandomNumbers(static_cast<unsigned int>(time(nullptr)));
+    while (NextRandomNumber() == 2) {
+    }
+
+    m_pLevel = new RODALevel(this);
     m_pLab = new CWorldContent(game);
     m_pMusicStream = new CSoundOgg;
     m_pVoiceStream = new CSoundOgg;
+
     memset(m_szPlayerHeader, 0, sizeof m_szPlayerHeader);
     memcpy(m_szPlayerHeader, kDefaultPlayerName, sizeof kDefaultPlayerName);
     memcpy(m_szPlayerHeader + kProgramVersionOffset, kLabProgramVersion, sizeof kLabProgramVersion);
     memcpy(m_szPlayerHeader + kFormatVersionOffset, kLabFormatVersion, sizeof kLabFormatVersion);
+
+    m_pPhysicsWorld = new CPhysicsWorld(&RODAGame::OnContact);
+    m_pTargetLine = new CPolyline;
+    const int first = m_pTargetLine->m_Points.AddPoints(2);
+    m_pTargetLine->m_Points.m_pPoints[first] = kTargetLineStart;
+    m_pTargetLine->m_Points.m_pPoints[first + 1] = kTargetLineEnd;
+    m_pLightningLine = new CPolyline;
+
+    m_dLastMenuClip = game ? game->m_fTotalStepTime : 0.0;
+    memcpy(m_szCertificate, kFirstCertificate, sizeof kFirstCertificate);
 }
 
 RODAGame::~RODAGame() {
+    // The level goes first: a solved one saves the lab.
+    delete m_pLevel;
+    m_pLevel = nullptr;
     delete m_pLab;
+    m_pLab = nullptr;
     delete m_pMessageList;
+    m_pMessageList = nullptr;
     delete m_pMusicStream;
     delete m_pVoiceStream;
+    // After everything that may hold bodies of it.
+    delete m_pPhysicsWorld;
+    m_pPhysicsWorld = nullptr;
+    delete m_pTargetLine;
+    delete m_pLightningLine;
     for (CFlipCounter*& counter : m_pCounters) {
         delete counter;
         counter = nullptr;
@@ -168,6 +207,12 @@ void RODAGame::StartScreen() {
         camera->SetTarget(kStartScreenTarget);
         camera->Apply(m_pGame->m_pRenderDevice);
     }
+}
+
+// The element types' reactions to touch belong here; without one, every touching pair is
+// physical.
+int RODAGame::OnContact(PhysicsContactInfo* /*contact*/) {
+    return 1;
 }
 
 // The game's flow fills these.
