@@ -55,6 +55,12 @@ public:
 
     // The physics world's contact handler: non-zero makes the touching pair physical.
     static int OnContact(PhysicsContactInfo* contact);
+    // Raises element bar `index` of "element_bars" and its tab and lowers every other one;
+    // -1 lowers them all.
+    void SelectElementBar(int index);
+    // Hides a bar that has come down and shows one that has come up; the bonus bird stays
+    // hidden without the bonus-bird setting.
+    void UpdateElementBars();
 
     // The per-step and per-frame work and the drawing passes; the game's flow fills them.
     void Step();
@@ -315,4 +321,14 @@ private:
     void CopyPlayerName();
     // The scene placed once without motion, every object's shadow volume to be rebuilt.
     void PlaceScene();
+    // Every glyph of the string table's texts fetched from the menu font, a loading frame
+    // drawn after each entry.
+    void WarmUpGlyphs();
+    // The scene objects into their fields; each one missing is logged.
+    void LookUpSceneObjects();
+    M3DOMObject* LookUpNode(const char* name);
+    C3DObject* LookUpObject(const char* name);
+    void LogMissing(const char* what, const char* name);
+    // The context menu's buttons on a ring of the menu's VALF, the menu hidden.
+    void LayOutContextMenu();
 };

@@ -9,6 +9,7 @@
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
 #include "tests/support/TestElements.h"
+#include "tools/render/RecordingRenderDevice.h"
 
 void GameFlowTest::SetUp() {
     GameTest::SetUp();
@@ -33,6 +34,19 @@ bool GameFlowTest::StartWithController() {
         return false;
     Controller().InitGame();
     return !g_bStartUpFailed && LoadTestElements(m_game->m_pWorld);
+}
+
+int GameFlowTest::SetUpCountingFrames() {
+    UseRecordingDevice();
+    if (!StartToControllerSetUp())
+        return -1;
+    CRecordingRenderDevice* device = RecordingDevice();
+    device->m_Calls.clear();
+    Controller().InitGame();
+    int frames = 0;
+    for (const std::string& call : device->m_Calls)
+        frames += call == "Present" ? 1 : 0;
+    return frames;
 }
 
 M3DOMObject* GameFlowTest::Node(const char* name) const {

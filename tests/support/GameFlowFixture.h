@@ -20,6 +20,9 @@ protected:
     bool StartToControllerSetUp();
     // That, the controller's set-up, and the test elements.
     bool StartWithController();
+    // On the recording render device: the start-up to the controller's set-up, and the set-up
+    // itself; the frames the set-up presented, -1 when the start-up failed.
+    int SetUpCountingFrames();
 
     RODAGame& Controller() const { return *m_game->m_pController; }
     // A node of the instance tree by name; none when missing.
