@@ -44,9 +44,10 @@ public:
     RODAGame& operator=(const RODAGame&) = delete;
     ~RODAGame();
 
-    // The set-up once the application has loaded its scripts: the string table, the connector
-    // kinds, the element scripts, the scene objects and counters, the lab's place, and the
-    // start screen. A failed element-script load asks the application to quit.
+    // The set-up once the application has loaded its scripts: the string table and its glyphs,
+    // the connector kinds, the element scripts, the scene objects (each missing one logged),
+    // the context menu, the lab's place, the element bars, the counters and the start screen.
+    // A failed element-script load asks the application to quit.
     void InitGame();
     // The effect set-up once the graphics are loaded.
     void InitEffects();
