@@ -6,6 +6,8 @@
 #include "game/app/GameClasses.h"
 #include "tests/support/FixtureGameRoot.h"
 #include "tests/support/FrameReset.h"
+#include "tests/support/RecordingGame.h"
+#include "tools/render/RecordingRenderDevice.h"
 #include "winapi/base/TimerTestHooks.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
 #include "winapi/mm/MmTestHooks.h"
@@ -17,7 +19,10 @@ void GameTest::SetUp() {
     RegisterGameClasses();
     g_bStartUpFailed = 0;
     std::string error;
-    ASSERT_TRUE(WriteFixtureGameRoot(m_root, &error)) << error;
+    if (m_rootKind == ERoot::kPristine)
+        ASSERT_TRUE(m_root.CopyFrom(BRENLOW_DATA_DIR, &error)) << error;
+    else
+        ASSERT_TRUE(WriteFixtureGameRoot(m_root, &error)) << error;
     m_game = std::make_unique<CGame>();
 }
 
@@ -70,6 +75,14 @@ void GameTest::Activate() {
 IDirect3DDevice9* GameTest::Direct3DDevice() const {
     auto* device = dynamic_cast<CRenderDeviceDX9*>(m_game->m_pRenderDevice);
     return device ? device->m_pDevice : nullptr;
+}
+
+void GameTest::UseRecordingDevice() {
+    m_game = std::make_unique<CRecordingGame>();
+}
+
+CRecordingRenderDevice* GameTest::RecordingDevice() const {
+    return dynamic_cast<CRecordingRenderDevice*>(m_game->m_pRenderDevice);
 }
 
 std::string GameTest::StepLinesFrom(size_t from) {
