@@ -19,10 +19,10 @@
 #include "game/files/ScriptKey.h"
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
+#include "game/flow/ControllerMessages.h"
 #include "game/flow/RODAGame.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgLabChoose.h"
-#include "game/ui/MessageList.h"
 #include "winapi/base/WinFile.h"
 #include "winapi/base/WinPath.h"
 
@@ -99,25 +99,6 @@ std::string DescriptionText(const CExperimentBody& body) {
 bool BodyWalks(const CWorldContentRecord* record) {
     CExperimentBody body;
     return body.Read(record->GetData(), record->GetSize(), record->m_bWide != 0) != 0;
-}
-
-// --- messages ------------------------------------------------------------------------------------
-
-const char* TextOf(const CStringTable& table, const char* key) {
-    const char* text = table.GetString(key);
-    return text ? text : key;
-}
-
-void Show(CMessageList* messages, const char* text, int noRepeat = 0) {
-    if (messages)
-        messages->Add(text, noRepeat);
-}
-
-// "'name' text of key".
-void ShowNamed(const RODAGame& game, const char* name, const char* key) {
-    CDynString message;
-    message.Format("'%s' %s", name, TextOf(game.m_StringTable, key));
-    Show(game.m_pMessageList, message.GetText());
 }
 
 }  // namespace
