@@ -21,6 +21,7 @@
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/ControllerMessages.h"
 #include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgLabChoose.h"
 #include "winapi/base/WinFile.h"
@@ -121,11 +122,20 @@ namespace {
 
 enum class ELabLoad { kLoaded, kFailed, kOtherVersion };
 
+// The experiment is stored in the lab's text form: the lab writes every record in its width.
+void FollowLabWidth(RODAGame& game) {
+    if (game.m_pLevel)
+        game.m_pLevel->m_bWideText = game.m_pLab->m_bWide ? 1 : 0;
+}
+
 // Loads the named lab into the header as read. Another version than the player's or the
 // older one clears the records after the message, with the lab name in double quotes for the
 // editor's lab and in single quotes for the game's.
 ELabLoad LoadNamedLab(RODAGame& game, const std::string& name, bool editorLab) {
-    if (game.m_pLab->Load(name.c_str(), game.m_szLabHeader, RODAGame::kHeaderSize, kScriptKey) == 0) {
+    const int loaded = game.m_pLab->Load(name.c_str(), game.m_szLabHeader, RODAGame::kHeaderSize, kScriptKey);
+    // A failed load keeps the records it read, in the width the file has.
+    FollowLabWidth(game);
+    if (loaded == 0) {
         ShowNamed(game, name.c_str(), "could_not_be_load");
         return ELabLoad::kFailed;
     }
@@ -399,6 +409,7 @@ int RODAGame::ReplaceExperimentTexts(const char* path) {
         return 0;
     }
     m_pLab->m_bWide = file.IsWide() ? 1 : 0;
+    FollowLabWidth(*this);
     for (int i = 0; i < count; ++i) {
         CWorldContentRecord* record = records[i];
         record->SetName(blocks[i].szName);
