@@ -31,7 +31,8 @@ uint32_t RODALevel::Store(CWorldContentRecord* record) {
     M3DOMWorld* world = World();
     if (!record || !world)
         return 0;
-    // The description is written in the lab's text form.
+    // The description is written in the lab's text form; a record left as it was keeps its own.
+    const int32_t recordWide = record->m_bWide;
     record->m_bWide = static_cast<int32_t>(m_bWideText);
     CLevelNodes nodes;
     nodes.m_pLevelMO = m_pLevelMO;
@@ -43,6 +44,8 @@ uint32_t RODALevel::Store(CWorldContentRecord* record) {
     values.m_nGravity = m_nGravity;
     // The drawn links' values come with the connection list.
     const uint32_t size = StoreLevelRecord(record, world, nodes, &values, nullptr);
+    if (size == 0)
+        record->m_bWide = recordWide;
     m_nGravity = values.m_nGravity;
     return size;
 }
@@ -92,8 +95,9 @@ void RODALevel::SettleRestoredLevel(M3DOMObject* parent) {
         if (!parent->m_bVisible)
             m_pLevelMO->SetVisible(0);
     }
+    // Placed before the gondolas are set upright: placing turns a part that follows its
+    // parent's rotation.
     tree->UpdateTransforms(nullptr);
-
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
         const M3DOMObject* element = ChildAt(node);
         M3DOMObject* gondola = element->m_nTypeID == kAirshipType ? element->GetChild(0) : nullptr;

@@ -356,6 +356,20 @@ TEST_F(ExperimentTest, TakesOutARecordItAddedWhenTheStoreFails) {
     EXPECT_FALSE(FileExists(m_root.File("data/labs/sandbox.zql")));
 }
 
+// The record keeps its data and the width its data is in.
+TEST_F(ExperimentTest, AFailedStoreLeavesTheRecordAsItWas) {
+    CWorldContentRecord* record = AddExperiment(LinkedExperiment());
+    ASSERT_NE(record, nullptr);
+    const std::vector<uint8_t> data = DataOf(record);
+    RODALevel unfilled(&Controller());
+    unfilled.m_bWideText = 1;
+
+    EXPECT_EQ(unfilled.Store(record), 0u);
+
+    EXPECT_EQ(record->m_bWide, 0);
+    EXPECT_EQ(DataOf(record), data);
+}
+
 struct ModeCase {
     const char* name;
     int32_t gameMode;
