@@ -12,6 +12,8 @@ constexpr float kStructStiffness = 0.4f;
 constexpr float kShearStiffness = 0.01f;
 constexpr float kBendStiffness = 0.08f;
 
+// The step's vector arithmetic, written here so that the compiler sees it whole: a flag's
+// step runs it thousands of times.
 CVector3 Minus(const CVector3& a, const CVector3& b) {
     return CVector3(a.x - b.x, a.y - b.y, a.z - b.z);
 }
@@ -20,22 +22,34 @@ CVector3 Times(const CVector3& v, float s) {
     return CVector3(v.x * s, v.y * s, v.z * s);
 }
 
+void Add(CVector3* to, const CVector3& v) {
+    to->x += v.x;
+    to->y += v.y;
+    to->z += v.z;
+}
+
 float Dot(const CVector3& a, const CVector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+CVector3 Cross(const CVector3& a, const CVector3& b) {
+    return CVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
 }  // namespace
 
 void CParticleEffect::AddWind(CClothPoint* point, const CClothPoint& a, const CClothPoint& b) const {
-    CVector3 normal;
-    Minus(a.vNewPosition, point->vNewPosition).Cross(&normal, Minus(b.vNewPosition, point->vNewPosition));
-    normal.Normalize(&normal);
-    point->vForce.AddAssign(&point->vForce, Times(normal, Dot(normal, m_vWind)));
+    CVector3 normal = Cross(Minus(a.vNewPosition, point->vNewPosition), Minus(b.vNewPosition, point->vNewPosition));
+    // A face without area has no normal, and no push.
+    const float length = std::sqrt(Dot(normal, normal));
+    if (length > 0.0f)
+        normal = Times(normal, 1.0f / length);
+    Add(&point->vForce, Times(normal, Dot(normal, m_vWind)));
 }
 
 void CParticleEffect::HoldSpring(CClothPoint* point, CClothPoint* other, float rest, float stiffness) {
     const CVector3 d = Minus(other->vNewPosition, point->vNewPosition);
-    const float length = d.Length();
+    const float length = std::sqrt(Dot(d, d));
     const float upper = rest * kStretch;
     float bound;
     if (length > upper)
@@ -49,12 +63,12 @@ void CParticleEffect::HoldSpring(CClothPoint* point, CClothPoint* other, float r
         return;
     const CVector3 along = Times(d, 1.0f / length);
     if (other->bPinned) {
-        point->vNewPosition.AddAssign(&point->vNewPosition, Times(along, length - bound));
+        Add(&point->vNewPosition, Times(along, length - bound));
         return;
     }
     const CVector3 move = Times(along, (length - bound) * stiffness);
-    point->vNewPosition.AddAssign(&point->vNewPosition, move);
-    other->vNewPosition.AddAssign(&other->vNewPosition, Times(move, -1.0f));
+    Add(&point->vNewPosition, move);
+    Add(&other->vNewPosition, Times(move, -1.0f));
 }
 
 void CParticleEffect::Update(double dt) {
