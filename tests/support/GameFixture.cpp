@@ -6,6 +6,7 @@
 #include "game/app/GameClasses.h"
 #include "tests/support/FixtureGameRoot.h"
 #include "tests/support/FrameReset.h"
+#include "tests/support/GameFrames.h"
 #include "winapi/base/TimerTestHooks.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
 #include "winapi/mm/MmTestHooks.h"
@@ -52,13 +53,11 @@ void GameTest::UseTestClock() {
 }
 
 void GameTest::PumpMessages() {
-    while (m_game->m_pViewport->ProcessMessages()) {
-    }
+    PumpGameMessages(m_game.get());
 }
 
 int GameTest::Frame(double dt) {
-    PumpMessages();
-    return m_game->Update(dt);
+    return StepGame(m_game.get(), dt);
 }
 
 void GameTest::Activate() {
