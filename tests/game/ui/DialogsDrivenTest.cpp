@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/gui/Wnd.h"
+#include "engine/platform/InputDevice.h"
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
 #include "game/ui/ChildLookup.h"
@@ -15,6 +18,7 @@
 #include "game/ui/DlgLabChoose.h"
 #include "game/ui/DlgStartLevel.h"
 #include "game/ui/ListBoxLevelChoose.h"
+#include "game/ui/WndDesktop.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameRoot.h"
 
@@ -23,6 +27,16 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kListID = 3;
+
+// Records the types and parameters of the events it receives, the mouse's and the keys'.
+class RecordingWindow : public CWnd {
+public:
+    void OnMouse(CInputEvent* event) override { mouse.emplace_back(event->m_nType, event->m_nParam); }
+    void OnKey(CInputEvent* event) override { keys.emplace_back(event->m_nType, event->m_nParam); }
+
+    std::vector<std::pair<int, int>> mouse;
+    std::vector<std::pair<int, int>> keys;
+};
 
 bool SameRect(const CWndRect& a, const CWndRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -62,6 +76,40 @@ protected:
     GameRoot m_root;
     GameDriver m_driver;
 };
+
+TEST_F(DialogsDrivenTest, TheDriversInputArrivesAsTheInputDevicesEvents) {
+    auto* window = new RecordingWindow;
+    window->m_rcBase = {100, 100, 300, 200};
+    Game().m_pDesktop->AddChild(window, 50);
+    window->SetGameRecursive(&Game());
+    window->SetScale(Game().m_fGuiScaleX, Game().m_fGuiScaleY);
+    window->Show();
+
+    m_driver.DoubleClickWindow(window);
+    using Events = std::vector<std::pair<int, int>>;
+    Events buttons;
+    for (const auto& event : window->mouse) {
+        if (event.first != CInputDevice::kMoveX && event.first != CInputDevice::kMoveY)
+            buttons.push_back(event);
+    }
+    EXPECT_EQ(buttons, (Events{{CInputDevice::kButtonDown, 0}, {CInputDevice::kButtonUp, 0},
+                               {CInputDevice::kButtonDown, 0}, {CInputDevice::kDoubleClick, 0},
+                               {CInputDevice::kButtonUp, 0}}));
+    ASSERT_EQ(g_pFocusWindow, window) << "the press gave it the focus";
+
+    m_driver.TypeKey(28);
+    m_driver.TypeText("A\xE9" "1");
+    Events characters;
+    for (const auto& event : window->keys) {
+        if (event.first == CInputDevice::kCharacter)
+            characters.push_back(event);
+    }
+    ASSERT_GE(window->keys.size(), 2u);
+    EXPECT_EQ(window->keys[0], (std::pair<int, int>{CInputDevice::kKeyDown, 28}));
+    EXPECT_EQ(window->keys[1], (std::pair<int, int>{CInputDevice::kKeyUp, 28}));
+    EXPECT_EQ(characters, (Events{{CInputDevice::kCharacter, 'A'}, {CInputDevice::kCharacter, 0xE9},
+                                  {CInputDevice::kCharacter, '1'}}));
+}
 
 TEST_F(DialogsDrivenTest, TheDialogsListsAreLevelListBoxes) {
     struct Case {
