@@ -61,12 +61,6 @@ int KeyCarrying(unsigned char character) {
     return kScanCodeA;
 }
 
-std::string LogFileName() {
-    CValueScript system;
-    system.Load(kSystemScriptPath, "System");
-    return std::string(system.GetString("AppName", "Game").GetText()) + ".log";
-}
-
 }  // namespace
 
 GameDriver::GameDriver() = default;
@@ -129,9 +123,15 @@ bool GameDriver::Start() {
     return RunFrame() != 0;
 }
 
+std::string GameDriver::LogFile() {
+    CValueScript system;
+    system.Load(kSystemScriptPath, "System");
+    return std::string(system.GetString("AppName", "Game").GetText()) + ".log";
+}
+
 std::string GameDriver::FailureLines() const {
     std::string lines;
-    for (const std::string& line : LogFailureLines(ReadText(LogFileName())))
+    for (const std::string& line : LogFailureLines(ReadText(LogFile())))
         lines += line + "\n";
     return lines;
 }

@@ -40,6 +40,9 @@ public:
     // Starts the game in the working directory as the program does and runs one frame; false
     // when its start-up failed (FailureLines says why).
     bool Start();
+    // The log of the game root in the working directory, named after its system script's
+    // application name.
+    static std::string LogFile();
     // The failure lines of the start-up's log, one per line.
     std::string FailureLines() const;
     CGame* Game() const { return m_game.get(); }
