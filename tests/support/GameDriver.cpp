@@ -71,6 +71,7 @@ GameDriver::~GameDriver() {
         m_game.reset();
     }
     winapi::ForceActiveWindow(-1);
+    winapi::IgnoreDisplayPointer(false);
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
@@ -105,6 +106,8 @@ bool GameDriver::Start() {
     m_nClockNanoseconds = 0;
     winapi::SetTestClockNanoseconds(0);
     winapi::ForceActiveWindow(1);
+    // The pointer stands where the driver puts it, whatever the display's pointer does.
+    winapi::IgnoreDisplayPointer(true);
     // As the program's entry and the game's Run start it, without the loop.
     m_game = std::make_unique<CGame>();
     m_game->m_hInstance = GetModuleHandleA(nullptr);

@@ -1,8 +1,8 @@
 // The game as the program runs it, driven by injected input: started in the working directory
 // (a game root, usually a copy of the default data set) on the real window and devices, with
-// its window active and the test clock moved on by every frame; the pointer moved, buttons
-// pressed and keys typed through the window layer, each followed by a frame; the back buffer
-// read and written as a picture.
+// its window active, the display's own pointer ignored and the test clock moved on by every
+// frame; the pointer moved, buttons pressed and keys typed through the window layer, each
+// followed by a frame; the back buffer read and written as a picture.
 #pragma once
 
 #include <cstdint>
