@@ -1,14 +1,8 @@
 #include "game/flow/ControllerMessages.h"
 
 #include "engine/core/DynString.h"
-#include "game/files/StringTable.h"
 #include "game/flow/RODAGame.h"
 #include "game/ui/MessageList.h"
-
-const char* TextOf(const CStringTable& table, const char* key) {
-    const char* text = table.GetString(key);
-    return text ? text : key;
-}
 
 void Show(CMessageList* messages, const char* text, int noRepeat) {
     if (messages)

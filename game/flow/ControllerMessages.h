@@ -1,13 +1,13 @@
-// The controller's messages to the player: string-table texts by key, added to its on-screen
-// message list. Every file of the controller and the experiment says things through these.
+// The controller's messages to the player: string-table texts by key (the interface's
+// TextOf), added to its on-screen message list. Every file of the controller and the
+// experiment says things through these.
 #pragma once
 
+#include "game/ui/Captions.h"
+
 class CMessageList;
-class CStringTable;
 class RODAGame;
 
-// The table's text of the key; a key the table lacks stands for itself.
-const char* TextOf(const CStringTable& table, const char* key);
 // Adds the text to the list, not again when noRepeat is set and it is the newest; nothing
 // without a list.
 void Show(CMessageList* messages, const char* text, int noRepeat = 0);

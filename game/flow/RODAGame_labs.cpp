@@ -22,6 +22,7 @@
 #include "game/flow/ControllerMessages.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgLabChoose.h"
 #include "winapi/base/WinFile.h"
@@ -76,8 +77,8 @@ void SetSetting(char (&field)[RODAGame::kLabNameSize], const char* text) {
     strncpy(field, text, sizeof field - 1);
 }
 
-CListBox* ListOf(CWnd* dialog) {
-    return dialog ? dynamic_cast<CListBox*>(dialog->GetChildByID(kListControl)) : nullptr;
+CListBox* ListOf(const CWnd* dialog) {
+    return ChildOf<CListBox>(dialog, kListControl);
 }
 
 void AppendU32(std::vector<uint8_t>* bytes, uint32_t value) {

@@ -6,6 +6,7 @@
 #include "game/app/GameClasses.h"
 #include "tests/support/FixtureGameRoot.h"
 #include "tests/support/FrameReset.h"
+#include "tests/support/GameFrames.h"
 #include "tests/support/RecordingGame.h"
 #include "tools/render/RecordingRenderDevice.h"
 #include "winapi/base/TimerTestHooks.h"
@@ -57,13 +58,11 @@ void GameTest::UseTestClock() {
 }
 
 void GameTest::PumpMessages() {
-    while (m_game->m_pViewport->ProcessMessages()) {
-    }
+    PumpGameMessages(m_game.get());
 }
 
 int GameTest::Frame(double dt) {
-    PumpMessages();
-    return m_game->Update(dt);
+    return StepGame(m_game.get(), dt);
 }
 
 void GameTest::Activate() {
