@@ -17,30 +17,20 @@
 #include "game/ui/DlgLabChoose.h"
 #include "game/ui/DlgOptionMenu.h"
 #include "game/ui/WndDesktop.h"
+#include "tests/support/DrivenGameTest.h"
 #include "tests/support/GameDriver.h"
-#include "tests/support/GameRoot.h"
 #include "tests/support/GuiTestGame.h"
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr int kResolutionChooserID = 4;
 constexpr int kEffectsVolumeID = 41;
 constexpr int kScrollID = 4;
 constexpr int kRepeatCode = 0;
 constexpr int kClickCode = 4;
 
-class WidgetsDrivenTest : public ::testing::Test {
+class WidgetsDrivenTest : public DrivenGameTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(GameDriver::PrepareRoot(m_root, BRENLOW_DATA_DIR, kWidth, kHeight, &error)) << error;
-        ASSERT_TRUE(m_driver.Start()) << m_driver.FailureLines();
-    }
-
-    CGame& Game() const { return *m_driver.Game(); }
-
     // The options dialog shown with its first chooser holding "one", "two" and "three", the
     // first current.
     CBtnChoose* ShowOptionsWithChoices() {
@@ -61,9 +51,6 @@ protected:
     static std::string Current(const CBtnChoose& chooser) {
         return chooser.m_pCurrentItem ? chooser.m_pCurrentItem->m_sText.GetText() : "(none)";
     }
-
-    GameRoot m_root;
-    GameDriver m_driver;
 };
 
 TEST_F(WidgetsDrivenTest, TheDialogScriptsMakeEveryButtonChooserAndSlider) {
