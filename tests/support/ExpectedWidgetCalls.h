@@ -3,6 +3,7 @@
 // named as NamedCalls names them, texts placed as the text-placing device says).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -57,6 +58,19 @@ public:
                  static_cast<double>(x * m_fScaleX), static_cast<double>(y * m_fScaleY),
                  static_cast<double>(scaleX * m_fScaleX), static_cast<double>(scaleY * m_fScaleY));
         calls.push_back(line);
+    }
+
+    // The calls drawing with that texture left out, each with the SetTexture before it, as a
+    // widget leaves out what needs a missing texture.
+    void LeaveOut(const char* texture) {
+        const std::string set = std::string("SetTexture 0 ") + texture;
+        for (size_t i = 0; i < calls.size();) {
+            if (calls[i] == set)
+                calls.erase(calls.begin() + static_cast<long>(i),
+                            calls.begin() + static_cast<long>(std::min(i + 2, calls.size())));
+            else
+                ++i;
+        }
     }
 
     std::vector<std::string> calls;

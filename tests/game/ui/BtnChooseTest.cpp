@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "game/app/GraphicsNames.h"
 #include "game/ui/BtnChooseScroll.h"
 #include "game/ui/BtnMessageBox.h"
+#include "game/ui/WidgetResources.h"
 #include "tests/support/SkinnedWidgetTest.h"
 
 namespace {
@@ -325,6 +327,21 @@ TEST_F(BtnChooseTest, DrawsItsFrameItemGlowAndArrows) {
         }
         EXPECT_EQ(Calls(), expected.calls);
     }
+}
+
+TEST_F(BtnChooseTest, WithoutTheMenuFontTheFrameAndArrowsAreDrawnAndItAnswersZero) {
+    Fill();
+    m_chooser->SelectFirst();
+    Game()->m_pMenuFont = nullptr;
+    ForgetWidgetResources();
+    EXPECT_EQ(m_chooser->Draw(Game()), 0);
+    const std::vector<std::string> calls = Calls();
+    for (const char* drawn : {kControlMiddleName, kControlCapsName, kControlBlueName}) {
+        SCOPED_TRACE(drawn);
+        EXPECT_NE(std::find(calls.begin(), calls.end(), std::string("SetTexture 0 ") + drawn), calls.end());
+    }
+    for (const std::string& call : calls)
+        EXPECT_NE(call.rfind("DrawText2D", 0), 0u) << call;
 }
 
 TEST_F(BtnChooseTest, WithoutACurrentItemDrawsNoText) {

@@ -14,6 +14,7 @@
 #include "engine/graphics/RenderCodes.h"
 #include "engine/platform/InputDevice.h"
 #include "game/app/GraphicsNames.h"
+#include "game/ui/WidgetResources.h"
 #include "tests/support/SkinnedWidgetTest.h"
 
 namespace {
@@ -75,8 +76,9 @@ protected:
     }
 
     // Every call of the button's drawing: the middle and the ends, normal or pressed, the
-    // caption, the glow when focused.
-    std::vector<std::string> Expected(bool pressed, bool focused, float scaleX = 1.0f, float scaleY = 1.0f) {
+    // caption, the glow when focused; without the pieces drawn with `missing`.
+    std::vector<std::string> Expected(bool pressed, bool focused, float scaleX = 1.0f, float scaleY = 1.0f,
+                                      const char* missing = nullptr) {
         ExpectedWidgetCalls expected(scaleX, scaleY);
         const float left = 300.0f;
         const float top = 180.0f;
@@ -97,6 +99,8 @@ protected:
         }
         expected.Texture("none");
         expected.BlendOff();
+        if (missing)
+            expected.LeaveOut(missing);
         return expected.calls;
     }
 
@@ -176,6 +180,24 @@ TEST_F(BtnMessageBoxTest, ANameTheTableLacksIsItsOwnCaption) {
                                    [](const std::string& call) { return call.rfind("DrawText2D ", 0) == 0; });
     ASSERT_NE(text, calls.end());
     EXPECT_EQ(text->rfind("DrawText2D Apply now 0x", 0), 0u) << *text;
+}
+
+TEST_F(BtnMessageBoxTest, WithoutTheGlowOrTheMenuFontTheRestIsDrawn) {
+    g_pFocusWindow = m_button;
+    // The glow is the game's graphic.
+    CGfxHandler* gameGraphics = Game()->m_pGameGfx;
+    Game()->m_pGameGfx = nullptr;
+    ForgetWidgetResources();
+    EXPECT_EQ(m_button->Draw(Game()), 1);
+    Game()->m_pGameGfx = gameGraphics;
+    EXPECT_EQ(Calls(), Expected(false, true, 1.0f, 1.0f, kFocusGlowName));
+
+    ClearCalls();
+    const std::vector<std::string> withoutCaption = Expected(false, true, 1.0f, 1.0f, kMenuFontTextureName);
+    Game()->m_pMenuFont = nullptr;
+    ForgetWidgetResources();
+    EXPECT_EQ(m_button->Draw(Game()), 0);
+    EXPECT_EQ(Calls(), withoutCaption);
 }
 
 TEST_F(BtnMessageBoxTest, WithoutAnApplicationOrItsDeviceDrawsNothingAndAnswersZero) {
