@@ -139,6 +139,9 @@ TEST_F(SliderCtrlTest, TheArrowsStepWithinTheRangeAndTellOnlyOfASteps) {
         {"RIGHT at the maximum", 100, kRightArrow, 100, 0},
         {"RIGHT below it", 40, kRightArrow, 41, 1},
         {"another key", 40, 200, 40, 0},
+        // A position the owner set past an end comes back within the range at the next step.
+        {"LEFT from above the maximum", 150, kLeftArrow, 100, 1},
+        {"RIGHT from below the minimum", -20, kRightArrow, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
