@@ -1,7 +1,8 @@
 // GUI-script text from anywhere, loaded into a dialog with every window class registered:
 // whatever it names, only windows join the tree, a child added after them takes the next ID,
 // and the tree survives scaling, drawing for the game (captions through its string table, the
-// lists' rows on whatever rectangles the script gives), the mouse and keys routed at it,
+// lists' rows and the choosers' items on whatever rectangles the script gives, with the arrows
+// the choosers make themselves), the mouse and keys routed at it, the held buttons' timers,
 // showing, the focus walk, hiding and deletion.
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "engine/sound/SoundClasses.h"
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
+#include "game/ui/BtnChoose.h"
 #include "game/ui/UiClasses.h"
 #include "tests/support/GuiTestGame.h"
 #include "tools/render/RecordingRenderDevice.h"
@@ -55,6 +57,7 @@ void RouteInput(CWnd* root, FakeInputDevice* input, POINT pointer) {
         {CInputDevice::kButtonDown, 0}, {CInputDevice::kMoveX, 7},     {CInputDevice::kMoveY, -5},
         {CInputDevice::kButtonUp, 0},   {CInputDevice::kDoubleClick, 0}, {CInputDevice::kKeyDown, 28},
         {CInputDevice::kKeyDown, 211},  {CInputDevice::kKeyUp, 15},    {CInputDevice::kButtonDown, 1},
+        {CInputDevice::kKeyDown, 205},  {CInputDevice::kKeyDown, 203}, {CInputDevice::kKeyDown, 208},
     };
     for (CInputEvent event : events) {
         input->leftHeld = event.m_nType == CInputDevice::kButtonDown || event.m_nType == CInputDevice::kMoveX ||
@@ -92,6 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* window = dynamic_cast<CWnd*>(static_cast<CObject*>(node->m_data));
         if (!window)
             abort();
+        if (auto* chooser = dynamic_cast<CBtnChoose*>(window)) {
+            for (int i = 0; i < kListItems; ++i)
+                chooser->AddItem(i % 3 ? input.substr(0, static_cast<size_t>(i)).c_str() : nullptr, i, i);
+            chooser->SelectByText(input.c_str());
+        }
         if (auto* list = dynamic_cast<CListBox*>(window)) {
             for (int i = 0; i < kListItems; ++i)
                 list->AddItem({nullptr, nullptr}, input.substr(0, static_cast<size_t>(i)).c_str(), i, i);
@@ -107,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CWndRect& screen = dialog->m_rcScreen;
     RouteInput(&root, fuzz.input,
                POINT{SaturatingTruncate((screen.left + screen.right) / 2), SaturatingTruncate(screen.top + 20)});
+    root.Update(0.6);
     root.Draw(&fuzz.game);
     dialog->FocusFirst();
     dialog->FocusNext();

@@ -15,6 +15,12 @@ enum ENotifyCode : int {
     kNotifyEnter = 10,
     // A list box: DELETE pressed.
     kNotifyDelete = 14,
+    // A slider: the pointer or a key set its position (told also when it stayed).
+    kNotifySliderMoved = 0,
+    // A value chooser: stepped by the mouse, a key or an arrow (told also when it stayed).
+    kNotifyChoiceChanged = 1,
+    // A scroll button: one more step while it is held.
+    kNotifyRepeat = 0,
 };
 
 enum EKeyCode : int {

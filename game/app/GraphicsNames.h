@@ -40,6 +40,16 @@ inline constexpr const char* kSkinCaptionMiddleName = "TEXTURE_GUI_CAPTION_MIDDL
 inline constexpr const char* kBoxCornersName = "TEXTURE_GUI_BOX_BORDER_CORNERS";
 inline constexpr const char* kBoxEdgeHName = "TEXTURE_GUI_BOX_BORDER_H";
 inline constexpr const char* kBoxEdgeVName = "TEXTURE_GUI_BOX_BORDER_V";
+// The push button's ends and middle, normal and pressed.
+inline constexpr const char* kButtonEndsName = "TEXTURE_GUI_BUTTON";
+inline constexpr const char* kButtonPressedEndsName = "TEXTURE_GUI_BUTTON_PRESSED";
+inline constexpr const char* kButtonMiddleName = "TEXTURE_GUI_BUTTON_MIDDLE";
+inline constexpr const char* kButtonPressedMiddleName = "TEXTURE_GUI_BUTTON_PRESSED_MIDDLE";
+// The one-line controls' frame (two caps and a middle strip), and the blue face of the scroll
+// arrows and the slider's thumb.
+inline constexpr const char* kControlCapsName = "TEXTURE_GUI_CONTROL_BORDER";
+inline constexpr const char* kControlMiddleName = "TEXTURE_GUI_CONTROL_BORDER_MIDDLE_H";
+inline constexpr const char* kControlBlueName = "TEXTURE_GUI_CONTROL_BLUE";
 
 // "scripts/gfx/loading.vsc": the picture and the gears of the loading screen.
 inline constexpr CLookedUpGraphic kLoadingGraphics[] = {
@@ -64,13 +74,13 @@ inline constexpr CLookedUpGraphic kInterfaceGraphics[] = {
     {kSkinTopRightName, kGfxTexture, 64, 64},
     {kSkinCaptionName, kGfxTexture, 32, 32},
     {kSkinCaptionMiddleName, kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_BUTTON", kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_BUTTON_PRESSED", kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_BUTTON_MIDDLE", kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_BUTTON_PRESSED_MIDDLE", kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_CONTROL_BORDER", kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_CONTROL_BORDER_MIDDLE_H", kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_CONTROL_BLUE", kGfxTexture, 32, 32},
+    {kButtonEndsName, kGfxTexture, 32, 32},
+    {kButtonPressedEndsName, kGfxTexture, 32, 32},
+    {kButtonMiddleName, kGfxTexture, 32, 32},
+    {kButtonPressedMiddleName, kGfxTexture, 32, 32},
+    {kControlCapsName, kGfxTexture, 32, 32},
+    {kControlMiddleName, kGfxTexture, 32, 32},
+    {kControlBlueName, kGfxTexture, 32, 32},
     {kBoxCornersName, kGfxTexture, 32, 32},
     {kBoxEdgeHName, kGfxTexture, 32, 32},
     {kBoxEdgeVName, kGfxTexture, 32, 32},

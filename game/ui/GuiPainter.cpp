@@ -28,11 +28,8 @@ CGuiPainter::CGuiPainter(CRenderDevice* device, const CBaseGame* game) : m_pDevi
 
 void CGuiPainter::TexturedQuad(CTexture2D* texture, float x, float y, float width, float height, float leftU,
                                float topV, float rightU, float bottomV, uint32_t colour) const {
-    if (!texture)
-        return;
-    m_pDevice->SetTexture(0, texture);
-    m_pDevice->DrawQuad2D(x * m_fScaleX, y * m_fScaleY, kDepth, width * m_fScaleX, height * m_fScaleY, colour, leftU,
-                          topV, rightU, bottomV);
+    ScreenTexturedQuad(texture, x * m_fScaleX, y * m_fScaleY, width * m_fScaleX, height * m_fScaleY, leftU, topV, rightU,
+                       bottomV, colour);
 }
 
 void CGuiPainter::Quad(float x, float y, float width, float height, uint32_t colour) const {
@@ -50,12 +47,30 @@ void CGuiPainter::Text(const char* text, float x, float y, float scale, uint32_t
 
 void CGuiPainter::ScreenText(const char* text, float x, float y, float scale, uint32_t colour, CFont* font,
                              CTexture2D* glyphs) const {
+    DrawScreenText(text, x, y, scale * m_fScaleX, scale * m_fScaleY, colour, font, glyphs);
+}
+
+void CGuiPainter::TextStretched(const char* text, float x, float y, float scaleX, float scaleY, uint32_t colour,
+                                CFont* font, CTexture2D* glyphs) const {
+    DrawScreenText(text, x * m_fScaleX, y * m_fScaleY, scaleX * m_fScaleX, scaleY * m_fScaleY, colour, font, glyphs);
+}
+
+void CGuiPainter::DrawScreenText(const char* text, float x, float y, float scaleX, float scaleY, uint32_t colour,
+                                 CFont* font, CTexture2D* glyphs) const {
     if (!text || !font || !glyphs)
         return;
     m_pDevice->SetTexture(0, glyphs);
     const CVector3 at(x, y, kDepth);
     m_pDevice->DrawText2D(&at, text, static_cast<int>(strlen(text)), font, static_cast<int>(glyphs->GetWidth()),
-                          static_cast<int>(glyphs->GetHeight()), colour, scale * m_fScaleX, scale * m_fScaleY, 0.0f);
+                          static_cast<int>(glyphs->GetHeight()), colour, scaleX, scaleY, 0.0f);
+}
+
+void CGuiPainter::ScreenTexturedQuad(CTexture2D* texture, float x, float y, float width, float height, float leftU,
+                                     float topV, float rightU, float bottomV, uint32_t colour) const {
+    if (!texture)
+        return;
+    m_pDevice->SetTexture(0, texture);
+    m_pDevice->DrawQuad2D(x, y, kDepth, width, height, colour, leftU, topV, rightU, bottomV);
 }
 
 float CGuiPainter::TextWidth(const char* text, float scale, CFont* font) const {

@@ -14,6 +14,8 @@ struct RECT;
 class CGuiPainter {
 public:
     static constexpr uint32_t kWhite = 0xFFFFFFFF;
+    // The colour of the interface's texts in the menu font.
+    static constexpr uint32_t kMenuTextColour = 0xFFD1ECE2;
 
     // The scale is the application's at this moment.
     CGuiPainter(CRenderDevice* device, const CBaseGame* game);
@@ -34,6 +36,12 @@ public:
     // The same placed in screen pixels.
     void ScreenText(const char* text, float x, float y, float scale, uint32_t colour, CFont* font,
                     CTexture2D* glyphs) const;
+    // A text scaled apart along x and y, placed in reference pixels.
+    void TextStretched(const char* text, float x, float y, float scaleX, float scaleY, uint32_t colour, CFont* font,
+                       CTexture2D* glyphs) const;
+    // A textured quad placed in screen pixels; nothing without the texture.
+    void ScreenTexturedQuad(CTexture2D* texture, float x, float y, float width, float height, float leftU, float topV,
+                            float rightU, float bottomV, uint32_t colour = kWhite) const;
     // The text's width at that scale in reference pixels (no GUI scale); 0 without a font.
     float TextWidth(const char* text, float scale, CFont* font) const;
 
@@ -48,6 +56,10 @@ public:
     void NoTexture() const;
 
 private:
+    // The text at its final place and scales in screen pixels.
+    void DrawScreenText(const char* text, float x, float y, float scaleX, float scaleY, uint32_t colour, CFont* font,
+                        CTexture2D* glyphs) const;
+
     CRenderDevice* m_pDevice;
     float m_fScaleX = 1.0f;
     float m_fScaleY = 1.0f;

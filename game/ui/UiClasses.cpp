@@ -1,5 +1,9 @@
 #include "game/ui/UiClasses.h"
 
+#include "game/ui/BtnChoose.h"
+#include "game/ui/BtnChooseScroll.h"
+#include "game/ui/BtnMessageBox.h"
+#include "game/ui/BtnScroll.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgCreditsMenu.h"
 #include "game/ui/DlgFileOpen.h"
@@ -13,6 +17,7 @@
 #include "game/ui/DlgSkinWood.h"
 #include "game/ui/DlgStartLevel.h"
 #include "game/ui/ListBoxLevelChoose.h"
+#include "game/ui/Slider.h"
 #include "game/ui/WndDesktop.h"
 
 IMPLEMENT_RUNTIME_CLASS(CWndDesktop, CWnd)
@@ -30,5 +35,10 @@ IMPLEMENT_RUNTIME_CLASS(CDlgMessageBox, CDlgSkinWood)
 IMPLEMENT_RUNTIME_CLASS(CDlgOptionMenu, CDlgSkinWood)
 IMPLEMENT_RUNTIME_CLASS(CDlgStartLevel, CDlgSkinWood)
 IMPLEMENT_RUNTIME_CLASS(CListBoxLevelChoose, CListBox)
+IMPLEMENT_RUNTIME_CLASS(CBtnMessageBox, CButton)
+IMPLEMENT_RUNTIME_CLASS(CBtnScroll, CButton)
+IMPLEMENT_RUNTIME_CLASS(CBtnChoose, CButton)
+IMPLEMENT_RUNTIME_CLASS(CBtnChooseScroll, CButton)
+IMPLEMENT_RUNTIME_CLASS(CSlider, CSliderCtrl)
 
 void RegisterUiClasses() {}

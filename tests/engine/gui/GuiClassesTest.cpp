@@ -7,6 +7,7 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/Dlg.h"
 #include "engine/gui/ListBox.h"
+#include "engine/gui/SliderCtrl.h"
 #include "engine/gui/Wnd.h"
 #include "tests/support/RunTimeClassTable.h"
 
@@ -27,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, GuiClassesTest,
                          ::testing::Values(ClassRow<CWnd>("CWnd", "CObject", kConcrete),
                                            ClassRow<CDlg>("CDlg", "CWnd", kConcrete),
                                            ClassRow<CListBox>("CListBox", "CWnd", kConcrete),
-                                           ClassRow<CButton>("CButton", "CWnd", kConcrete)),
+                                           ClassRow<CButton>("CButton", "CWnd", kConcrete),
+                                           ClassRow<CSliderCtrl>("CSliderCtrl", "CWnd", kConcrete)),
                          RowName);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // <folder>/<script>.png for each dialog script, the dialog shown alone over the start screen as
 // the game shows it, with its lists filled: the labs by the lab list, the experiments of the
 // editor's lab by the experiment list, the start-level list with the same experiments added
-// directly. With a size the game's window takes it first. The game runs in the root itself.
+// directly; then <folder>/widgets.png, the buttons, choosers, scroll arrows and sliders each
+// drawn focused beside a copy that is not, and a button the pointer holds down. With a size the
+// game's window takes it first. The game runs in the root itself.
 // Where start-up fails it writes nothing, prints the log's failing lines and exits 1.
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +21,9 @@
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/RODAGame.h"
+#include "game/ui/BtnChoose.h"
+#include "game/ui/BtnMessageBox.h"
+#include "game/ui/BtnScroll.h"
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgCreditsMenu.h"
@@ -28,8 +33,11 @@
 #include "game/ui/DlgLevelProperty.h"
 #include "game/ui/DlgMemoBox.h"
 #include "game/ui/DlgOptionMenu.h"
+#include "game/ui/DlgSkinWood.h"
 #include "game/ui/DlgStartLevel.h"
 #include "game/ui/ListBoxLevelChoose.h"
+#include "game/ui/Slider.h"
+#include "game/ui/WndDesktop.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameFrames.h"
 
@@ -84,6 +92,66 @@ void Fill(CGame& game, const DialogPicture& picture) {
         }
         return;
     }
+}
+
+// A widget drawn as the focus window, whichever window holds the focus.
+template <class Widget>
+class CDrawnFocused : public Widget {
+public:
+    int Draw(CBaseGame* game) override {
+        CWnd* focus = g_pFocusWindow;
+        g_pFocusWindow = this;
+        const int result = Widget::Draw(game);
+        g_pFocusWindow = focus;
+        return result;
+    }
+};
+
+// The widget placed in the stage at (x, y) of the stage's base rectangle, w by h, with its
+// Name, made (its OnCreate run) as a dialog script makes it.
+template <class Widget>
+Widget* Place(CWnd* stage, Widget* widget, int id, float x, float y, float w, float h, const char* name) {
+    const CWndRect& at = stage->m_rcBase;
+    widget->m_rcBase = {at.left + x, at.top + y, at.left + x + w, at.top + y + h};
+    widget->m_rcScreen = widget->m_rcBase;
+    widget->SetName(CDynString(name, 0));
+    stage->AddChild(widget, id);
+    widget->OnCreate();
+    return widget;
+}
+
+CBtnChoose* Chooser(CBtnChoose* chooser, const char* current) {
+    for (const char* text : {"800 x 600", "1024 x 768", "1600 x 1200"})
+        chooser->AddItem(text, 0, 0);
+    chooser->SelectByText(current);
+    return chooser;
+}
+
+CSlider* Slider(CSlider* slider, int position) {
+    slider->m_nPos = position;
+    return slider;
+}
+
+// A wooden dialog holding each widget unfocused on the left and focused on the right, and a
+// pressed button on the right of the buttons' row; the button to hold down is returned.
+CWnd* ShowWidgetStage(CGame& game) {
+    auto* stage = new CDlgSkinWood;
+    stage->m_rcBase = {192.0f, 164.0f, 832.0f, 604.0f};
+    stage->SetName(CDynString("caption_options", 0));
+    Place(stage, new CBtnMessageBox, 1, 40, 64, 150, 32, "OK");
+    Place(stage, new CDrawnFocused<CBtnMessageBox>, 2, 240, 64, 150, 32, "Cancel");
+    CWnd* pressed = Place(stage, new CDrawnFocused<CBtnMessageBox>, 3, 440, 64, 150, 32, "button_apply");
+    Chooser(Place(stage, new CBtnChoose, 4, 40, 140, 168, 25, "choice_resolution"), "800 x 600");
+    Chooser(Place(stage, new CDrawnFocused<CBtnChoose>, 5, 240, 140, 168, 25, "choice_resolution"), "1024 x 768");
+    Slider(Place(stage, new CSlider, 6, 40, 200, 168, 25, "slider_effects_volume"), 30);
+    Slider(Place(stage, new CDrawnFocused<CSlider>, 7, 240, 200, 168, 25, "slider_effects_volume"), 70);
+    Place(stage, new CBtnScroll, 8, 40, 260, 64, 20, "scroll_up");
+    Place(stage, new CBtnScroll, 9, 240, 260, 64, 20, "scroll_down");
+    game.m_pDesktop->AddChild(stage, 60);
+    stage->SetGameRecursive(&game);
+    stage->SetScale(game.m_fGuiScaleX, game.m_fGuiScaleY);
+    stage->Show();
+    return pressed;
 }
 
 // The script's name without its folder and suffix.
@@ -143,5 +211,18 @@ int main(int argc, char** argv) {
         picture.dialog->Hide();
         driver.RunFrame();
     }
+
+    const POINT held = GameDriver::Centre(ShowWidgetStage(game));
+    driver.MovePointer(held.x, held.y);
+    driver.Press();
+    driver.RunFrames(kSettleFrames);
+    const std::string path = (folder / "widgets.png").string();
+    if (driver.WritePng(path)) {
+        printf("%s: wrote %s\n", kProgram, path.c_str());
+    } else {
+        fprintf(stderr, "%s: cannot write %s\n", kProgram, path.c_str());
+        result = 1;
+    }
+    driver.Release();
     return result;
 }

@@ -19,13 +19,11 @@
 #include "game/ui/DlgStartLevel.h"
 #include "game/ui/ListBoxLevelChoose.h"
 #include "game/ui/WndDesktop.h"
+#include "tests/support/DrivenGameTest.h"
 #include "tests/support/GameDriver.h"
-#include "tests/support/GameRoot.h"
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr int kListID = 3;
 
 // Records the types and parameters of the events it receives, the mouse's and the keys'.
@@ -42,16 +40,8 @@ bool SameRect(const CWndRect& a, const CWndRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-class DialogsDrivenTest : public ::testing::Test {
+class DialogsDrivenTest : public DrivenGameTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(GameDriver::PrepareRoot(m_root, BRENLOW_DATA_DIR, kWidth, kHeight, &error)) << error;
-        ASSERT_TRUE(m_driver.Start()) << m_driver.FailureLines();
-    }
-
-    CGame& Game() const { return *m_driver.Game(); }
-
     // The plain lab choice dialog as the game shows it, its list filled by the lab list with
     // its first lab selected.
     CListBoxLevelChoose* ShowLabChoice() {
@@ -72,9 +62,6 @@ protected:
         list.Rows().Row(row, &rect);
         return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     }
-
-    GameRoot m_root;
-    GameDriver m_driver;
 };
 
 TEST_F(DialogsDrivenTest, TheDriversInputArrivesAsTheInputDevicesEvents) {

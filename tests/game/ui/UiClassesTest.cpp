@@ -1,5 +1,6 @@
 // Every class of the game's interface is found by name and made by its factory, hidden and
-// with the flags its kind starts with.
+// with the flags its kind starts with: the desktop, the dialogs, the level list box, the
+// buttons, the value chooser and the slider.
 #include "game/ui/UiClasses.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ struct ShellClass {
 // Draggable, keeping their child order, focusable; the game dialogs modal too.
 constexpr uint32_t kSkin = 0x15;
 constexpr uint32_t kGameDialog = 0x35;
+// The buttons and controls take the focus; the scroll arrow does not.
+constexpr uint32_t kFocusable = 0x10;
 
 const ShellClass kShells[] = {
     {"CWndDesktop", "CWnd", 0},
@@ -43,6 +46,11 @@ const ShellClass kShells[] = {
     {"CDlgMessageBox", "CDlgSkinWood", kGameDialog},
     {"CDlgInputBox", "CDlgSkinWood", kGameDialog},
     {"CListBoxLevelChoose", "CListBox", 0},
+    {"CBtnMessageBox", "CButton", kFocusable},
+    {"CBtnScroll", "CButton", 0},
+    {"CBtnChoose", "CButton", kFocusable},
+    {"CBtnChooseScroll", "CButton", kFocusable},
+    {"CSlider", "CSliderCtrl", kFocusable},
 };
 
 class UiClassesTest : public ::testing::TestWithParam<ShellClass> {
