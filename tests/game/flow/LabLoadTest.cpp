@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/files/ScriptKey.h"
-#include "game/ui/MessageList.h"
+#include "game/ui/MessageListView.h"
 #include "tests/game/flow/LabFixture.h"
 #include "tests/game/flow/PlayerHeader.h"
 

@@ -43,6 +43,7 @@ const ShellClass kShells[] = {
     {"CDlgMessageBox", "CDlgSkinWood", kGameDialog},
     {"CDlgInputBox", "CDlgSkinWood", kGameDialog},
     {"CListBoxLevelChoose", "CListBox", 0},
+    {"CStaticText", "CWnd", 0},
 };
 
 class UiClassesTest : public ::testing::TestWithParam<ShellClass> {
