@@ -2,7 +2,7 @@
 
 #include "engine/core/DynString.h"
 #include "game/flow/RODAGame.h"
-#include "game/ui/MessageList.h"
+#include "game/ui/MessageListView.h"
 
 void Show(CMessageList* messages, const char* text, int noRepeat) {
     if (messages)

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/ui/Captions.h"
+#include "game/ui/MessageListView.h"
 
-class CMessageList;
 class RODAGame;
 
 // Adds the text to the list, not again when noRepeat is set and it is the newest; nothing

@@ -27,7 +27,7 @@
 #include "game/scene/3DObjectList.h"
 #include "game/scene/ConnectorKinds.h"
 #include "game/scene/FlipCounter.h"
-#include "game/ui/MessageList.h"
+#include "game/ui/MessageListView.h"
 
 namespace {
 
@@ -323,8 +323,13 @@ void RODAGame::InitEffects() {
 void RODAGame::CreateMessageList() {
     if (m_pMessageList)
         return;
-    const double* clock = m_pGame ? &m_pGame->m_fTotalStepTime : nullptr;
-    m_pMessageList = new CMessageList(kMessageCount, kMessageSeconds, clock);
+    // On the application's total step time, not the scene clock, which the simulation start
+    // sets back to 0 and would keep earlier messages up until it caught up again. Without the
+    // menu font or its texture the view draws nothing.
+    CGame* game = m_pGame;
+    m_pMessageList = game ? new CMessageListView(game->m_pRenderDevice, game->m_pMenuFont, game->m_pMenuFontTexture,
+                                                 kMessageCount, kMessageSeconds, &game->m_fTotalStepTime)
+                          : new CMessageListView(nullptr, nullptr, nullptr, kMessageCount, kMessageSeconds, nullptr);
 }
 
 void RODAGame::StartScreen() {

@@ -18,7 +18,7 @@ class CConnection;
 class CFlipCounter;
 class CGame;
 class CHoverHint;
-class CMessageList;
+class CMessageListView;
 class CPhysicsWorld;
 class CSoundOgg;
 class CWorldContent;
@@ -227,8 +227,8 @@ public:
     // Screen mode: 0 normal, 1 experiment selection, 3 certificate shown, 4 lab selection,
     // 5 editor lab selection.
     int32_t nMode = 0;
-    // On-screen messages; none until the effects are set up.
-    CMessageList* m_pMessageList = nullptr;
+    // On-screen messages, drawn in the menu font; none until the effects are set up.
+    CMessageListView* m_pMessageList = nullptr;
     CPolyline m_Polyline;
     // The link whose loose end is dragged.
     CConnection* m_pDraggedLink = nullptr;

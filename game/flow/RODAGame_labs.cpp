@@ -25,6 +25,7 @@
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgLabChoose.h"
+#include "game/ui/MessageListView.h"
 #include "winapi/base/WinFile.h"
 #include "winapi/base/WinPath.h"
 

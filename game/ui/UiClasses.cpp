@@ -18,9 +18,11 @@
 #include "game/ui/DlgStartLevel.h"
 #include "game/ui/ListBoxLevelChoose.h"
 #include "game/ui/Slider.h"
+#include "game/ui/StaticText.h"
 #include "game/ui/WndDesktop.h"
 
 IMPLEMENT_RUNTIME_CLASS(CWndDesktop, CWnd)
+IMPLEMENT_RUNTIME_CLASS(CStaticText, CWnd)
 IMPLEMENT_RUNTIME_CLASS(CDlgSkinWood, CDlg)
 IMPLEMENT_RUNTIME_CLASS(CDlgChooseLevel, CDlgSkinWood)
 IMPLEMENT_RUNTIME_CLASS(CDlgCreditsMenu, CDlgSkinWood)

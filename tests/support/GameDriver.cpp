@@ -234,10 +234,19 @@ void GameDriver::TypeText(const char* text) {
 }
 
 PixelFrame GameDriver::Grab() {
+    return GrabWith(nullptr);
+}
+
+PixelFrame GameDriver::GrabWith(const std::function<void(CGame&)>& overlay) {
     auto* device = m_game ? dynamic_cast<CRenderDeviceDX9*>(m_game->m_pRenderDevice) : nullptr;
     if (!device)
         return PixelFrame();
     m_game->Render();
+    if (overlay) {
+        device->BeginScene();
+        overlay(*m_game);
+        device->EndScene();
+    }
     PixelFrame frame =
         GrabBackBuffer(device->m_pDevice, static_cast<int>(device->m_nWidth), static_cast<int>(device->m_nHeight));
     device->Present();
@@ -245,6 +254,10 @@ PixelFrame GameDriver::Grab() {
 }
 
 bool GameDriver::WritePng(const std::string& path) {
-    const PixelFrame frame = Grab();
+    return WritePngWith(path, nullptr);
+}
+
+bool GameDriver::WritePngWith(const std::string& path, const std::function<void(CGame&)>& overlay) {
+    const PixelFrame frame = GrabWith(overlay);
     return !frame.pixels.empty() && ::WritePng(path, frame.pixels, frame.width, frame.height);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,10 @@ public:
     PixelFrame Grab();
     // Grab written as a PNG; false when it cannot be written.
     bool WritePng(const std::string& path);
+    // The same with `overlay` drawn over the game's frame, in a scene of its own, before it is
+    // read: what the game's own later drawing will show there.
+    PixelFrame GrabWith(const std::function<void(CGame&)>& overlay);
+    bool WritePngWith(const std::string& path, const std::function<void(CGame&)>& overlay);
 
 private:
     void AdvanceClock();

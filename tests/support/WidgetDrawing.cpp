@@ -40,6 +40,20 @@ int CTextPlacingDevice::DrawText2D(const CVector3* position, const char* text, i
                  static_cast<double>(position->y), static_cast<double>(scaleX), static_cast<double>(scaleY));
         m_Calls.back() += place;
     }
+    if (m_bRecordCalls)
+        m_Texts.push_back({std::string(text, static_cast<size_t>(length > 0 ? length : 0)), *position, color, scaleX,
+                           scaleY, spacing, textureWidth, textureHeight, false, CMatrix::Identity()});
+    return result;
+}
+
+int CTextPlacingDevice::DrawTextTransformed(const CVector3* position, const CMatrix* matrix, const char* text,
+                                            int length, CFont* font, int textureWidth, int textureHeight,
+                                            uint32_t color, float scaleX, float scaleY, float spacing) {
+    const int result = CRecordingRenderDevice::DrawTextTransformed(position, matrix, text, length, font, textureWidth,
+                                                                   textureHeight, color, scaleX, scaleY, spacing);
+    if (m_bRecordCalls)
+        m_Texts.push_back({std::string(text, static_cast<size_t>(length > 0 ? length : 0)), *position, color, scaleX,
+                           scaleY, spacing, textureWidth, textureHeight, true, *matrix});
     return result;
 }
 
@@ -119,6 +133,7 @@ bool CRecordedDrawing::Start(const std::string& root, std::string* error, const 
     if (!game->LoadGraphics(root, error, interfaceScript))
         return false;
     device.m_Calls.clear();
+    device.m_Texts.clear();
     return true;
 }
 

@@ -9,14 +9,36 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Matrix.h"
+#include "engine/core/Vector3.h"
 #include "game/app/Game.h"
 #include "tools/render/RecordingRenderDevice.h"
 
-// "DrawText2D <text> <colour> at <x> <y> scale <sx> <sy>".
+// A text the device was asked to draw, on the screen or through a matrix.
+struct CDrawnText {
+    std::string text;
+    CVector3 position;
+    uint32_t colour = 0;
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    float spacing = 0.0f;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    bool transformed = false;
+    CMatrix matrix = CMatrix::Identity();  // the identity for screen text
+};
+
+// "DrawText2D <text> <colour> at <x> <y> scale <sx> <sy>"; and every text, screen or
+// transformed, whole in m_Texts.
 class CTextPlacingDevice : public CRecordingRenderDevice {
 public:
     int DrawText2D(const CVector3* position, const char* text, int length, CFont* font, int textureWidth,
                    int textureHeight, uint32_t color, float scaleX, float scaleY, float spacing) override;
+    int DrawTextTransformed(const CVector3* position, const CMatrix* matrix, const char* text, int length,
+                            CFont* font, int textureWidth, int textureHeight, uint32_t color, float scaleX,
+                            float scaleY, float spacing) override;
+
+    std::vector<CDrawnText> m_Texts;
 };
 
 class CDrawingGame : public CGame {
@@ -43,8 +65,8 @@ public:
 // A drawing game on a text-placing recording device of its own, declared first so that it
 // outlives the game.
 struct CRecordedDrawing {
-    // The device started, the root's graphics loaded (see LoadGraphics) and the calls so far
-    // forgotten; false with the reason.
+    // The device started, the root's graphics loaded (see LoadGraphics) and the calls and
+    // texts so far forgotten; false with the reason.
     bool Start(const std::string& root, std::string* error, const std::string& interfaceScript = "");
     // The calls since, with the textures named.
     std::vector<std::string> Calls() const;

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DejaVuFont.h"
 #include "tools/font/FontFiles.h"
 
-extern const char* const kDejaVuSansPath;
-
-// The converter's outline form of DejaVu Sans, encoded (made once per program).
-const std::vector<uint8_t>& DejaVuOutlineFile();
 // The converter's bitmap-cell form of DejaVu Sans with a 40-pixel cell (made once).
 const CCellFont& DejaVuCellFont();
 

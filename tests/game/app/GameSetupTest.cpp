@@ -1,7 +1,8 @@
 // The application's graphics and sound set-up on the fixture game root, on the real window,
 // Direct3D 9 device and OpenAL device: the log lines of each step, the step that stops at a
-// missing file, the graphics settings on the device (again after a reset), the scene camera,
-// the display-mode list and the system pointer.
+// missing file, the controller's message list drawn in the menu font, the graphics settings
+// on the device (again after a reset), the scene camera, the display-mode list and the system
+// pointer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,8 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/platform/InputDevice.h"
 #include "engine/platform/Viewport.h"
+#include "game/flow/RODAGame.h"
+#include "game/ui/MessageListView.h"
 #include "tests/support/FixtureGameRoot.h"
 #include "tests/support/GameFixture.h"
 #include "winapi/d3d9/D3D9.h"
@@ -52,6 +55,16 @@ TEST_F(GameSetupTest, LoadsGraphicsAndSoundWithTheLogLinesInOrder) {
     EXPECT_NE(m_game->m_pPointerTexture, nullptr);
     EXPECT_EQ(m_game->m_pGuiGfx->m_pfnProgress, &CGame::LoadingProgress);
     EXPECT_EQ(m_game->m_pGameGfx->m_pProgressArgument, m_game.get());
+
+    // The controller's messages draw in the menu font on the application's total step time.
+    const CMessageListView* messages = m_game->m_pController->m_pMessageList;
+    ASSERT_NE(messages, nullptr);
+    EXPECT_EQ(messages->m_pRenderDevice, m_game->m_pRenderDevice);
+    EXPECT_EQ(messages->m_pFont, m_game->m_pMenuFont);
+    EXPECT_EQ(messages->m_pFontTexture, m_game->m_pMenuFontTexture);
+    EXPECT_EQ(messages->m_pClock, &m_game->m_fTotalStepTime);
+    EXPECT_EQ(messages->m_nMaxCount, 10);
+    EXPECT_FLOAT_EQ(messages->m_fDuration, 5.0f);
 
     // The scene camera looks from the eye point at the origin, and the device knows it.
     const CCamera* camera = m_game->m_pCamera;

@@ -11,7 +11,7 @@
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
-#include "game/ui/MessageList.h"
+#include "game/ui/MessageListView.h"
 #include "tests/support/LabFiles.h"
 #include "tests/support/TestElements.h"
 

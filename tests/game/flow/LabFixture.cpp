@@ -7,7 +7,7 @@
 #include "game/files/ScriptKey.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgLabChoose.h"
-#include "game/ui/MessageList.h"
+#include "game/ui/MessageListView.h"
 
 namespace {
 

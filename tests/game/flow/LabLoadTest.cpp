@@ -10,7 +10,7 @@
 
 #include "game/files/ScriptKey.h"
 #include "game/flow/RODALevel.h"
-#include "game/ui/MessageList.h"
+#include "game/ui/MessageListView.h"
 #include "tests/game/flow/LabFixture.h"
 #include "tests/game/flow/PlayerHeader.h"
 

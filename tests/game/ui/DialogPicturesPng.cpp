@@ -3,9 +3,11 @@
 // <folder>/<script>.png for each dialog script, the dialog shown alone over the start screen as
 // the game shows it, with its lists filled: the labs by the lab list, the experiments of the
 // editor's lab by the experiment list, the start-level list with the same experiments added
-// directly; then <folder>/widgets.png, the buttons, choosers, scroll arrows and sliders each
-// drawn focused beside a copy that is not, and a button the pointer holds down. With a size the
-// game's window takes it first. The game runs in the root itself.
+// directly. Then, over the start screen, hover-hint.png holds a hint of two lines near the right
+// edge and message-list.png three messages, as the game's drawing will show them; then
+// widgets.png, the buttons, choosers, scroll arrows and sliders each drawn focused beside a copy
+// that is not, and a button the pointer holds down. With a size the game's window takes it
+// first. The game runs in the root itself.
 // Where start-up fails it writes nothing, prints the log's failing lines and exits 1.
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +16,10 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <utility>
 
+#include "engine/graphics/Gfx.h"
+#include "engine/graphics/RenderDevice.h"
 #include "engine/gui/Dlg.h"
 #include "game/app/Game.h"
 #include "game/app/GameFiles.h"
@@ -24,6 +29,7 @@
 #include "game/ui/BtnChoose.h"
 #include "game/ui/BtnMessageBox.h"
 #include "game/ui/BtnScroll.h"
+#include "game/ui/Captions.h"
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgCreditsMenu.h"
@@ -35,9 +41,11 @@
 #include "game/ui/DlgOptionMenu.h"
 #include "game/ui/DlgSkinWood.h"
 #include "game/ui/DlgStartLevel.h"
+#include "game/ui/HoverHint.h"
 #include "game/ui/ListBoxLevelChoose.h"
 #include "game/ui/Slider.h"
 #include "game/ui/WndDesktop.h"
+#include "game/ui/MessageListView.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameFrames.h"
 
@@ -47,6 +55,10 @@ constexpr const char* kProgram = "dialog_pictures_png";
 constexpr int kListID = 3;
 // Frames shown before a picture is taken, so that the dialog's first frame is not the one read.
 constexpr int kSettleFrames = 2;
+// The hint shown, a scene node's key, and the scale the controller draws hints at.
+constexpr const char* kHintKey = "mo_button_clear";
+constexpr float kHintScale = 0.4f;
+constexpr const char* kMessageKeys[] = {"new_lab_created", "lab_saved", "lab_deleted"};
 
 // What a dialog's lists show in its picture.
 enum class EContent { kNone, kLabs, kEditorLabs, kExperiments, kStartLevel };
@@ -154,6 +166,40 @@ CWnd* ShowWidgetStage(CGame& game) {
     return pressed;
 }
 
+// A hint of two lines at the pointer near the screen's right edge, so that it opens to the left.
+void DrawHoverHint(CGame& game) {
+    RODAGame* controller = game.m_pController;
+    CHoverHint hint(&controller->m_StringTable);
+    const double times[] = {0.0, 1.5};
+    for (const double& time : times)
+        hint.Update(kHintKey, 0, 0, &time);
+    float metrics[4];
+    game.GetGuiMetrics(metrics);
+    CRenderDevice* device = game.m_pRenderDevice;
+    const int x = static_cast<int>(device->m_nWidth) - 40;
+    const int y = static_cast<int>(device->m_nHeight) / 3;
+    hint.Draw(x, y, "\n(3/5)", metrics, device, game.m_pMenuFont ? game.m_pMenuFont->GetFont() : nullptr,
+              game.m_pMenuFontTexture, kHintScale, kHintScale);
+}
+
+// Three messages in the top-left corner, where the controller draws them.
+void DrawMessages(CGame& game) {
+    float metrics[4];
+    game.GetGuiMetrics(metrics);
+    game.m_pController->m_pMessageList->Draw(0, 16, 16, metrics);
+}
+
+// The game's frame, with the overlay drawn over it when there is one, written as a picture and
+// said so; false when it cannot be written.
+bool WritePicture(GameDriver& driver, const std::string& path, void (*overlay)(CGame&)) {
+    if (!driver.WritePngWith(path, overlay)) {
+        fprintf(stderr, "%s: cannot write %s\n", kProgram, path.c_str());
+        return false;
+    }
+    printf("%s: wrote %s\n", kProgram, path.c_str());
+    return true;
+}
+
 // The script's name without its folder and suffix.
 std::string PictureName(const char* scriptPath) {
     return std::filesystem::path(scriptPath).stem().string();
@@ -201,28 +247,27 @@ int main(int argc, char** argv) {
         picture.dialog->Show();
         picture.dialog->FocusFirst();
         driver.RunFrames(kSettleFrames);
-        const std::string path = (folder / (PictureName(kDialogScripts[i].path) + ".png")).string();
-        if (driver.WritePng(path)) {
-            printf("%s: wrote %s\n", kProgram, path.c_str());
-        } else {
-            fprintf(stderr, "%s: cannot write %s\n", kProgram, path.c_str());
+        if (!WritePicture(driver, (folder / (PictureName(kDialogScripts[i].path) + ".png")).string(), nullptr))
             result = 1;
-        }
         picture.dialog->Hide();
         driver.RunFrame();
     }
 
+    RODAGame* controller = game.m_pController;
+    for (const char* key : kMessageKeys)
+        controller->m_pMessageList->Add(TextOf(controller->m_StringTable, key), 0);
+    const std::pair<const char*, void (*)(CGame&)> overlays[] = {{"hover-hint.png", DrawHoverHint},
+                                                                 {"message-list.png", DrawMessages}};
+    for (const auto& [name, draw] : overlays) {
+        if (!WritePicture(driver, (folder / name).string(), draw))
+            result = 1;
+    }
     const POINT held = GameDriver::Centre(ShowWidgetStage(game));
     driver.MovePointer(held.x, held.y);
     driver.Press();
     driver.RunFrames(kSettleFrames);
-    const std::string path = (folder / "widgets.png").string();
-    if (driver.WritePng(path)) {
-        printf("%s: wrote %s\n", kProgram, path.c_str());
-    } else {
-        fprintf(stderr, "%s: cannot write %s\n", kProgram, path.c_str());
+    if (!WritePicture(driver, (folder / "widgets.png").string(), nullptr))
         result = 1;
-    }
     driver.Release();
     return result;
 }

@@ -9,14 +9,11 @@
 #include "engine/graphics/RenderCodes.h"
 #include "game/ui/DlgSkinWood.h"
 #include "game/ui/WidgetResources.h"
+#include "tests/game/ui/WidgetPixelTest.h"
 #include "tests/support/PixelFrame.h"
-#include "tests/support/SceneWindow.h"
-#include "tests/support/WidgetDrawing.h"
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 // A colour none of the skin's textures holds.
 constexpr uint32_t kClearColour = 0xFF00FF;
 constexpr CWndRect kDialog = {200, 150, 600, 450};
@@ -39,32 +36,19 @@ bool InCorner(int x, int y) {
            (x >= right - kCorner && y >= bottom - kCorner);
 }
 
-class DlgSkinWoodPixelTest : public ::testing::Test {
+class DlgSkinWoodPixelTest : public WidgetPixelTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_window.Start(kWidth, kHeight));
-        m_game = std::make_unique<CDrawingGame>(&m_window.m_Device);
-        std::string error;
-        ASSERT_TRUE(m_game->LoadGraphics(BRENLOW_DATA_DIR, &error)) << error;
+        WidgetPixelTest::SetUp();
         m_dialog.m_rcBase = m_dialog.m_rcScreen = kDialog;
         m_dialog.SetName(CDynString("OK", 0));
     }
-    void TearDown() override { m_game.reset(); }
 
     // The dialog alone over a cleared frame, read back.
     PixelFrame Draw() {
-        CRenderDevice& device = m_window.m_Device;
-        device.BeginScene();
-        device.Clear(kClearTarget | kClearDepth, 0xFF000000 | kClearColour, 1.0f, 0);
-        EXPECT_EQ(m_dialog.Draw(m_game.get()), 1);
-        device.EndScene();
-        PixelFrame frame = m_window.Grab();
-        device.Present();
-        return frame;
+        return DrawOver(kClearColour, [&] { EXPECT_EQ(m_dialog.Draw(m_game.get()), 1); });
     }
 
-    CSceneWindow m_window;
-    std::unique_ptr<CDrawingGame> m_game;
     CDlgSkinWood m_dialog;
 };
 

@@ -51,6 +51,7 @@ const ShellClass kShells[] = {
     {"CBtnChoose", "CButton", kFocusable},
     {"CBtnChooseScroll", "CButton", kFocusable},
     {"CSlider", "CSliderCtrl", kFocusable},
+    {"CStaticText", "CWnd", 0},
 };
 
 class UiClassesTest : public ::testing::TestWithParam<ShellClass> {
