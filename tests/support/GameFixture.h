@@ -12,7 +12,7 @@
 #include "game/app/Game.h"
 #include "tests/support/GameRoot.h"
 
-struct IDirect3DDevice9;
+class IDirect3DDevice9;
 
 class GameTest : public ::testing::Test {
 protected:
