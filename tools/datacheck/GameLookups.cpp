@@ -158,6 +158,7 @@ const CGameLookups& GameLookups() {
         kAskedStringKeys,
         kLabDirectory,
         kLabSuffix,
+        VoiceFolders(),
     };
     return lookups;
 }

@@ -11,6 +11,7 @@
 
 #include "game/app/SoundNames.h"
 #include "game/ui/DialogChildren.h"
+#include "tools/voice/VoiceFolders.h"
 
 // The graphics handlers start-up fills, each from its own script.
 enum class EGraphicsSet { kLoading, kInterface, kGame };
@@ -96,6 +97,8 @@ struct CGameLookups {
     // Every file of this folder (its name ending with "/") with this suffix is a lab.
     const char* labFolder;
     const char* labSuffix;
+    // The folders the professor's clips are played from, each with the clips the game picks.
+    std::span<const CVoiceFolder> voiceFolders;
 };
 
 const CGameLookups& GameLookups();
