@@ -3,7 +3,9 @@
 // record's wide flag, the rest its data. A refused body leaves the scene as it was; an accepted
 // one leaves a whole level whose partners name each other and whose targets are its elements.
 // The level read is stored and read back, which must succeed, and stored once more, which
-// must give the same bytes: what the writer writes, the reader takes.
+// must give the same bytes: what the writer writes, the reader takes. Then the same body goes
+// through the experiment of a controller whose application is never started: restored (a
+// whole level, or the old one in place), stored, restored and stored again alike.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "game/files/WorldContentRecord.h"
+#include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
@@ -18,6 +21,7 @@
 #include "game/scene/3DObjectList.h"
 #include "game/scene/LevelRecord.h"
 #include "tests/support/RecordBodyWorld.h"
+#include "tests/support/UnstartedController.h"
 #include "winapi/window/WinWindow.h"
 
 namespace {
@@ -80,6 +84,48 @@ void RestoreStored(RecordBodyWorld* stage, CLevelNodes* level, const std::vector
     CheckLevel(stage->World(), *level);
 }
 
+std::vector<uint8_t> BytesOf(const CWorldContentRecord& record) {
+    return std::vector<uint8_t>(record.GetData(), record.GetData() + record.GetSize());
+}
+
+// The experiment's store, which must succeed on a whole level, in the experiment's width.
+std::vector<uint8_t> StoreExperiment(RODALevel* experiment, int wide) {
+    CWorldContentRecord record(nullptr);
+    Check(experiment->Store(&record) != 0 && record.m_bWide == wide);
+    return BytesOf(record);
+}
+
+void RestoreExperiment(M3DOMWorld* world, const UnstartedController& controller, const std::vector<uint8_t>& bytes,
+                       int wide) {
+    CWorldContentRecord record(nullptr);
+    record.m_bWide = wide;
+    Check(record.Append(bytes.data(), static_cast<uint32_t>(bytes.size())) != 0);
+    Check(controller.Level().Restore(&record) != 0);
+    DrainMessages();
+    CheckLevel(world, controller.GetLevel());
+}
+
+// The accepted body through the experiment, whose level is the one read.
+void ThroughExperiment(M3DOMWorld* world, const CLevelNodes& level, const CWorldContentRecord& record, int wide) {
+    const UnstartedController controller(world);
+    RODALevel& experiment = controller.Level();
+    experiment.m_bWideText = static_cast<uint32_t>(wide);
+    controller.SetLevel(level);
+    if (experiment.Restore(&record) == 0) {
+        const CLevelNodes kept = controller.GetLevel();
+        Check(kept.m_pLevelMO == level.m_pLevelMO && kept.m_pElements == level.m_pElements &&
+              kept.m_pLevelBar == level.m_pLevelBar && experiment.m_nConnections == 0);
+    }
+    DrainMessages();
+    CheckLevel(world, controller.GetLevel());
+    Check(experiment.m_nConnections >= 0 && static_cast<size_t>(experiment.m_nConnections) <= record.GetSize() / 20);
+
+    RestoreExperiment(world, controller, StoreExperiment(&experiment, wide), wide);
+    const std::vector<uint8_t> second = StoreExperiment(&experiment, wide);
+    RestoreExperiment(world, controller, second, wide);
+    Check(StoreExperiment(&experiment, wide) == second);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -128,5 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RestoreStored(&stage, &level, second, wide);
     const std::vector<uint8_t> third = Store(&stage, &level, &values, wide);
     Check(second == third);
+
+    ThroughExperiment(world, level, record, wide);
     return 0;
 }

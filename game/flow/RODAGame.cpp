@@ -408,6 +408,6 @@ void RODAGame::Draw() {}
 
 void RODAGame::DrawHoverText() {}
 
-int RODAGame::LoadCurrentLevel(CWorldContentRecord* /*record*/) {
-    return 0;
+int RODAGame::LoadCurrentLevel(CWorldContentRecord* record) {
+    return m_pLevel ? static_cast<int>(m_pLevel->LoadCurrent(record)) : 0;
 }

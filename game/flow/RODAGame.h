@@ -62,6 +62,9 @@ public:
     // Hides a bar that has come down and shows one that has come up; the bonus bird stays
     // hidden without the bonus-bird setting.
     void UpdateElementBars();
+    // The held elements placed on their own again, the held group back at no offset from its
+    // parent, and the links among the placed elements snapped and counted.
+    void ResetHeldGroup();
 
     // The per-step and per-frame work and the drawing passes; the game's flow fills them.
     void Step();

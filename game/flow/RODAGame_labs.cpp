@@ -19,12 +19,12 @@
 #include "game/files/ScriptKey.h"
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
+#include "game/flow/ControllerMessages.h"
 #include "game/flow/RODAGame.h"
-#include "game/ui/Captions.h"
+#include "game/flow/RODALevel.h"
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgLabChoose.h"
-#include "game/ui/MessageList.h"
 #include "winapi/base/WinFile.h"
 #include "winapi/base/WinPath.h"
 
@@ -103,20 +103,6 @@ bool BodyWalks(const CWorldContentRecord* record) {
     return body.Read(record->GetData(), record->GetSize(), record->m_bWide != 0) != 0;
 }
 
-// --- messages ------------------------------------------------------------------------------------
-
-void Show(CMessageList* messages, const char* text, int noRepeat = 0) {
-    if (messages)
-        messages->Add(text, noRepeat);
-}
-
-// "'name' text of key".
-void ShowNamed(const RODAGame& game, const char* name, const char* key) {
-    CDynString message;
-    message.Format("'%s' %s", name, TextOf(game.m_StringTable, key));
-    Show(game.m_pMessageList, message.GetText());
-}
-
 }  // namespace
 
 // --- loading and saving --------------------------------------------------------------------------
@@ -137,11 +123,20 @@ namespace {
 
 enum class ELabLoad { kLoaded, kFailed, kOtherVersion };
 
+// The experiment is stored in the lab's text form: the lab writes every record in its width.
+void FollowLabWidth(RODAGame& game) {
+    if (game.m_pLevel)
+        game.m_pLevel->m_bWideText = game.m_pLab->m_bWide ? 1 : 0;
+}
+
 // Loads the named lab into the header as read. Another version than the player's or the
 // older one clears the records after the message, with the lab name in double quotes for the
 // editor's lab and in single quotes for the game's.
 ELabLoad LoadNamedLab(RODAGame& game, const std::string& name, bool editorLab) {
-    if (game.m_pLab->Load(name.c_str(), game.m_szLabHeader, RODAGame::kHeaderSize, kScriptKey) == 0) {
+    const int loaded = game.m_pLab->Load(name.c_str(), game.m_szLabHeader, RODAGame::kHeaderSize, kScriptKey);
+    // A failed load keeps the records it read, in the width the file has.
+    FollowLabWidth(game);
+    if (loaded == 0) {
         ShowNamed(game, name.c_str(), "could_not_be_load");
         return ELabLoad::kFailed;
     }
@@ -415,6 +410,7 @@ int RODAGame::ReplaceExperimentTexts(const char* path) {
         return 0;
     }
     m_pLab->m_bWide = file.IsWide() ? 1 : 0;
+    FollowLabWidth(*this);
     for (int i = 0; i < count; ++i) {
         CWorldContentRecord* record = records[i];
         record->SetName(blocks[i].szName);

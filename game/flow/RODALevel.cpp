@@ -1,6 +1,8 @@
 #include "game/flow/RODALevel.h"
 
 #include "engine/core/ObjectList.h"
+#include "engine/sound/SoundHandler.h"
+#include "game/app/Game.h"
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/RODAGame.h"
 
@@ -18,6 +20,7 @@ RODALevel::RODALevel(RODAGame* game) : m_pGame(game) {
 RODALevel::~RODALevel() {
     if (bCompleted && m_pGame)
         m_pGame->SaveGameLab();
+    Clear();
     delete m_pSnapshotStart;
     delete m_pSnapshotFirstRun;
     delete m_pSnapshotLoaded;
@@ -25,4 +28,14 @@ RODALevel::~RODALevel() {
         delete list;
         list = nullptr;
     }
+}
+
+M3DOMWorld* RODALevel::World() const {
+    return m_pGame && m_pGame->m_pGame ? m_pGame->m_pGame->m_pWorld : nullptr;
+}
+
+void RODALevel::StopSounds() const {
+    CSoundHandler* sounds = m_pGame && m_pGame->m_pGame ? m_pGame->m_pGame->m_pSoundHandler : nullptr;
+    if (sounds)
+        sounds->StopAll(0);
 }

@@ -11,6 +11,7 @@
 class CObjectList;
 class CWorldContentRecord;
 class M3DOMObject;
+class M3DOMWorld;
 class RODAGame;
 
 class RODALevel {
@@ -23,8 +24,64 @@ public:
     explicit RODALevel(RODAGame* game);
     RODALevel(const RODALevel&) = delete;
     RODALevel& operator=(const RODALevel&) = delete;
-    // A solved experiment first has the game's lab saved, so that its passed marks reach the file.
+    // A solved experiment first has the game's lab saved, so that its passed marks reach the
+    // file; then the level is cleared.
     virtual ~RODALevel();
+
+    // --- The experiment as a whole ----------------------------------------------------------
+    // Empties the level of its links: the held elements back among the placed ones, the drawn
+    // links of the elements cut, the targets aiming at the elements and at the level bar's
+    // kinds cleared, no link counted. The nodes stay.
+    void Clear();
+    // The held elements back under the placed ones, snapped to them by proximity, their
+    // links counted.
+    void ReleaseHeldElements();
+    // A new, unsaved experiment named by the string table, of 100 s under earth's gravity and
+    // without a record in the lab; a level never filled is not cleared.
+    void New();
+    // The record made the lab's current one and restored into the level, the sounds but the
+    // streams stopped first: non-zero when it loaded, which then names the level after it, says
+    // so and sets the idle and state-change times. A record that does not load leaves the name
+    // and the changed flag alone.
+    uint32_t LoadCurrent(CWorldContentRecord* record);
+    // Stores the level into the lab's current record (added, named after the level, when there
+    // is none), in game mode the experiment as prepared for playing, then saves the editor's
+    // lab: non-zero when both succeeded, which alone clears the changed and new-experiment
+    // flags. A record added by a store that failed is taken out again.
+    uint32_t Save();
+    // The lab's current record takes the level's name.
+    void RenameCurrentRecord();
+    // The level into the record's body, in the level's width: the record's data size, or 0
+    // with the data as it was when the level cannot be written.
+    uint32_t Store(CWorldContentRecord* record);
+    // Rebuilds the level from the record's body where the old one hung, with its links,
+    // description, time, gravity and counts: non-zero on success. A body that does not hold
+    // its fields changes nothing; one whose script holds no whole level leaves the old level
+    // cleared and in place. 0 either way.
+    uint32_t Restore(const CWorldContentRecord* record);
+
+    // --- Counting elements --------------------------------------------------------------------
+    // The COUNT sum of the children of list whose name is name (substring 0) or holds it
+    // (substring 1); every child for no name.
+    uint32_t CountElements(const M3DOMObject* list, const char* name, int substring) const;
+    // CountElements over the placed elements and the level bar, and over the held group when
+    // it was taken from the placed elements.
+    uint32_t CountElementsNamed(const char* name, int substring) const;
+    // Every element so counted but the arrows: the experiment's element total.
+    uint32_t CountPlayableElements() const;
+
+    // --- Links between elements ---------------------------------------------------------------
+    // What DisconnectAll reports: the belts, power cables and ropes freed, in that order.
+    enum ELinkCount { kBeltsFreed, kCablesFreed, kRopesFreed, kLinkCountSize };
+    // Unlinks every belt, power-cable and rope point of each child element of mo from its
+    // partner, on both sides, one link two ends fewer; counts (none for no counts) receives the
+    // links freed by kind.
+    void DisconnectAll(int32_t counts[kLinkCountSize], M3DOMObject* mo);
+    // Every element of the level that aims at a child of mo loses its target.
+    void RemoveElementLinks(M3DOMObject* mo);
+    // Every placed element that is not unlocked is fixed, with the belt, cable and rope points
+    // linked to it locked.
+    void RefreshLockFlags();
 
     // 1 when the lab stores names and texts as UTF-16.
     uint32_t m_bWideText = 0;
@@ -71,4 +128,15 @@ public:
     // A flame reached a fuze during the current element's turn.
     uint32_t m_bFuzeTouched = 0;
     uint32_t m_bBonusBirdPresent = 0;
+
+private:
+    // The application's object-model world; none before it is made or without a controller.
+    M3DOMWorld* World() const;
+    // Every sound but the streams stopped.
+    void StopSounds() const;
+    // After a restore read the new level: hung where the old one hung, the scene placed, the
+    // airships' gondolas upright, the controller's pick source forgotten.
+    void SettleRestoredLevel(M3DOMObject* parent);
+    // The time, bonus, element total and bonus bird of a restored level.
+    void CountRestoredLevel();
 };

@@ -5,18 +5,47 @@
 #include "tools/lab/LabWorld.h"
 #include "tools/lab/LabWriter.h"
 
-std::string ExperimentLabText(const std::string& name, const std::string& elements, bool passed) {
-    std::string text = "creator TOLP\n\nexperiment " + name + "\npassed " + (passed ? "yes" : "no") +
-                       "\ntime 100\nlevel\n| level\n| {\n| \tPOSREL 0, 0, 0\n| \tlevel_elements\n| \t{\n";
+namespace {
+
+// The text's lines, each behind the "|" of a multi-line statement.
+std::string Quoted(const std::string& text) {
+    std::string quoted;
     size_t start = 0;
-    while (start < elements.size()) {
-        size_t end = elements.find('\n', start);
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
         if (end == std::string::npos)
-            end = elements.size();
-        text += "| " + elements.substr(start, end - start) + "\n";
+            end = text.size();
+        quoted += "| " + text.substr(start, end - start) + "\n";
         start = end + 1;
     }
-    return text + "| \t}\n| \tlevel_bar\n| \t{\n| \t\tPOSREL 4, 2.2, -0.1\n| \t\tBKS 2\n| \t}\n| }\n";
+    return quoted;
+}
+
+}  // namespace
+
+std::string ExperimentLabText(const ExperimentText& experiment) {
+    std::string text = "creator TOLP\n\nexperiment " + experiment.name + "\npassed " +
+                       (experiment.passed ? "yes" : "no") + "\ntime " + std::to_string(experiment.time) +
+                       "\ngravity " + experiment.gravity + "\n";
+    if (!experiment.description.empty()) {
+        text += "description\n";
+        for (const std::string& line : experiment.description)
+            text += "| " + line + "\n";
+    }
+    text += "level\n| level\n| {\n| \tPOSREL 0, 0, 0\n| \tlevel_elements\n| \t{\n" + Quoted(experiment.elements) +
+            "| \t}\n| \tlevel_bar\n| \t{\n| \t\tPOSREL 4, 2.2, -0.1\n| \t\tBKS 2\n" + Quoted(experiment.bar) +
+            "| \t}\n| }\n";
+    for (const std::string& link : experiment.links)
+        text += "link " + link + "\n";
+    return text;
+}
+
+std::string ExperimentLabText(const std::string& name, const std::string& elements, bool passed) {
+    ExperimentText experiment;
+    experiment.name = name;
+    experiment.elements = elements;
+    experiment.passed = passed;
+    return ExperimentLabText(experiment);
 }
 
 bool AddExperimentRecords(const std::string& labText, CWorldContent* lab, std::string* error) {

@@ -39,6 +39,9 @@ const TestModel kModels[] = {
     {"MODEL_TEST_CANDLE", "data/models/test_candle.uzq",
      "part cylinder radius 0.06 length 0.4\n    rotate x 90\nend\n\ntag Heat\n    translate 0 0.25 0\nend\n\n"
      "box 0 0 0 0.06 0.2 0.25\n"},
+    {"MODEL_TEST_POST", "data/models/test_post.uzq",
+     "part box size 0.2 0.2 0.2\nend\n\ntag Wheel01\nend\n\ntag Power01\n    translate 0 0.1 0\nend\n\n"
+     "tag Rope01\n    translate 0 -0.1 0\nend\n\nbox 0 0 0 0.1 0.1 0.25\n"},
 };
 
 // Every template an element: BKS 1 on its root. Objects without a shader are drawn unlit.
@@ -60,6 +63,17 @@ const char kScriptText[] =
     "\ttmo_candle_test\n\t{\n\t\tBKS 1\n\t\tVALF 1.0\n"
     "\t\t3DO o_candle_test\n\t\t{\n\t\t\tMODEL MODEL_TEST_CANDLE\n\t\t\tVALUE 0.0\n\t\t}\n"
     "\t\ttmo_candle_test_flame\n\t\t{\n\t\t\tID 3\n\t\t\tPOSREL 0, 0.25, 0\n\t\t}\n\t}\n"
+    "\ttmo_test_post\n\t{\n\t\tBKS 1\n"
+    "\t\t3DO o_test_post\n\t\t{\n\t\t\tMODEL MODEL_TEST_POST\n\t\t\tVALUE 0.0\n\t\t}\n\t}\n"
+    "\ttmo_airship_test\n\t{\n\t\tID 62\n\t\tBKS 1\n"
+    "\t\t3DO o_airship_test\n\t\t{\n\t\t\tMODEL MODEL_TEST_PLANK\n\t\t\tVALUE 0.0\n\t\t}\n"
+    "\t\ttmo_airship_test_gondola\n\t\t{\n\t\t\tPOSREL 0, -0.3, 0\n"
+    "\t\t\t3DO o_airship_test_gondola\n\t\t\t{\n\t\t\t\tMODEL MODEL_TEST_BALL\n\t\t\t\tVALUE 0.0\n\t\t\t}\n"
+    "\t\t}\n\t}\n"
+    "\ttmo_arrow_test\n\t{\n\t\tID 84\n\t\tBKS 1\n"
+    "\t\t3DO o_arrow_test\n\t\t{\n\t\t\tMODEL MODEL_TEST_ZONE\n\t\t\tVALUE 0.0\n\t\t}\n\t}\n"
+    "\ttmo_bonus_bird_test\n\t{\n\t\tBKS 1\n"
+    "\t\t3DO o_bonus_bird_test\n\t\t{\n\t\t\tMODEL MODEL_TEST_BALL\n\t\t\tVALUE 0.0\n\t\t}\n\t}\n"
     "}\n";
 
 }  // namespace

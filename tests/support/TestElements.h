@@ -1,5 +1,6 @@
 // Elements for the game's tests, beside the game root's own: a ball, a plank, pipes that snap
-// end to end, a gear, a goal zone and a candle, each of a model the model tool makes, in an
+// end to end, a gear, a goal zone, a candle, a post that belts, cables and ropes hang on, an
+// airship, an arrow and a bonus bird, each of a model the model tool makes, in an
 // element script of their own that is read after "elements.fsc". Written into the fixture game
 // root or a copy of the default data set alike, so that lab texts and the running game know
 // the same templates.
@@ -29,6 +30,20 @@ inline constexpr int kGoalZoneType = 8;
 // A lit candle: its flame holder (type 3) carries the flame, its "Heat" point the heat.
 inline constexpr const char* kCandle = "tmo_candle_test";
 inline constexpr const char* kCandleFlameHolder = "tmo_candle_test_flame";
+
+// A post with a point of each drawn link's kind.
+inline constexpr const char* kPost = "tmo_test_post";
+inline constexpr const char* kPostBeltTag = "Wheel01";
+inline constexpr const char* kPostCableTag = "Power01";
+inline constexpr const char* kPostRopeTag = "Rope01";
+// An airship: its first part, the gondola, turns about x while it runs.
+inline constexpr const char* kAirship = "tmo_airship_test";
+inline constexpr int kAirshipType = 0x3e;
+inline constexpr const char* kAirshipGondola = "tmo_airship_test_gondola";
+// An arrow, which marks the board and is no part of the machine, and a bonus bird.
+inline constexpr const char* kArrow = "tmo_arrow_test";
+inline constexpr int kArrowType = 0x54;
+inline constexpr const char* kBonusBird = "tmo_bonus_bird_test";
 
 // The models' shapes as bodies and pickers see them.
 inline constexpr float kBallRadius = 0.2f;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/files/ScriptKey.h"
+#include "game/flow/RODALevel.h"
 #include "tests/game/flow/LabFixture.h"
 
 namespace {
@@ -166,6 +167,8 @@ TEST_F(ExperimentTextsTest, AUtf16FileMakesTheLabWideAndItSavesAndLoadsSo) {
     WriteTexts(utf16);
     ASSERT_EQ(Controller().ReplaceExperimentTexts(kTextsFile), 1);
     EXPECT_EQ(Lab().m_bWide, 1);
+    // The experiment is stored in the lab's new width from now on.
+    EXPECT_EQ(Controller().m_pLevel->m_bWideText, 1u);
     const CWorldContentRecord* record = Lab().GetRecord(0);
     EXPECT_EQ(record->m_bWide, 1);
     EXPECT_STREQ(record->m_szName, "Gr\xFC\xDF" "e");

@@ -36,7 +36,8 @@ struct Template {
     int type;
 };
 const Template kTemplates[] = {
-    {kBall, kBallType}, {kPlank, kPlankType}, {kPipe, kPipeType}, {kGear, kGearType}, {kGoalZone, kGoalZoneType},
+    {kBall, kBallType},         {kPlank, kPlankType}, {kPipe, kPipeType}, {kGear, kGearType},
+    {kGoalZone, kGoalZoneType}, {kArrow, kArrowType}, {kAirship, kAirshipType},
 };
 
 // Two pipes end to end at x = 0, a gear and a candle.

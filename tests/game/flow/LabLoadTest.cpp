@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/files/ScriptKey.h"
+#include "game/flow/RODALevel.h"
 #include "game/ui/MessageList.h"
 #include "tests/game/flow/LabFixture.h"
 #include "tests/game/flow/PlayerHeader.h"
@@ -141,6 +142,19 @@ TEST_F(LabLoadTest, TheEditorLabIsSavedWithThePlayersHeaderAndTheGameLabWithTheO
     memcpy(expected.data(), &professors, sizeof professors);
     EXPECT_EQ(HeaderInFile("tolp", &records), expected);
     EXPECT_EQ(records, 2);
+}
+
+// The experiment is stored in the text form of the lab loaded last, which writes every record
+// in its own width.
+TEST_F(LabLoadTest, TheExperimentTakesTheWidthOfTheLabLoaded) {
+    for (const bool wide : {true, false, true}) {
+        WriteLab("sandbox", LabHeader("USER", "0.03"), kTwoExperiments, wide);
+        WriteLab("tolp", LabHeader("TOLP", "0.03"), kTwoExperiments, !wide);
+        ASSERT_EQ(Controller().LoadLab(), 1);
+        EXPECT_EQ(Controller().m_pLevel->m_bWideText, wide ? 1u : 0u);
+        ASSERT_EQ(Controller().LoadGameLab(), 1);
+        EXPECT_EQ(Controller().m_pLevel->m_bWideText, wide ? 0u : 1u);
+    }
 }
 
 TEST_F(LabLoadTest, AKeyMissingFromTheStringTableIsShownAsItself) {

@@ -1,0 +1,46 @@
+// The fixture of the experiment's tests: the controller set up on the fixture game root with
+// the test elements and the game's scene shown, the editor's lab named "sandbox" in its folder,
+// and experiments made from lab texts by the lab tool added to the controller's lab.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/ExperimentRecords.h"
+#include "tests/support/GameFlowFixture.h"
+
+class CWorldContentRecord;
+class RODALevel;
+struct ConnectionPoint;
+
+class ExperimentTest : public GameFlowTest {
+protected:
+    void SetUp() override;
+
+    RODALevel& Level() const;
+    // The experiment's record appended to the controller's lab; none (with the failure
+    // reported) when the lab tool refuses the text.
+    CWorldContentRecord* AddExperiment(const ExperimentText& experiment);
+    // A lab text's experiment loaded into the level, which must succeed.
+    void Load(const ExperimentText& experiment);
+    // The message list's texts, oldest first.
+    std::vector<std::string> Messages() const;
+};
+
+// The linked experiment: two posts linked by a belt, a cable and a rope; a ball aiming at a goal
+// zone; two pipes end to end, not snapped; a plank. Two balls on the level bar, 77 s under the
+// moon's gravity, a description of two lines. All locked but the second post when asked.
+enum LinkedElement { kPostA, kPostB, kAimingBall, kZone, kPipeA, kPipeB, kLoosePlank, kLinkedElementCount };
+inline constexpr int kLinkedLinks = 3;
+ExperimentText LinkedExperiment(bool unlockSecondPost = false);
+// The post's points of the belt, the cable and the rope.
+extern const char* const kDrawnTags[kLinkedLinks];
+
+// The element's connection point named tag; none when it has none.
+ConnectionPoint* PointOf(const M3DOMObject* element, const char* tag);
+// The record's script as text; "<no body>" when the body does not hold its fields.
+std::string ScriptOf(const CWorldContentRecord* record);
+// The placed element at index of the level.
+M3DOMObject* ElementAt(const RODALevel& level, int index);
+// "\t\t<name>\n\t\t{\n<lines each indented by three tabs>\t\t}\n": an element's node.
+std::string ElementText(const char* name, const std::vector<std::string>& lines = {});
