@@ -8,7 +8,19 @@ if(BRENLOW_WERROR)
   target_compile_options(brenlow_options INTERFACE -Werror)
 endif()
 
-if(BRENLOW_SANITIZE)
+# Links take a fraction of the time with mold (installed by dev/install-deps.sh) where the
+# compiler accepts it, else with lld, else the system's linker.
+include(CheckLinkerFlag)
+foreach(linker mold lld)
+  check_linker_flag(CXX -fuse-ld=${linker} BRENLOW_LINKER_${linker})
+  if(BRENLOW_LINKER_${linker})
+    add_link_options(-fuse-ld=${linker})
+    break()
+  endif()
+endforeach()
+
+# The fuzz targets come from the sanitizer build: BRENLOW_FUZZ adds them to it.
+if(BRENLOW_SANITIZE OR BRENLOW_FUZZ)
   target_compile_options(brenlow_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(brenlow_options INTERFACE -fsanitize=address,undefined)
@@ -18,10 +30,6 @@ if(BRENLOW_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "BRENLOW_FUZZ needs clang (CXX=clang++)")
   endif()
-  # The libraries are instrumented for coverage; only the fuzz targets link the fuzzer's main.
-  target_compile_options(brenlow_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
-  target_link_options(brenlow_options INTERFACE -fsanitize=address,undefined)
 endif()
 
 # brenlow_library(<name> SOURCES ... [PUBLIC ...] [PRIVATE ...]): a static library of one
@@ -30,6 +38,17 @@ function(brenlow_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC brenlow_options ${ARG_PUBLIC})
+  if(BRENLOW_SANITIZE OR BRENLOW_FUZZ)
+    # The tests and the fuzzers spend their time in the libraries: optimised a little, they
+    # run the tests in less than half the time for a few percent more build, while the
+    # tests' own sources, most of the build, stay unoptimised.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  endif()
+  if(BRENLOW_FUZZ)
+    # The libraries are instrumented for the fuzzer's coverage; only the fuzz targets link
+    # the fuzzer's main, and the tests of the same build run without it.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   if(ARG_PRIVATE)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
   endif()

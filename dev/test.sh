@@ -1,17 +1,44 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless under Xvfb.
-# --sanitize: the same tests in a second build under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# dev/test.sh [--sanitize] [--build-only | --no-build]: installs what is missing, builds, and
+# runs every test headless under Xvfb.
+# --sanitize: the same tests in the sanitizer build (dev/sanitizer-build.sh: clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan).
+# --build-only builds and runs nothing; --no-build runs the tests of the build as it is (CI
+# times the two apart).
 # CTest's whole output goes to ctest.log in the build folder; what is shown is a count of the
 # tests done (on a terminal), then the output of each test that failed and the summary. The
 # exit status is CTest's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dev/install-deps.sh
 
-if [ "${1:-}" = "--sanitize" ]; then
+sanitize=0
+build=1
+run=1
+for argument in "$@"; do
+  case $argument in
+    --sanitize) sanitize=1 ;;
+    --build-only) run=0 ;;
+    --no-build) build=0 ;;
+    *) echo "usage: dev/test.sh [--sanitize] [--build-only | --no-build]" >&2; exit 2 ;;
+  esac
+done
+
+if [ "$sanitize" = 1 ]; then
   folder=build-asan
-  dev/build.sh "$folder" -DCMAKE_BUILD_TYPE=Debug -DBRENLOW_SANITIZE=ON -DBRENLOW_BENCH=OFF
+else
+  folder=build
+fi
+if [ "$build" = 1 ]; then
+  dev/install-deps.sh
+  if [ "$sanitize" = 1 ]; then
+    dev/sanitizer-build.sh
+  else
+    dev/build.sh "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+fi
+[ "$run" = 1 ] || exit 0
+
+if [ "$sanitize" = 1 ]; then
   # The runtime's __tls_get_addr hook can take a thread-local block of today's C library for
   # one of an old layout and hand the leak check a wild range to scan, which crashes it at
   # exit (seen with the GL driver's threads on two cores); thread-local blocks are still
@@ -19,9 +46,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
-else
-  folder=build
-  dev/build.sh "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 
 cd "$folder"

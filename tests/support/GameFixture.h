@@ -15,7 +15,7 @@
 #include "tests/support/GameRoot.h"
 
 class CRecordingRenderDevice;
-struct IDirect3DDevice9;
+class IDirect3DDevice9;
 
 class GameTest : public ::testing::Test {
 public:

@@ -91,7 +91,8 @@ TEST(DynStringTest, CopiesOwnTheirBuffer) {
     original = "changed";
     EXPECT_STREQ(assigned.GetText(), long25.c_str());
 
-    assigned = assigned;
+    CDynString& itself = assigned;
+    assigned = itself;
     EXPECT_STREQ(assigned.GetText(), long25.c_str());
     EXPECT_TRUE(ZeroTail(assigned));
 

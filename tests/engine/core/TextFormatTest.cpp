@@ -97,7 +97,16 @@ TEST(TextFormatTest, DirectivesMatchTheCLibrary) {
 
     EXPECT_LIKE_SNPRINTF("plain text, no directives");
     const std::string empty;
+    // An empty format comes from a string, since a literal one is warned of; clang warns of
+    // that too.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-security"
+#endif
     EXPECT_TRUE(Produces(FormatBoth(empty.c_str()), ""));
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     EXPECT_LIKE_SNPRINTF("%d", 42);
     EXPECT_LIKE_SNPRINTF("%d|%d|%d", -17, INT_MIN, INT_MAX);
     EXPECT_LIKE_SNPRINTF("%i", -123456);
@@ -127,7 +136,15 @@ TEST(TextFormatTest, DirectivesMatchTheCLibrary) {
     EXPECT_LIKE_SNPRINTF("%jd %ju", INTMAX_MIN, UINTMAX_MAX);
     EXPECT_LIKE_SNPRINTF("%td", static_cast<ptrdiff_t>(-7) << 35);
     EXPECT_LIKE_SNPRINTF("%Lf %Lg %Le", 1.5L, 1e400L, -LDBL_MAX);
+    // Ints out of the narrow types' range on purpose, which clang warns of.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat"
+#endif
     EXPECT_LIKE_SNPRINTF("%hd %hhd %hu", 70000, 300, 65537);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     EXPECT_LIKE_SNPRINTF("%*d|%-*d|", 6, 42, 6, 42);
     EXPECT_LIKE_SNPRINTF("%.*f|%*.*f|", 3, 2.5, 9, 2, 3.14159);
     EXPECT_LIKE_SNPRINTF("%*s|%.*s|%-*.*s|", 5, "ab", 2, "abcdef", 6, 3, "uvwxyz");

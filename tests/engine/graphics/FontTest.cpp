@@ -325,7 +325,7 @@ TEST_F(FontTest, TheClearFlagDropsThePagesAtTheNextLookupAndEveryRasterisationCl
     EXPECT_EQ(b->m_nX, 0u) << "B was rasterised again, first on the new page";
     EXPECT_EQ(font.m_nFlags & CFont::kFlagClearPages, 0u);
     // A is no longer on any page until asked for.
-    EXPECT_EQ(font.m_Glyphs[static_cast<size_t>(font.m_nChainHeads['A'])].m_bReady, 0u);
+    EXPECT_EQ(font.m_Glyphs[static_cast<size_t>(font.m_nChainHeads[static_cast<unsigned char>('A')])].m_bReady, 0u);
 }
 
 TEST_F(FontTest, UploadsOnlyWhenAsked) {
@@ -422,7 +422,7 @@ TEST_F(FontTest, TextWidthAddsEachAdvanceAndSpacingAtTheScale) {
     EXPECT_EQ(m_device.GetTextWidth(text.data(), 3, nullptr, 0.5f, 2.0f), 0.0f);
     // One character already carries one spacing.
     EXPECT_FLOAT_EQ(m_device.GetTextWidth("W", 1, &font, 1.0f, 3.0f),
-                    static_cast<float>(cells.cells['W'].width) + 3.0f);
+                    static_cast<float>(cells.cells[static_cast<unsigned char>('W')].width) + 3.0f);
 }
 
 TEST_F(FontTest, TextWidthOfAnOutlineFontRasterisesWhatItMeasures) {

@@ -681,7 +681,9 @@ TEST_F(ImmediateDrawTest, GridWithFewerThanTwoColumnsOrRowsDrawsNothing) {
     m_device.SetRenderState(kRenderLighting, 0);
     const std::vector<GridPoint> grid = FlatGrid(3, 3);
     const std::pair<uint32_t, uint32_t> sizes[] = {{1, 3}, {3, 1}, {1, 1}, {0, 3}, {3, 0}, {0, 0}};
-    for (const auto& [columns, rows] : sizes) {
+    for (const auto& size : sizes) {
+        const uint32_t columns = size.first;
+        const uint32_t rows = size.second;
         SCOPED_TRACE(testing::Message() << columns << " columns, " << rows << " rows");
         int result = -1;
         const Frame frame =

@@ -18,7 +18,6 @@ using namespace physics_test;
 
 namespace {
 
-constexpr float kTolerance = 1e-5f;
 constexpr float kPi = 3.14159265f;
 
 // A cone at the origin along +x, half-angle 0.5 with the falloff 2, from 1 to 3 out.
