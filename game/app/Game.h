@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/EventList.h"
 #include "engine/core/ValueScript.h"
@@ -30,6 +31,7 @@ class CSoundHandler;
 class CWnd;
 class CWndDesktop;
 class CWorldContentRecord;
+class M3DOMScripter;
 class M3DOMWorld;
 class RODAGame;
 
@@ -73,6 +75,11 @@ public:
     // The first steps of the game's start-up: the handlers, the desktop, the dialogs, the
     // object-model world and the controller, in that order.
     void CreateGameObjects();
+    // Says why the start-up cannot go on, once on stderr and as the log's next line, naming
+    // the file; for the scripter, after it loaded the script (`loaded` its result): the file
+    // that could not be read, or the first error the load met with its line.
+    void SayStartUpFailure(const std::string& line);
+    void SayScriptFailure(const char* script, const M3DOMScripter& scripter, int loaded);
     // Loads the GUI and game graphics, the shaders and the camera; 0 at the first failure,
     // which is logged.
     int InitGfx();
@@ -194,6 +201,14 @@ private:
     void DrawPauseText();
     // The pointer texture on a square at the pointer position.
     void DrawPointer();
+
+    // What a failed loading step could not use: the block that stopped a handler's script
+    // (the handler holding what loaded before it, in the script's order), or the dialog script.
+    static uint32_t GraphicsLoaded(const CGfxHandler* handler);
+    uint32_t SoundsLoaded() const;
+    void SayGraphicsScriptFailure(const char* script, const CGfxHandler* handler, uint32_t loadedBefore);
+    void SaySoundScriptFailure(const char* script, uint32_t loadedBefore);
+    void SayDialogScriptFailure(const char* script);
 
     // The steps of Init and Shutdown.
     int ReadSettings();
