@@ -1,7 +1,7 @@
 // The real program started as a person starts it, in a copy of the default data set: its exit
 // status after SIGTERM or SIGINT in the main loop (with the settings saved); what it says on
 // stderr and how it ends when a file of the root is missing, cut or cannot be read, and what
-// it makes or leaves of such files; outside a game root.
+// it makes or leaves of such files; the sound libraries' lines; outside a game root.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -162,6 +162,11 @@ struct StartUpCase {
     const char* unchanged = nullptr;
 };
 
+// The sound library looks for its one output, ALSA, in a configuration that has none, on any
+// machine.
+const char kEmptySoundConfig[] = "/dev/null";
+const char kNoSoundLine[] = "No sound output could start: the game runs without sound.\n";
+
 TEST_F(ProgramEntryTest, AStartUpSaysWhyItFailsOrWhatItGoesOnWithout) {
     const std::string foreignKey = "zz99aa11";
     const StartUpCase kCases[] = {
@@ -237,6 +242,9 @@ TEST_F(ProgramEntryTest, AStartUpSaysWhyItFailsOrWhatItGoesOnWithout) {
          },
          [](const std::string&) { return Unreadable(kDisplayScript, "does not decipher with the program's key"); },
          0, true, {}, {}, kShippedLog, kDisplayScript},
+        {"no sound output: the game's own line alone",
+         {}, [](const std::string&) { return std::string(kNoSoundLine); }, 0, true, {},
+         {{"ALSOFT_DRIVERS", "alsa"}, {"ALSA_CONFIG_PATH", kEmptySoundConfig}, {"ALSOFT_LOGLEVEL", nullptr}}},
     };
     for (const StartUpCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -254,6 +262,17 @@ TEST_F(ProgramEntryTest, AStartUpSaysWhyItFailsOrWhatItGoesOnWithout) {
             EXPECT_EQ(ReadBytes(root + "/" + c.unchanged), before) << c.unchanged;
         }
     }
+}
+
+// The sound libraries' own lines come back when the user asks for their log.
+TEST_F(ProgramEntryTest, TheSoundLibrariesSpeakWhenTheUserAsksThem) {
+    const std::string root = MakeRoot();
+    const Ending ending =
+        Run(root, SIGTERM, {{"ALSOFT_DRIVERS", "alsa"}, {"ALSA_CONFIG_PATH", kEmptySoundConfig}, {"ALSOFT_LOGLEVEL", "1"}});
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_NE(ending.errors.find("ALSA lib "), std::string::npos) << ending.errors;
+    EXPECT_NE(ending.errors.find("AL lib: (EE) "), std::string::npos) << ending.errors;
+    EXPECT_TRUE(ending.errors.ends_with(kNoSoundLine)) << ending.errors;
 }
 
 // Without the system script's "AppName" the log is the frame's own "Game.log": it ends with
