@@ -102,7 +102,8 @@ public:
     // One frame of the loading screen, drawn and presented: the picture and three gears that
     // turn by a fixed angle per frame.
     void DrawLoadingScreen();
-    // The loaders' progress callback; the context is the application object.
+    // The loaders' progress callback; the context is the application object. It draws a frame
+    // of the loading screen when a sixtieth of a second has passed since the last.
     static void LoadingProgress(void* context);
 
     CEventList* m_pDisplayModes = nullptr;
@@ -188,6 +189,8 @@ public:
     bool m_bLoadingTexturesFound = false;
     float m_fBigGearAngle = 0.0f;
     float m_fSmallGearAngle = 0.0f;
+    // Timer time in seconds of the last loading frame drawn.
+    float m_fLoadingFrameTime = 0.0f;
 
 private:
     // Whether the render device's depth buffer has a stencil, which the shadows need.
