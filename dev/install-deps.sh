@@ -9,6 +9,8 @@ packages=(
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   vorbis-tools sox imagemagick fonts-dejavu-core clang libclang-rt-14-dev
+  # The professor's voice: eSpeak NG's library for the data build, its program to try a voice.
+  libespeak-ng-dev espeak-ng
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "engine/gui/GuiClasses.h"
 
+#include "engine/gui/Button.h"
 #include "engine/gui/Dlg.h"
 #include "engine/gui/ListBox.h"
 #include "engine/gui/Wnd.h"
@@ -7,5 +8,6 @@
 IMPLEMENT_RUNTIME_CLASS(CWnd, CObject)
 IMPLEMENT_RUNTIME_CLASS(CDlg, CWnd)
 IMPLEMENT_RUNTIME_CLASS(CListBox, CWnd)
+IMPLEMENT_RUNTIME_CLASS(CButton, CWnd)
 
 void RegisterGuiClasses() {}

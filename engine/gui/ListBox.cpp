@@ -1,11 +1,14 @@
 #include "engine/gui/ListBox.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
-#include "engine/core/SaturatingCast.h"
+#include "engine/core/frame/BaseGame.h"
+#include "engine/gui/NotifyCodes.h"
+#include "engine/platform/InputDevice.h"
+#include "winapi/window/WinWindow.h"
 
 namespace {
 
@@ -101,24 +104,11 @@ void CListBox::SelectFirst() {
         m_Selection = {m_pItems, m_pItems->m_pHead};
 }
 
-int CListBox::WholeRowCount() const {
-    // The rows' edges are whole pixels; a row whose bottom meets the screen bottom is whole.
-    const int64_t top = SaturatingTruncate(m_rcScreen.top);
-    const int64_t bottom = SaturatingTruncate(m_rcScreen.bottom);
-    const int64_t rows = std::max<int64_t>(0, bottom - top) / RowHeight();
-    return static_cast<int>(std::min<int64_t>(rows, INT_MAX));
-}
-
-int CListBox::RowHeight() const {
-    // Below one pixel no row would ever reach the bottom edge.
-    return std::max(1, m_nRowHeight);
-}
-
 int CListBox::Scroll(int down) {
     if (down) {
         const int64_t belowTop = int64_t{m_pItems->m_nCount} - m_nTopIndex;
         const bool topIsLast = m_nTopIndex >= m_pItems->m_nCount - 1;
-        if (belowTop <= WholeRowCount() || topIsLast)
+        if (belowTop <= Rows().WholeCount() || topIsLast)
             return 0;
         ++m_nTopIndex;
         return 1;
@@ -144,7 +134,90 @@ void CListBox::EnsureSelectionVisible() {
         return;
     }
     // The selection becomes the last whole row; a box lower than one row shows it on top.
-    const int rows = std::max(1, WholeRowCount());
+    const int rows = std::max(1, Rows().WholeCount());
     if (int64_t{index} - m_nTopIndex >= rows)
         m_nTopIndex = index - rows + 1;
+}
+
+void CListBox::Sort(CompareItems compare) {
+    if (!compare)
+        return;
+    const CListItem* selected = GetSelectedItem();
+    std::vector<CListItem*> items;
+    items.reserve(static_cast<size_t>(m_pItems->m_nCount));
+    for (CItemList::Node* node = m_pItems->m_pHead; node; node = node->m_pNext)
+        items.push_back(node->m_data);
+    // A merge sort stays inside the array even for a comparison that contradicts itself.
+    std::stable_sort(items.begin(), items.end(),
+                     [compare](const CListItem* a, const CListItem* b) { return compare(a, b) < 0; });
+    size_t index = 0;
+    for (CItemList::Node* node = m_pItems->m_pHead; node; node = node->m_pNext) {
+        node->m_data = items[index++];
+        if (node->m_data == selected)
+            m_Selection = {m_pItems, node};
+    }
+}
+
+CItemList::Node* CListBox::TopNode() const {
+    CItemList::Node* node = m_pItems->m_pHead;
+    for (int index = 0; node && index < m_nTopIndex; ++index)
+        node = node->m_pNext;
+    return node;
+}
+
+int CListBox::DrawItems(CBaseGame* game) {
+    const CListRows rows = Rows();
+    const CItemList::Node* selected = NodeAt(m_Selection);
+    int row = 0;
+    for (CItemList::Node* node = TopNode(); node; node = node->m_pNext, ++row) {
+        RECT rect;
+        if (rows.Row(row, &rect) != CListRows::kWholeRow)
+            break;
+        if (!DrawItem(game, node->m_data, rect, node == selected ? 1 : 0))
+            return 0;
+    }
+    return 1;
+}
+
+CItemList::Node* CListBox::NodeUnderPointer() const {
+    if (!m_pGame || !m_pGame->m_pInputDevice)
+        return nullptr;
+    POINT pointer = {};
+    m_pGame->m_pInputDevice->GetMousePos(&pointer);
+    const CListRows rows = Rows();
+    int row = 0;
+    for (CItemList::Node* node = TopNode(); node; node = node->m_pNext, ++row) {
+        RECT rect;
+        if (rows.Row(row, &rect) == CListRows::kNoRow)
+            break;
+        if (PtInRect(&rect, pointer))
+            return node;
+    }
+    return nullptr;
+}
+
+void CListBox::OnMouse(CInputEvent* event) {
+    const int type = event->m_nType;
+    const bool left = event->m_nParam == kLeftButton;
+    if (type == CInputDevice::kButtonDown && left) {
+        CItemList::Node* hit = NodeUnderPointer();
+        m_Selection = hit ? Position{m_pItems, hit} : Position{nullptr, nullptr};
+        if (m_pParent)
+            m_pParent->OnNotify(m_nID, kNotifyListPress);
+    } else if (type == CInputDevice::kDoubleClick && left) {
+        if (m_pParent)
+            m_pParent->OnNotify(m_nID, kNotifyDoubleClick);
+    } else if (type == CInputDevice::kMoveX || type == CInputDevice::kMoveY) {
+        if (const CItemList::Node* hit = NodeUnderPointer())
+            m_pGame->SetPointerShape(hit->m_data->m_nValue);
+    }
+}
+
+void CListBox::OnKey(CInputEvent* event) {
+    if (!m_pParent || event->m_nType != CInputDevice::kKeyDown)
+        return;
+    if (event->m_nParam == kKeyEnter)
+        m_pParent->OnNotify(m_nID, kNotifyEnter);
+    else if (event->m_nParam == kKeyDelete)
+        m_pParent->OnNotify(m_nID, kNotifyDelete);
 }

@@ -1,11 +1,13 @@
 // A list of text items with an ID and a value each, a top row for scrolling, a selection and
-// a row height. The base list box draws no rows: subclasses draw one row in DrawItem.
+// a row height. It tells its parent of presses, double clicks, ENTER and DELETE. The base list
+// box draws no rows: a subclass's Draw calls DrawItems, which hands each row to DrawItem.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/DynString.h"
 #include "engine/core/PooledList.h"
+#include "engine/gui/ListRows.h"
 #include "engine/gui/Wnd.h"
 #include "winapi/base/WinTypes.h"
 
@@ -32,11 +34,25 @@ public:
     // An item's place: the list and the node; (null, null) holds no item.
     typedef CItemList::Position Position;
 
+    // Negative, 0 or positive as the first item belongs before the second, beside it or after it.
+    typedef int (*CompareItems)(const CListItem* first, const CListItem* second);
+
     CListBox();
     ~CListBox() override;
 
+    // A left press clears the selection, selects the row under the input device's pointer
+    // (the cut last row too) and tells the parent, row or not; a left double click tells the
+    // parent, keeping the press's selection; movement over a row hands the row's value to the
+    // application's pointer shape.
+    void OnMouse(CInputEvent* event) override;
+    // ENTER and DELETE pressed; the arrows move nothing.
+    void OnKey(CInputEvent* event) override;
+
     // Draws one row; the row rectangle is in whole screen pixels. The base draws nothing.
     virtual int DrawItem(CBaseGame* game, CListItem* item, const RECT& row, int selected);
+    // DrawItem for every whole row from the top index down; a 0 from it ends the walk and is
+    // returned, else 1.
+    int DrawItems(CBaseGame* game);
 
     // A copy of `text` behind the item at `after`, or at the end when `after` holds none.
     Position AddItem(Position after, const char* text, intptr_t id, int value);
@@ -59,6 +75,11 @@ public:
     int Scroll(int down);
     // Moves the top index so that the selected row lies wholly inside the list box.
     void EnsureSelectionVisible();
+    // Puts the items in ascending order (the equal ones keep theirs); the selection stays on
+    // its item. Nothing without a comparison.
+    void Sort(CompareItems compare);
+    // The rows of the list box as its screen rectangle and row height give them now.
+    CListRows Rows() const { return CListRows(m_rcScreen, m_nRowHeight); }
 
     int m_nTopIndex = 0;
     Position m_Selection = {nullptr, nullptr};
@@ -69,8 +90,8 @@ public:
 private:
     // The node of an item of this list; none for an empty position or another list's.
     CItemList::Node* NodeAt(Position position) const;
-    // The row height used for geometry: at least one pixel.
-    int RowHeight() const;
-    // Rows that fit wholly between the screen rectangle's top and bottom, in whole pixels.
-    int WholeRowCount() const;
+    // The item at the top index; none past the end.
+    CItemList::Node* TopNode() const;
+    // The item whose row holds the input device's pointer; none without one.
+    CItemList::Node* NodeUnderPointer() const;
 };

@@ -1,6 +1,7 @@
 #include "engine/gui/Wnd.h"
 
 #include "engine/core/frame/BaseGame.h"
+#include "engine/gui/NotifyCodes.h"
 #include "engine/platform/InputDevice.h"
 
 CWnd* g_pFocusWindow = nullptr;
@@ -9,9 +10,6 @@ CWnd* g_pCurrentModalWindow = nullptr;
 uint32_t g_nModalCount = 0;
 
 namespace {
-
-constexpr int kTabKey = 15;
-constexpr int kLeftButton = 0;
 
 CWnd* WindowOf(const CPointerList::Node* node) {
     return static_cast<CWnd*>(node->m_data);
@@ -236,7 +234,7 @@ void CWnd::DispatchEvent(CInputEvent* event) {
         return;
     }
     if (event->m_nType == CInputDevice::kKeyUp && target->m_pParent && target->m_pGame &&
-        target->m_pGame->m_pInputDevice && target->m_pGame->m_pInputDevice->IsKeyDown(kTabKey))
+        target->m_pGame->m_pInputDevice && target->m_pGame->m_pInputDevice->IsKeyDown(kKeyTab))
         target->m_pParent->FocusNext();
     target->OnKey(event);
 }

@@ -16,6 +16,7 @@
 #include "game/ui/DlgMemoBox.h"
 #include "game/ui/DlgOptionMenu.h"
 #include "game/ui/DlgStartLevel.h"
+#include "game/ui/WidgetResources.h"
 #include "game/ui/WndDesktop.h"
 
 CGame* g_pGame = nullptr;
@@ -70,6 +71,8 @@ void CGame::CreateGameObjects() {
 }
 
 void CGame::DeleteGameObjects() {
+    // The widgets must not draw with the graphics freed here.
+    ForgetWidgetResources();
     DeleteAndClear(m_pController);
     DeleteAndClear(m_pWorld);
     DeleteAndClear(m_pGuiGfx);

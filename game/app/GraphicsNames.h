@@ -25,6 +25,22 @@ inline constexpr const char* kPointerTextureName = "MOUSE_POINTER_TEXTURE";
 // choosers find it among the game's graphics, the slider among the interface's.
 inline constexpr const char* kFocusGlowName = "data/textures/light_glow.tga";
 
+// The wooden dialog frame: its tiled background, four border strips, two sheets of two corners
+// each, and the caption plate's ends and middle.
+inline constexpr const char* kSkinBackgroundName = "TEXTURE_GUI_TOP_BKGND";
+inline constexpr const char* kSkinBorderTopName = "TEXTURE_GUI_BORDER_TOP";
+inline constexpr const char* kSkinBorderBottomName = "TEXTURE_GUI_BORDER_BOTTOM";
+inline constexpr const char* kSkinBorderLeftName = "TEXTURE_GUI_BORDER_LEFT";
+inline constexpr const char* kSkinBorderRightName = "TEXTURE_GUI_BORDER_RIGHT";
+inline constexpr const char* kSkinTopLeftName = "TEXTURE_GUI_TOP_LEFT";
+inline constexpr const char* kSkinTopRightName = "TEXTURE_GUI_TOP_RIGHT";
+inline constexpr const char* kSkinCaptionName = "TEXTURE_GUI_CAPTION";
+inline constexpr const char* kSkinCaptionMiddleName = "TEXTURE_GUI_CAPTION_MIDDLE";
+// The rounded frame of the list and memo boxes: a sheet of four corners and the two edges.
+inline constexpr const char* kBoxCornersName = "TEXTURE_GUI_BOX_BORDER_CORNERS";
+inline constexpr const char* kBoxEdgeHName = "TEXTURE_GUI_BOX_BORDER_H";
+inline constexpr const char* kBoxEdgeVName = "TEXTURE_GUI_BOX_BORDER_V";
+
 // "scripts/gfx/loading.vsc": the picture and the gears of the loading screen.
 inline constexpr CLookedUpGraphic kLoadingGraphics[] = {
     {kLoadingPictureName, kGfxTexture, 512, 512},
@@ -39,15 +55,15 @@ inline constexpr CLookedUpGraphic kInterfaceGraphics[] = {
     {kMenuFontTextureName, kGfxTexture, 0, 0},
     {kPointerTextureName, kGfxTexture, 64, 64},
     {kFocusGlowName, kGfxTexture, 64, 64},
-    {"TEXTURE_GUI_TOP_BKGND", kGfxTexture, 256, 256},
-    {"TEXTURE_GUI_BORDER_TOP", kGfxTexture, 64, 32},
-    {"TEXTURE_GUI_BORDER_BOTTOM", kGfxTexture, 64, 32},
-    {"TEXTURE_GUI_BORDER_LEFT", kGfxTexture, 32, 64},
-    {"TEXTURE_GUI_BORDER_RIGHT", kGfxTexture, 32, 64},
-    {"TEXTURE_GUI_TOP_LEFT", kGfxTexture, 64, 64},
-    {"TEXTURE_GUI_TOP_RIGHT", kGfxTexture, 64, 64},
-    {"TEXTURE_GUI_CAPTION", kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_CAPTION_MIDDLE", kGfxTexture, 32, 32},
+    {kSkinBackgroundName, kGfxTexture, 256, 256},
+    {kSkinBorderTopName, kGfxTexture, 64, 32},
+    {kSkinBorderBottomName, kGfxTexture, 64, 32},
+    {kSkinBorderLeftName, kGfxTexture, 32, 64},
+    {kSkinBorderRightName, kGfxTexture, 32, 64},
+    {kSkinTopLeftName, kGfxTexture, 64, 64},
+    {kSkinTopRightName, kGfxTexture, 64, 64},
+    {kSkinCaptionName, kGfxTexture, 32, 32},
+    {kSkinCaptionMiddleName, kGfxTexture, 32, 32},
     {"TEXTURE_GUI_BUTTON", kGfxTexture, 32, 32},
     {"TEXTURE_GUI_BUTTON_PRESSED", kGfxTexture, 32, 32},
     {"TEXTURE_GUI_BUTTON_MIDDLE", kGfxTexture, 32, 32},
@@ -55,9 +71,9 @@ inline constexpr CLookedUpGraphic kInterfaceGraphics[] = {
     {"TEXTURE_GUI_CONTROL_BORDER", kGfxTexture, 32, 32},
     {"TEXTURE_GUI_CONTROL_BORDER_MIDDLE_H", kGfxTexture, 32, 32},
     {"TEXTURE_GUI_CONTROL_BLUE", kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_BOX_BORDER_CORNERS", kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_BOX_BORDER_H", kGfxTexture, 32, 32},
-    {"TEXTURE_GUI_BOX_BORDER_V", kGfxTexture, 32, 32},
+    {kBoxCornersName, kGfxTexture, 32, 32},
+    {kBoxEdgeHName, kGfxTexture, 32, 32},
+    {kBoxEdgeVName, kGfxTexture, 32, 32},
 };
 
 // "scripts/gfx/gfx.vsc": the glow again and the effect sprites. The scene's models come with

@@ -1,21 +1,32 @@
 // The game controller: it owns what belongs to the game being played rather than to the
-// engine: the current lab, the string table, the score counters, the voice and music streams,
-// and the named objects of the game scene. The application object creates it at start-up,
-// steps and draws it every frame and deletes it at shut-down.
+// engine: the current experiment and lab, the string table, the physics world, the score
+// counters, the voice and music streams, and the named objects of the game scene. The
+// application object creates it at start-up, steps and draws it every frame and deletes it at
+// shut-down.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/Frustum.h"
+#include "engine/core/ScriptCipher.h"
+#include "engine/core/Vector3.h"
+#include "engine/graphics/Polyline.h"
 #include "game/files/StringTable.h"
 
+class C3DObject;
+class CConnection;
 class CFlipCounter;
 class CGame;
+class CHoverHint;
 class CMessageList;
+class CPhysicsWorld;
 class CSoundOgg;
 class CWorldContent;
 class CWorldContentRecord;
 class M3DOMObject;
 class M3DOMWorld;
+class RODALevel;
+struct PhysicsContactInfo;
 
 class RODAGame {
 public:
@@ -24,6 +35,7 @@ public:
     static constexpr int kHeaderSize = 64;
     static constexpr int kPlayerNameSize = 40;
     static constexpr int kVersionSize = 10;
+    static constexpr int kCertificateSize = 128;
     // The score displays, in the order of their fields.
     enum ECounter { kHighScore, kScore, kExperimentScore, kExperimentBonus, kElementCount, kCounterCount };
 
@@ -32,14 +44,24 @@ public:
     RODAGame& operator=(const RODAGame&) = delete;
     ~RODAGame();
 
-    // The set-up once the application has loaded its scripts: the string table, the connector
-    // kinds, the element scripts, the scene objects and counters, the lab's place, and the
-    // start screen. A failed element-script load asks the application to quit.
+    // The set-up once the application has loaded its scripts: the string table and its glyphs,
+    // the connector kinds, the element scripts, the scene objects (each missing one logged),
+    // the context menu, the lab's place, the element bars, the counters and the start screen.
+    // A failed element-script load asks the application to quit.
     void InitGame();
     // The effect set-up once the graphics are loaded.
     void InitEffects();
     // Shows the start screen's scene and hides the game's.
     void StartScreen();
+
+    // The physics world's contact handler: non-zero makes the touching pair physical.
+    static int OnContact(PhysicsContactInfo* contact);
+    // Raises element bar `index` of "element_bars" and its tab and lowers every other one;
+    // -1 lowers them all.
+    void SelectElementBar(int index);
+    // Hides a bar that has come down and shows one that has come up; the bonus bird stays
+    // hidden without the bonus-bird setting.
+    void UpdateElementBars();
 
     // The per-step and per-frame work and the drawing passes; the game's flow fills them.
     void Step();
@@ -120,21 +142,129 @@ public:
     void OnQuestionAnswer(int yes);
 
     CGame* m_pGame;
+    CScriptCipher m_Cipher;
+    // The ray through the pointer, made every frame by the input update.
+    CVector3 m_vPickRayOrigin{0.0f, 0.0f, 0.0f};
+    CVector3 m_vPickRayDirection{0.0f, 0.0f, 0.0f};
+    // "cursor": follows the pointer on the board plane z = 0.
+    M3DOMObject* m_pMOCursor = nullptr;
+    // The pointer in window pixels, and the main time it last moved.
+    int32_t m_nLastMouseX = 0;
+    int32_t m_nLastMouseY = 0;
+    double m_dLastMouseMove = 0.0;
+    // Main time of the last placement check.
+    double m_dLastPlacementCheck = 0.0;
+    // "selection": the parent of the elements the player holds.
+    M3DOMObject* m_pMOSelection = nullptr;
+    // The element under the pointer and the node owning the nearest object hit.
+    M3DOMObject* HitMO = nullptr;
+    M3DOMObject* HitSubMO = nullptr;
+    // The element whose context menu is open.
+    M3DOMObject* m_pMOHitLast = nullptr;
+    // The element under the pointer when the press began.
+    M3DOMObject* m_pMOGrabbed = nullptr;
+    // An arrow marker of the level whose first object the pick ray hits.
+    M3DOMObject* m_pMOPickedMarker = nullptr;
+    // Mouse buttons left, right and middle seen down.
+    int32_t m_bButtonDown[3] = {};
     char m_szPlayerHeader[kHeaderSize] = {};
     // The header of the lab or exported experiment read last; its first field is the creator.
     char m_szLabHeader[kHeaderSize] = {};
+    RODALevel* m_pLevel = nullptr;
     CStringTable m_StringTable;
-    // The scene objects looked up at set-up; none when the element scripts lack them.
+    CHoverHint* m_pHoverHint = nullptr;
+    // The scene objects looked up at set-up, in the order of kSetUpSceneNodes; none when the
+    // element scripts lack them.
     M3DOMObject* m_pMOGame = nullptr;
     M3DOMObject* m_pMOMenu = nullptr;
+    M3DOMObject* m_pMOElementBars = nullptr;
+    M3DOMObject* m_pMOButtonBoard = nullptr;
+    M3DOMObject* m_pMOBarsOscillator = nullptr;
+    M3DOMObject* m_pMOBarsPult = nullptr;
+    M3DOMObject* m_pMOSignalLamp = nullptr;
+    M3DOMObject* m_pMOBarsPlankBottom = nullptr;
+    M3DOMObject* m_pMOLevelBarPlank = nullptr;
+    M3DOMObject* m_pMOElementBarsTabs = nullptr;
+    M3DOMObject* m_pMOContextMenu = nullptr;
+    M3DOMObject* m_pMODummyBorders = nullptr;
+    M3DOMObject* m_pMOPowerPlug = nullptr;
+    // The plug of the power cable whose loose end is dragged.
+    M3DOMObject* m_pMODraggedPlug = nullptr;
+    // Where the held elements came from: the element bars, the level bar or the placed elements.
+    M3DOMObject* m_pMOPickSource = nullptr;
+    // The loose-end dummy of the link being dragged.
+    M3DOMObject* m_pMOGrabbedLooseEnd = nullptr;
+    M3DOMObject* m_pMOBonusBird = nullptr;
+    M3DOMObject* m_pMOBeltFlag = nullptr;
+    M3DOMObject* m_pMOSwitchEditorGame = nullptr;
+    M3DOMObject* m_pMOScrollUp = nullptr;
+    M3DOMObject* m_pMOScrollDown = nullptr;
+    M3DOMObject* m_pMOHighScore = nullptr;
+    M3DOMObject* m_pMOScoreLevel = nullptr;
+    M3DOMObject* m_pMOScoreLevelBonus = nullptr;
+    M3DOMObject* m_pMOScore = nullptr;
+    M3DOMObject* m_pMOElementCount = nullptr;
+    M3DOMObject* m_pMOProf = nullptr;
+    M3DOMObject* m_pMOCertificate = nullptr;
+    // "to_level_bar_board", and the first object of "mo_element_symbol", which the drawing
+    // places and draws itself.
+    C3DObject* m_pOLevelBarBoard = nullptr;
+    C3DObject* m_pOElementSymbol = nullptr;
+    // The nearest object hit by the pick ray.
+    C3DObject* m_pOPicked = nullptr;
+    // The rubber band in window pixels: start x, y, end x, y; set while it is drawn.
+    int32_t m_nRubberBand[4] = {};
+    int32_t m_bRubberBand = 0;
+    CFrustum m_Frustum;
+    // Scan code of the last key whose command ran.
+    int32_t m_nKeyLatch = 0;
     CWorldContent* m_pLab = nullptr;
+    // Set by the start menu.
+    int32_t m_bNewGame = 0;
     // Screen mode: 0 normal, 1 experiment selection, 3 certificate shown, 4 lab selection,
     // 5 editor lab selection.
     int32_t nMode = 0;
     // On-screen messages; none until the effects are set up.
     CMessageList* m_pMessageList = nullptr;
+    CPolyline m_Polyline;
+    // The link whose loose end is dragged.
+    CConnection* m_pDraggedLink = nullptr;
+    // "camera_look_at": the invisible node the camera follows.
+    M3DOMObject* m_pMOCameraTarget = nullptr;
+    // 0 idle, 1 zooming in, 2 zooming out.
+    int32_t m_nCameraZoom = 0;
+    // 1 once the editor was entered from the start menu.
+    int32_t m_bEditorFromMenu = 0;
+    // 1 game mode, 0 editor mode.
+    int32_t m_bModeGame = 0;
     // 1 the career lab played in order, 0 a free lab.
     int32_t GameMode = 1;
+    // A link end was taken off a connector to be plugged elsewhere.
+    int32_t m_bPendingPlug = 0;
+    // The fuze whose path is being laid.
+    M3DOMObject* MOFuze = nullptr;
+    // Edge code 1..8 of the zone or arrow being stretched.
+    int32_t ZoneBorder = 0;
+    // End of the wall being stretched: 8 its first segment, 4 its last, 0 none.
+    int32_t m_nWallStretchEnd = 0;
+    // The next click on an element makes it the held elements' target.
+    int32_t m_bPickingTarget = 0;
+    // The experiment's ODE world; its contact handler is OnContact.
+    CPhysicsWorld* m_pPhysicsWorld = nullptr;
+    // The pointer's position when an element was last picked up.
+    CVector3 m_vPickPoint{0.0f, 0.0f, 0.0f};
+    // The line from an element to its target, and a lightning element's arc.
+    CPolyline* m_pTargetLine = nullptr;
+    CPolyline* m_pLightningLine = nullptr;
+    // Makes the camera zoom in as if the zoom key were held.
+    int32_t m_bZoomHold = 0;
+    // Main time of the last mouse press, experiment load, simulation start or stop, or mode
+    // switch: the idle timer.
+    double m_dLastInput = 0.0;
+    // Main time of the last experiment load, simulation start or stop, or mode switch.
+    double m_dLastStateChange = 0.0;
+    // Main time when the start screen or the editor was entered: the menu clips' time base.
+    double m_dLastMenuClip = 0.0;
     int32_t m_bStartScreen = 1;
     // The career score; the description texts' reading sets it to an experiment's time.
     int32_t m_nScore = 0;
@@ -145,10 +275,39 @@ public:
     int32_t m_nQuestionMode = 0;
     int32_t m_nChosenExperiment = 0;
     char m_szLabToDelete[kLabNameSize] = {};
+    // The experiment list's file dialog imports (1) or exports (0); the lab choice dialogs
+    // chose a lab.
+    int32_t m_bImportExperiment = 0;
+    int32_t m_bModeChanged = 0;
+    // The current experiment's index in the lab.
+    int32_t m_nLevelID = 0;
     CSoundOgg* m_pVoiceStream = nullptr;
     CSoundOgg* m_pMusicStream = nullptr;
+    // Non-zero when a voice clip is open and ready.
+    int32_t m_nVoiceOpened = 0;
+    // The rubber band's corners on the board plane.
+    CVector3 m_vRubberBandStart{0.0f, 0.0f, 0.0f};
+    CVector3 m_vRubberBandEnd{0.0f, 0.0f, 0.0f};
+    // The same experiment is played again: no start comment and no description box once.
+    int32_t m_bReplay = 0;
+    // The dragged end had been the link's first end, so its ends are swapped while dragged.
+    int32_t m_bDraggedFirstEnd = 0;
     CFlipCounter* m_pCounters[kCounterCount] = {};
+    // The link drawn nearest the pointer, and the one whose context menu is open.
+    CConnection* m_pHoveredLink = nullptr;
+    CConnection* m_pMenuLink = nullptr;
+    // String-table key of the certificate status.
+    char m_szCertificate[kCertificateSize] = {};
+    // Elements placed on the board.
+    int32_t m_nElementsPlaced = 0;
+    // The hovered element's kind: how many are placed, and its template's COUNT.
+    int32_t m_nHoverPlaced = 0;
+    int32_t m_nHoverCount = 0;
+    // The experiment after the solved one had been passed before.
+    int32_t m_bNextAlreadyOpen = 1;
     int32_t m_nMusicTheme = -1;
+    // A command already ended the press: the next release is skipped once.
+    int32_t m_bSkipRelease = 0;
 
 private:
     // The application's object-model world; none before it is made.
@@ -163,4 +322,14 @@ private:
     void CopyPlayerName();
     // The scene placed once without motion, every object's shadow volume to be rebuilt.
     void PlaceScene();
+    // Every glyph of the string table's texts fetched from the menu font, a loading frame
+    // drawn after each entry.
+    void WarmUpGlyphs();
+    // The scene objects into their fields; each one missing is logged.
+    void LookUpSceneObjects();
+    M3DOMObject* LookUpNode(const char* name);
+    C3DObject* LookUpObject(const char* name);
+    void LogMissing(const char* what, const char* name);
+    // The context menu's buttons on a ring of the menu's VALF, the menu hidden.
+    void LayOutContextMenu();
 };

@@ -20,6 +20,8 @@
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/RODAGame.h"
+#include "game/ui/Captions.h"
+#include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgLabChoose.h"
 #include "game/ui/MessageList.h"
@@ -75,8 +77,8 @@ void SetSetting(char (&field)[RODAGame::kLabNameSize], const char* text) {
     strncpy(field, text, sizeof field - 1);
 }
 
-CListBox* ListOf(CWnd* dialog) {
-    return dialog ? dynamic_cast<CListBox*>(dialog->GetChildByID(kListControl)) : nullptr;
+CListBox* ListOf(const CWnd* dialog) {
+    return ChildOf<CListBox>(dialog, kListControl);
 }
 
 void AppendU32(std::vector<uint8_t>* bytes, uint32_t value) {
@@ -102,11 +104,6 @@ bool BodyWalks(const CWorldContentRecord* record) {
 }
 
 // --- messages ------------------------------------------------------------------------------------
-
-const char* TextOf(const CStringTable& table, const char* key) {
-    const char* text = table.GetString(key);
-    return text ? text : key;
-}
 
 void Show(CMessageList* messages, const char* text, int noRepeat = 0) {
     if (messages)

@@ -12,6 +12,7 @@
 #include "game/ui/DlgOptionMenu.h"
 #include "game/ui/DlgSkinWood.h"
 #include "game/ui/DlgStartLevel.h"
+#include "game/ui/ListBoxLevelChoose.h"
 #include "game/ui/WndDesktop.h"
 
 IMPLEMENT_RUNTIME_CLASS(CWndDesktop, CWnd)
@@ -28,5 +29,6 @@ IMPLEMENT_RUNTIME_CLASS(CDlgMemoBox, CDlgSkinWood)
 IMPLEMENT_RUNTIME_CLASS(CDlgMessageBox, CDlgSkinWood)
 IMPLEMENT_RUNTIME_CLASS(CDlgOptionMenu, CDlgSkinWood)
 IMPLEMENT_RUNTIME_CLASS(CDlgStartLevel, CDlgSkinWood)
+IMPLEMENT_RUNTIME_CLASS(CListBoxLevelChoose, CListBox)
 
 void RegisterUiClasses() {}

@@ -2,11 +2,14 @@
 // shipped sound script through the sound handler on OpenAL Soft's null output, as a 2D sound
 // that loops or not as the game plays it; the sounds whose pitch the game sets are recorded
 // at 22050 samples a second, the rate their hertz are reckoned against; every music theme
-// opens as Ogg Vorbis.
+// opens as Ogg Vorbis; the professor's clips are those of the readable list, each speech in
+// mono at 22050 samples a second.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/sound/ScriptSound.h"
@@ -16,6 +19,10 @@
 #include "engine/sound/SoundOgg.h"
 #include "game/app/GameFiles.h"
 #include "game/app/SoundNames.h"
+#include "tests/support/EngineSounds.h"
+#include "tests/support/TempDir.h"
+#include "tools/voice/VoiceClipMaker.h"
+#include "tools/voice/VoiceList.h"
 
 namespace {
 
@@ -67,6 +74,30 @@ TEST_F(ShippedSoundsTest, EveryMusicThemeOpensAsOggVorbis) {
         EXPECT_GT(music.GetSampleRate(), 0) << path;
         music.Close();
     }
+}
+
+TEST_F(ShippedSoundsTest, TheProfessorsClipsAreTheListsSpokenAtOnePeak) {
+    CVoiceList list;
+    int line = 0;
+    std::string error;
+    ASSERT_TRUE(ParseVoiceList(ReadText(BRENLOW_VOICE_LIST), &list, &line, &error)) << line << ": " << error;
+    std::set<std::string> listed;
+    for (const CVoiceClip& clip : list.clips) {
+        const std::string path = VoiceClipPath(*clip.folder, clip.number);
+        SCOPED_TRACE(path);
+        listed.insert(path);
+        const CEngineSound sound = ReadWithSoundOgg(path);
+        EXPECT_EQ(sound.channels, 1);
+        EXPECT_EQ(sound.rate, kPitchedRate);
+        EXPECT_NEAR(Peak(sound.samples) / 32767.0, kVoicePeak, 0.08);
+        EXPECT_LE(static_cast<double>(sound.samples.size()) / sound.rate, kMaxVoiceClipSeconds);
+    }
+    std::set<std::string> shipped;
+    for (const CVoiceFolder& folder : VoiceFolders()) {
+        for (const auto& entry : std::filesystem::directory_iterator(VoiceFolderPath(folder)))
+            shipped.insert(VoiceFolderPath(folder) + "/" + entry.path().filename().string());
+    }
+    EXPECT_EQ(shipped, listed);
 }
 
 }  // namespace

@@ -445,9 +445,14 @@ std::string MenuSceneChildren() {
            Node(kStartMenuNode, 1, Node(kClipboardNode, 2, Nodes(kMenuSheets, 3))) + Nodes(kDeskProps, 1);
 }
 
-// The game's board: the score displays, the set-up's other nodes, the experiment's nodes with
-// the level bar's objects (model-less, so that they draw nothing), the pointer's marks, the
-// camera's target, the switch and the buttons.
+// An object of a node at depth 1 without a model, so that it draws nothing.
+std::string ModelLessObject(const std::string& name) {
+    return "\t\t3DO " + name + "\r\n\t\t{\r\n\t\t\tSHADER " + fixture::kShaderName + "\r\n\t\t}\r\n";
+}
+
+// The game's board: the score displays, the set-up's other nodes (the element symbol's with its
+// object), the experiment's nodes with the level bar's objects (model-less, so that they draw
+// nothing), the pointer's marks, the camera's target, the switch and the buttons.
 std::string GameSceneChildren() {
     const char* const positions[] = {"-3, 2, 0", "-3, 1.5, 0", "2, 2, 0", "2, 1.5, 0"};
     static_assert(std::size(positions) == std::size(fixture::kGameCounterNodes), "a place for every node");
@@ -456,13 +461,13 @@ std::string GameSceneChildren() {
         text += EmptyNode(fixture::kGameCounterNodes[i], positions[i]);
     for (const char* name : kSetUpSceneNodes) {
         const bool scene = name == std::string(fixture::kGameScene) || name == std::string(fixture::kMenuScene);
+        const bool symbol = name == std::string(fixture::kElementSymbolNode);
         if (!scene && !IsCounterNode(name))
-            text += Node(name, 1, "");
+            text += Node(name, 1, symbol ? ModelLessObject(fixture::kElementSymbolObject) : "");
     }
     std::string boardObjects;
     for (const char* name : kSceneObjects)
-        boardObjects += "\t\t3DO " + std::string(name) + "\r\n\t\t{\r\n\t\t\tSHADER " + fixture::kShaderName +
-                        "\r\n\t\t}\r\n";
+        boardObjects += ModelLessObject(name);
     const char* const levelNodes[] = {kBackgroundNode, kLevelElementsNode};
     const char* const pointerNodes[] = {kCursorNode, kSelectionNode, kCameraTargetNode, kSmallNumberNode,
                                         kStartStopSwitch, kOptionsButton};

@@ -117,6 +117,9 @@ std::string DialogScriptPath(const char* name);
 inline constexpr const char* kElementScript = ::kElementScriptPath;
 inline constexpr const char* kGameScene = ::kGameSceneName;
 inline constexpr const char* kMenuScene = ::kMenuSceneName;
+// The element symbol's node holds one object, which the set-up looks up.
+inline constexpr const char* kElementSymbolNode = "mo_element_symbol";
+inline constexpr const char* kElementSymbolObject = "o_element_symbol";
 // The high score's node lies in the start screen's scene, the others in the game's.
 inline constexpr const char* kHighScoreNode = "mo_highscore";
 inline constexpr const char* kGameCounterNodes[] = {"mo_score_level", "mo_score_level_bonus", "mo_score",

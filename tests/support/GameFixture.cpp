@@ -6,6 +6,9 @@
 #include "game/app/GameClasses.h"
 #include "tests/support/FixtureGameRoot.h"
 #include "tests/support/FrameReset.h"
+#include "tests/support/GameFrames.h"
+#include "tests/support/RecordingGame.h"
+#include "tools/render/RecordingRenderDevice.h"
 #include "winapi/base/TimerTestHooks.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
 #include "winapi/mm/MmTestHooks.h"
@@ -17,7 +20,10 @@ void GameTest::SetUp() {
     RegisterGameClasses();
     g_bStartUpFailed = 0;
     std::string error;
-    ASSERT_TRUE(WriteFixtureGameRoot(m_root, &error)) << error;
+    if (m_rootKind == ERoot::kPristine)
+        ASSERT_TRUE(m_root.CopyFrom(BRENLOW_DATA_DIR, &error)) << error;
+    else
+        ASSERT_TRUE(WriteFixtureGameRoot(m_root, &error)) << error;
     m_game = std::make_unique<CGame>();
 }
 
@@ -52,13 +58,11 @@ void GameTest::UseTestClock() {
 }
 
 void GameTest::PumpMessages() {
-    while (m_game->m_pViewport->ProcessMessages()) {
-    }
+    PumpGameMessages(m_game.get());
 }
 
 int GameTest::Frame(double dt) {
-    PumpMessages();
-    return m_game->Update(dt);
+    return StepGame(m_game.get(), dt);
 }
 
 void GameTest::Activate() {
@@ -70,6 +74,14 @@ void GameTest::Activate() {
 IDirect3DDevice9* GameTest::Direct3DDevice() const {
     auto* device = dynamic_cast<CRenderDeviceDX9*>(m_game->m_pRenderDevice);
     return device ? device->m_pDevice : nullptr;
+}
+
+void GameTest::UseRecordingDevice() {
+    m_game = std::make_unique<CRecordingGame>();
+}
+
+CRecordingRenderDevice* GameTest::RecordingDevice() const {
+    return dynamic_cast<CRecordingRenderDevice*>(m_game->m_pRenderDevice);
 }
 
 std::string GameTest::StepLinesFrom(size_t from) {

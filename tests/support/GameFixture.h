@@ -1,21 +1,29 @@
-// The fixture of the application object's tests: a fresh fixture game root as the working
-// directory, the process-wide frame state back at its start, every class registered, and one
-// CGame, started on the real window and devices and run frame by frame, on a clock that the
-// test sets, when a test asks for it.
+// The fixture of the game's tests: a fresh game root as the working directory (the fixture game
+// root, or a copy of the default data set), the process-wide frame state back at its start,
+// every class registered, and one CGame, started on the real window and devices or on the
+// recording render device, and run frame by frame, on a clock that the test sets, when a test
+// asks for it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "game/app/Game.h"
 #include "tests/support/GameRoot.h"
 
+class CRecordingRenderDevice;
 struct IDirect3DDevice9;
 
 class GameTest : public ::testing::Test {
+public:
+    // The game root a test runs in: the small one the tools write, or the default data set.
+    enum class ERoot { kFixture, kPristine };
+
 protected:
+    explicit GameTest(ERoot root = ERoot::kFixture) : m_rootKind(root) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -35,6 +43,10 @@ protected:
     void Activate();
     // The Direct3D 9 device under the game's render device.
     IDirect3DDevice9* Direct3DDevice() const;
+    // Before the engine starts: the game draws on the recording render device instead.
+    void UseRecordingDevice();
+    // The recording device the game draws on; none on the real device.
+    CRecordingRenderDevice* RecordingDevice() const;
 public:
     // What the log holds from `from` characters on.
     static std::string LogTextFrom(size_t from);
@@ -43,6 +55,11 @@ public:
     static std::string StepLinesFrom(size_t from);
 
 protected:
+    const ERoot m_rootKind;
     GameRoot m_root;
     std::unique_ptr<CGame> m_game;
 };
+
+inline void PrintTo(GameTest::ERoot root, std::ostream* out) {
+    *out << (root == GameTest::ERoot::kPristine ? "the default data set" : "the fixture game root");
+}

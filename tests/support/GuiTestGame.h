@@ -1,11 +1,14 @@
 // A stand-in application for the interface tests: an input device whose pointer, keys and
-// left button the test sets, the GUI scale, and the two hooks the windows call, recorded.
+// left button the test sets, the GUI scale, and the two hooks the windows call, recorded; and
+// a parent window that records what its children tell it.
 #pragma once
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/frame/BaseGame.h"
+#include "engine/gui/Wnd.h"
 #include "engine/platform/InputDevice.h"
 
 class FakeInputDevice : public CInputDevice {
@@ -50,6 +53,14 @@ public:
     FakeInputDevice* input;
     int allowDrag = 1;
     std::vector<int> pointerShapes;
+};
+
+// Records every notification of its children as (child ID, code), in order.
+class NotifiedParent : public CWnd {
+public:
+    void OnNotify(int childId, int code) override { notifications.emplace_back(childId, code); }
+
+    std::vector<std::pair<int, int>> notifications;
 };
 
 // Clears the focus, capture and current modal window and the modal count, which every

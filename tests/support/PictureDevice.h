@@ -52,6 +52,19 @@ public:
         return written;
     }
 
+    // Writes the frame when it was drawn and says what became of it: the file and its size on
+    // stdout, or what could not be done on stderr. The program's exit code.
+    int WriteFrame(const char* program, const std::string& path, bool drawn) {
+        int width = 0;
+        int height = 0;
+        if (!drawn || !WriteBackBuffer(path, &width, &height)) {
+            fprintf(stderr, "%s: cannot %s %s\n", program, drawn ? "write" : "render", path.c_str());
+            return 1;
+        }
+        printf("%s: wrote %s (%dx%d)\n", program, path.c_str(), width, height);
+        return 0;
+    }
+
     CViewportWin32 viewport;
     CRenderDeviceDX9 device;
 

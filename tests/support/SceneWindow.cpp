@@ -4,7 +4,7 @@
 
 #include "bench/GameCamera.h"
 #include "engine/core/Matrix.h"
-#include "winapi/d3d9/D3D9TestHooks.h"
+#include "tests/support/GameFrames.h"
 
 bool CSceneWindow::Start(int width, int height) {
     Stop();
@@ -28,14 +28,7 @@ void CSceneWindow::Stop() {
 }
 
 PixelFrame CSceneWindow::Grab() {
-    PixelFrame frame;
-    if (!winapi::d3d::ReadBackBuffer(m_Device.m_pDevice, &frame.pixels, &frame.width, &frame.height) ||
-        frame.width != m_nWidth || frame.height != m_nHeight) {
-        frame.pixels.assign(static_cast<size_t>(m_nWidth) * m_nHeight, 0);
-        frame.width = m_nWidth;
-        frame.height = m_nHeight;
-    }
-    return frame;
+    return GrabBackBuffer(m_Device.m_pDevice, m_nWidth, m_nHeight);
 }
 
 void CSceneWindow::Project(const CVector3& world, float* x, float* y) const {

@@ -41,6 +41,7 @@ std::vector<std::string> CRootCheck::Run() {
     CheckGraphicsNames();
     CheckSoundScript();
     CheckMusic();
+    CheckVoiceClips();
     CheckElementScripts();
     CheckShaderNames();
     CheckDialogs();

@@ -78,6 +78,10 @@ private:
     void CheckSoundScript();
     void CheckMusic();
 
+    // DataCheck_voice.cpp
+    void CheckVoiceClips();
+    void CheckVoiceClip(const std::string& clip);
+
     // DataCheck_elements.cpp
     void CheckElementScripts();
     // Loads the script into the node with the script key, then its line ends, the scripter's

@@ -167,6 +167,7 @@ const CGameLookups& GameLookups() {
         {kLabsScriptPath, true},
         "Labs",
         kLabNameKeys,
+        VoiceFolders(),
     };
     return lookups;
 }

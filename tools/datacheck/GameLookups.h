@@ -11,6 +11,7 @@
 
 #include "game/app/SoundNames.h"
 #include "game/ui/DialogChildren.h"
+#include "tools/voice/VoiceFolders.h"
 
 // The graphics handlers start-up fills, each from its own script.
 enum class EGraphicsSet { kLoading, kInterface, kGame };
@@ -108,6 +109,8 @@ struct CGameLookups {
     CLookedUpFile labsScript;
     const char* labsBlock;
     std::span<const char* const> labNameKeys;
+    // The folders the professor's clips are played from, each with the clips the game picks.
+    std::span<const CVoiceFolder> voiceFolders;
 };
 
 const CGameLookups& GameLookups();

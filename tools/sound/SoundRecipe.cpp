@@ -1,7 +1,6 @@
 #include "tools/sound/SoundRecipe.h"
 
 #include <map>
-#include <sstream>
 #include <utility>
 
 #include "tools/sound/SoundRecipeWords.h"
@@ -196,16 +195,8 @@ const CStatement CParser::kStatements[] = {
 };
 
 bool CParser::Run(const std::string& text) {
-    std::istringstream lines(text);
-    std::string line;
-    Words words;
-    while (std::getline(lines, line)) {
-        ++m_nLine;
-        if (!SplitRecipeLine(line, &words))
-            return Fail("a quote is not closed");
-        if (!words.empty() && !Statement(words))
-            return false;
-    }
+    if (!ReadRecipeLines(text, &m_nLine, m_pError, [this](const Words& words) { return Statement(words); }))
+        return Fail(*m_pError);
     return (!m_pLayer || CompleteLayer()) && Complete();
 }
 

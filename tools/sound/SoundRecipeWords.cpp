@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 bool SplitRecipeLine(const std::string& line, std::vector<std::string>* words) {
     words->clear();
@@ -26,6 +27,23 @@ bool SplitRecipeLine(const std::string& line, std::vector<std::string>* words) {
     if (!word.empty())
         words->push_back(word);
     return !bQuoted;
+}
+
+bool ReadRecipeLines(const std::string& text, int* line, std::string* error,
+                     const std::function<bool(const std::vector<std::string>&)>& statement) {
+    std::istringstream lines(text);
+    std::string content;
+    std::vector<std::string> words;
+    while (std::getline(lines, content)) {
+        ++*line;
+        if (!SplitRecipeLine(content, &words)) {
+            *error = "a quote is not closed";
+            return false;
+        }
+        if (!words.empty() && !statement(words))
+            return false;
+    }
+    return true;
 }
 
 bool ReadPlainDecimal(const std::string& word, double* value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@
 // double-quoted stretch belongs to the word it stands in, quotes and all, and may hold blanks
 // and "#". false for a quote left open.
 bool SplitRecipeLine(const std::string& line, std::vector<std::string>* words);
+// Each line of the text that has words, split so, handed to `statement`, with *line its number
+// from 1; false at the first line whose quote is left open (error says so) or that
+// `statement` refuses (which says why).
+bool ReadRecipeLines(const std::string& text, int* line, std::string* error,
+                     const std::function<bool(const std::vector<std::string>&)>& statement);
 // Digits with at most one point: no sign, exponent or hex, at most twelve characters.
 bool ReadPlainDecimal(const std::string& word, double* value);
 // What stands between the quotes of a word that is one quoted stretch.

@@ -10,6 +10,24 @@
 namespace winapi {
 namespace {
 
+// The mouse instance that injected events carry, which tells them from the display's.
+constexpr Uint32 kInjectedMouse = 0x7E57;
+bool s_bIgnoreDisplayPointer = false;
+
+bool IsDisplayPointer(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        return event.motion.which != kInjectedMouse;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return event.button.which != kInjectedMouse;
+    case SDL_MOUSEWHEEL:
+        return event.wheel.which != kInjectedMouse;
+    default:
+        return false;
+    }
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& event) {
     detail::WindowRecord* record = detail::FindLiveWindowBySdlId(event.windowID);
     if (!record)
@@ -36,6 +54,8 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void Dispatch(const SDL_Event& event) {
+    if (s_bIgnoreDisplayPointer && IsDisplayPointer(event))
+        return;
     switch (event.type) {
     case SDL_QUIT:
         // Also raised by Ctrl+C: it takes the close path, so the program still saves.
@@ -109,6 +129,7 @@ void InjectMouseButton(int sdlButton, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = TargetWindowId();
+    event.button.which = kInjectedMouse;
     event.button.button = static_cast<Uint8>(sdlButton);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
@@ -119,6 +140,7 @@ void InjectMouseMotion(int x, int y, int dx, int dy) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = TargetWindowId();
+    event.motion.which = kInjectedMouse;
     event.motion.x = x;
     event.motion.y = y;
     event.motion.xrel = dx;
@@ -130,6 +152,7 @@ void InjectWheel(int amount, bool flipped) {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.windowID = TargetWindowId();
+    event.wheel.which = kInjectedMouse;
     event.wheel.y = amount;
     event.wheel.preciseY = static_cast<float>(amount);
     event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
@@ -148,6 +171,10 @@ void InjectQuit() {
     SDL_Event event{};
     event.type = SDL_QUIT;
     Push(&event);
+}
+
+void IgnoreDisplayPointer(bool ignore) {
+    s_bIgnoreDisplayPointer = ignore;
 }
 
 }  // namespace winapi

@@ -25,6 +25,10 @@ void InjectWheel(int amount, bool flipped = false);
 void InjectFocus(bool gained);
 void InjectClose();
 void InjectQuit();
+// While set, mouse events that were not injected (the display's own pointer crossing a window
+// as other windows come and go on a display the tests share) are dropped, so that the pointer
+// stands only where the test put it. Off at start.
+void IgnoreDisplayPointer(bool ignore);
 
 // Makes one step of setting up or reading the input devices fail.
 enum class EInputStep {

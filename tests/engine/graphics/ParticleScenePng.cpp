@@ -17,30 +17,13 @@
 #include "engine/graphics/RenderDeviceDX9.h"
 #include "engine/graphics/Texture2D.h"
 #include "tests/support/PictureDevice.h"
+#include "tests/support/ParticlePicture.h"
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr float kPi = std::numbers::pi_v<float>;
-
-// A white disc whose alpha falls off towards its rim: the look of a spark or a puff.
-bool FillSoftDot(CTexture2D* texture, int side) {
-    uint8_t* pixels = nullptr;
-    if (!texture->Lock(&pixels))
-        return false;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(side) * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(side) * 2.0f - 1.0f;
-            const float fall = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            uint8_t* p = pixels + 4 * (y * side + x);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(255.0f * fall * fall);
-        }
-    }
-    return texture->Unlock(1) != 0;
-}
 
 void AddPoint(CPolyline* line, float x, float y, float z) {
     const int index = line->m_Points.AddPoints(1);
@@ -154,21 +137,13 @@ bool DrawScene(CRenderDeviceDX9* device, CCamera* camera, Scene* scene, CTexture
     drawn &= scene->rope.Draw(device, &camera->m_vPosition, 0.07f, 0xFFC8A060) != 0;
     drawn &= scene->fuze.Draw(device, &camera->m_vPosition, 0.05f, 0xFF303030) != 0;
 
-    // The particles: soft dots, blended without writing depth; the quads wind the other way.
-    device->SetTexture(0, dot);
-    device->SetRenderState(kRenderDepthWrite, 0);
-    device->SetRenderState(kRenderAlphaBlendEnable, 1);
-    device->SetRenderState(kRenderSourceBlend, kBlendSourceAlpha);
-    device->SetRenderState(kRenderDestinationBlend, kBlendInverseSourceAlpha);
-    device->SetRenderState(kRenderCullMode, kCullNone);
+    // The particles: soft dots, the smoke over the scene, the sparks lighting it up.
+    BeginParticles(device, dot);
     drawn &= scene->smoke.Render(device, 1.0f, 1.0f, camera) != 0;
-    device->SetRenderState(kRenderDestinationBlend, kBlendOne);
+    Additive(device);
     drawn &= scene->fountain.Render(device, 1.0f, 1.0f, camera) != 0;
     drawn &= scene->fuzeSpark.Render(device, 1.0f, 1.0f, camera) != 0;
-    device->SetRenderState(kRenderCullMode, kCullCounterClockwise);
-    device->SetRenderState(kRenderAlphaBlendEnable, 0);
-    device->SetRenderState(kRenderDepthWrite, 1);
-    device->SetTexture(0, nullptr);
+    EndParticles(device);
     device->EndScene();
     return drawn;
 }
@@ -185,22 +160,9 @@ int main(int argc, char** argv) {
     CCamera camera;
     SetUpGameCamera(&camera);
 
-    bool written = false;
-    bool drawn = false;
-    int width = 0;
-    int height = 0;
-    {
-        Scene scene;
-        CTexture2D dot;
-        if (BuildScene(&scene) && dot.Create(32, 32, 1, kFormatA8R8G8B8, 0, 0, &device) && FillSoftDot(&dot, 32)) {
-            drawn = DrawScene(&device, &camera, &scene, &dot);
-            written = drawn && picture.WriteBackBuffer(out, &width, &height);
-        }
-    }
-    if (!written) {
-        fprintf(stderr, "particle_scene_png: cannot %s %s\n", drawn ? "write" : "render", out);
-        return 1;
-    }
-    printf("particle_scene_png: wrote %s (%dx%d)\n", out, width, height);
-    return 0;
+    Scene scene;
+    CTexture2D dot;
+    const bool drawn = BuildScene(&scene) && dot.Create(32, 32, 1, kFormatA8R8G8B8, 0, 0, &device) &&
+                       FillSoftDot(&dot, 32) && DrawScene(&device, &camera, &scene, &dot);
+    return picture.WriteFrame("particle_scene_png", out, drawn);
 }

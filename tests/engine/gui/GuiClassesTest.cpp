@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gui/Button.h"
 #include "engine/gui/Dlg.h"
 #include "engine/gui/ListBox.h"
 #include "engine/gui/Wnd.h"
@@ -25,7 +26,8 @@ TEST_P(GuiClassesTest, IsFoundByNameUnderItsParentAndMadeByItsFactory) {
 INSTANTIATE_TEST_SUITE_P(Classes, GuiClassesTest,
                          ::testing::Values(ClassRow<CWnd>("CWnd", "CObject", kConcrete),
                                            ClassRow<CDlg>("CDlg", "CWnd", kConcrete),
-                                           ClassRow<CListBox>("CListBox", "CWnd", kConcrete)),
+                                           ClassRow<CListBox>("CListBox", "CWnd", kConcrete),
+                                           ClassRow<CButton>("CButton", "CWnd", kConcrete)),
                          RowName);
 
 }  // namespace

@@ -1,79 +1,17 @@
 // Idle frames of the game (its update and its drawing, shadows, "Pause" and the pointer
-// included) allocate nothing once warm: this program's own operator new counts what the test's
-// thread allocates while it looks.
+// included) allocate nothing once warm: the counted operator new sees what the test's thread
+// allocates while it looks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 #include <string>
 
 #include "engine/graphics/RenderDevice.h"
 #include "tests/game/app/GameRenderScene.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/GameFixture.h"
 #include "winapi/base/TimerTestHooks.h"
 #include "winapi/window/WindowTestHooks.h"
-
-namespace {
-
-// Only the thread that sets the switch is counted: the sound output's own thread is not the
-// frame's. Every form this program replaces takes its memory from malloc, so that what one
-// form allocates another may free.
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (t_counting)
-        ++t_allocations;
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (t_counting)
-        ++t_allocations;
-    return std::malloc(size ? size : 1);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
-    return operator new(size, nothrow);
-}
-
-// Every delete frees what the news above allocate; so do the sanitizers' checks, which would
-// otherwise see malloc's blocks reach their own operator delete. GCC takes the free inside a
-// replaced delete for one that does not match the new it was given.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -85,23 +23,20 @@ protected:
         m_nanoseconds += 16000000;
         winapi::SetTestClockNanoseconds(m_nanoseconds);
         PumpMessages();
-        t_counting = true;
-        EXPECT_EQ(m_game->Update(0.016), 1);
-        EXPECT_EQ(m_game->Render(), 1);
-        t_counting = false;
+        m_nAllocations += AllocationsDuring([&] {
+            EXPECT_EQ(m_game->Update(0.016), 1);
+            EXPECT_EQ(m_game->Render(), 1);
+        });
         m_game->m_pRenderDevice->Present();
     }
 
     int64_t m_nanoseconds = 0;
+    long m_nAllocations = 0;
 };
 
 TEST_F(GameRenderAllocTest, IdleFramesAllocateNothingOnceWarm) {
     // The count sees what the thread allocates (a call, which no compiler leaves out).
-    t_allocations = 0;
-    t_counting = true;
-    ::operator delete(::operator new(16));
-    t_counting = false;
-    ASSERT_EQ(t_allocations, 1);
+    ASSERT_EQ(AllocationsDuring([] { ::operator delete(::operator new(16)); }), 1);
 
     UseTestClock();
     ASSERT_TRUE(StartEngine());
@@ -117,10 +52,10 @@ TEST_F(GameRenderAllocTest, IdleFramesAllocateNothingOnceWarm) {
         m_game->m_bPaused = paused;
         for (int frame = 0; frame < 10; ++frame)
             IdleFrame();
-        t_allocations = 0;
+        m_nAllocations = 0;
         for (int frame = 0; frame < 20; ++frame)
             IdleFrame();
-        EXPECT_EQ(t_allocations, 0);
+        EXPECT_EQ(m_nAllocations, 0);
     }
     EXPECT_GT(m_game->m_fTotalStepTime, 0.0) << "the scene ran";
 }

@@ -11,6 +11,7 @@
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
+#include "tests/support/GameFrames.h"
 #include "tests/support/SceneWindow.h"
 #include "tests/support/ToolModel.h"
 
@@ -100,9 +101,7 @@ void CSceneWindowGame::FollowCamera() {
 }
 
 int CSceneWindowGame::Step(double dt) {
-    while (m_pViewport->ProcessMessages()) {
-    }
-    return Update(dt);
+    return StepGame(this, dt);
 }
 
 bool AddGameRenderScene(CGame* game, GameRenderScene* scene, std::string* error) {

@@ -23,8 +23,6 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/Wnd.h"
-#include "engine/platform/InputDeviceDX.h"
-#include "engine/sound/SoundDeviceOpenAL.h"
 #include "game/flow/RODAGame.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
@@ -87,17 +85,6 @@ std::string Handle(const CGfx* gfx) {
     return std::to_string(gfx->GetTexture()->m_pTexture->GetHandle());
 }
 
-// The game on the recording device (with the real window, input and sound).
-class CRecordingGame : public CGame {
-public:
-    int CreateDevices() override {
-        m_pRenderDevice = new CRecordingRenderDevice;
-        m_pSoundDevice = new CSoundDeviceOpenAL;
-        m_pInputDevice = new CInputDeviceDX;
-        return 1;
-    }
-};
-
 // A window of the interface that marks on the device where the interface is drawn.
 class CMarkingWindow : public CWnd {
 public:
@@ -132,9 +119,9 @@ class GameRenderCallsTest : public GameRenderTest {
 protected:
     void SetUp() override {
         GameRenderTest::SetUp();
-        m_game = std::make_unique<CRecordingGame>();
+        UseRecordingDevice();
         ASSERT_TRUE(StartEngine());
-        m_device = static_cast<CRecordingRenderDevice*>(m_game->m_pRenderDevice);
+        m_device = RecordingDevice();
         m_device->m_nWidth = fixture::kWidth;
         m_device->m_nHeight = fixture::kHeight;
         m_device->m_nDepthFormat = kFormatD24S8;

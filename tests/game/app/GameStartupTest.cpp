@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,6 +19,16 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMScripter.h"
 #include "game/scene/3DOMWorld.h"
+#include "game/ui/DialogChildren.h"
+#include "game/ui/DlgChooseLevel.h"
+#include "game/ui/DlgCreditsMenu.h"
+#include "game/ui/DlgFileOpen.h"
+#include "game/ui/DlgLabChoose.h"
+#include "game/ui/DlgLevelDone.h"
+#include "game/ui/DlgLevelProperty.h"
+#include "game/ui/DlgMemoBox.h"
+#include "game/ui/DlgOptionMenu.h"
+#include "game/ui/DlgStartLevel.h"
 #include "game/ui/WndDesktop.h"
 #include "tests/support/FixtureGameRoot.h"
 #include "tests/support/FrameReset.h"
@@ -30,6 +41,24 @@
 namespace {
 
 constexpr const char* kKey = "pv263918";
+
+// How many of the children the game looks up in the dialog are of a class registered by now:
+// the script's other blocks are dropped.
+int RegisteredLookups(const CGame& game, const CWnd* dialog) {
+    const CWnd* const dialogs[] = {game.m_pOptionMenu, game.m_pCreditsMenu, game.m_pChooseLevel,
+                                   game.m_pLabChoose,  game.m_pLabChooseEnhanced, game.m_pFileOpen,
+                                   game.m_pMemoBox,    game.m_pLevelProperty, game.m_pLevelDone,
+                                   game.m_pStartLevel};
+    static_assert(std::size(dialogs) == std::size(kDialogChildren), "in the order of the scripts");
+    int count = 0;
+    for (size_t i = 0; i < std::size(dialogs); ++i) {
+        if (dialogs[i] != dialog)
+            continue;
+        for (const CDialogChild& child : kDialogChildren[i])
+            count += CClass::FindClass(child.className) ? 1 : 0;
+    }
+    return count;
+}
 
 const char* const kStartUpLog =
     "Game::Init -------- Start\n"
@@ -101,7 +130,7 @@ TEST_F(GameStartupTest, LogsEveryStepAndPutsTheDialogsUnderTheDesktop) {
         ASSERT_NE(dialog->m_pClass, nullptr);
         // Scaled with the tree: the screen rectangle is the base one at the GUI scale.
         EXPECT_FLOAT_EQ(dialog->m_rcScreen.right, dialog->m_rcBase.right * m_game->m_fGuiScaleX);
-        EXPECT_EQ(dialog->m_pChildren->m_nCount, 1) << "the script's child";
+        EXPECT_EQ(dialog->m_pChildren->m_nCount, 1 + RegisteredLookups(*m_game, dialog)) << dialog->m_nID;
     }
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 5, 6, 11, 7, 8, 9, 10}));
     EXPECT_STREQ(desktop->GetChildByID(9)->m_pClass->m_pszName, "CDlgFileOpen");

@@ -24,6 +24,7 @@
 #include "game/scene/3DObjectList.h"
 #include "tests/game/app/GameRenderScene.h"
 #include "tests/support/FrameReset.h"
+#include "tests/support/GameFrames.h"
 #include "tests/support/GameRoot.h"
 #include "tests/support/PixelFrame.h"
 #include "tests/support/PngWriter.h"
@@ -39,16 +40,6 @@ constexpr double kFrameStep = 0.02;
 // The backgrounds' sheet: tiles a quarter of the frame's size, four to a row.
 constexpr int kTileShrink = 4;
 constexpr int kTilesPerRow = 4;
-
-// Lines of the log that tell of a failure.
-void PrintFailures() {
-    if (!FileExists(kAppLogFile)) {
-        fprintf(stderr, "scene_preview_png: start-up failed and left no %s\n", kAppLogFile);
-        return;
-    }
-    for (const std::string& line : LogFailureLines(ReadText(kAppLogFile)))
-        fprintf(stderr, "scene_preview_png: %s\n", line.c_str());
-}
 
 class ScenePreview {
 public:
@@ -201,7 +192,7 @@ int main(int argc, char** argv) {
     ResetFrameState();
     std::vector<Picture> pictures;
     if (!DrawPictures(&pictures)) {
-        PrintFailures();
+        PrintStartFailures("scene_preview_png", kAppLogFile);
         return 1;
     }
     for (const Picture& picture : pictures) {

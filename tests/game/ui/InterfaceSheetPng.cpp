@@ -1,8 +1,9 @@
 // Draws the interface graphics of a game root (the pristine set's, made by the texture tool
 // at build time) through the Direct3D 9 render device, laid out as the loading screen and the
 // wooden dialogs lay them out, and writes the frame as a PNG for a person to look at: the
-// loading screen at half size, a dialog with its frame, caption, buttons, fields, slider and
-// memo frame, the pointer, and the effect sprites.
+// loading screen at half size, a dialog with its frame and caption drawn by the wooden dialog
+// itself, buttons, fields, a slider and a memo in the level list's box, the pointer, and the
+// effect sprites.
 // interface_sheet_png <out.png> <game root>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,10 @@
 #include "engine/graphics/Texture2D.h"
 #include "game/app/GameFiles.h"
 #include "game/app/GraphicsNames.h"
+#include "game/ui/DlgSkinWood.h"
+#include "game/ui/ListBoxLevelChoose.h"
 #include "tests/support/PictureDevice.h"
+#include "tests/support/WidgetDrawing.h"
 
 namespace {
 
@@ -28,8 +32,13 @@ constexpr uint32_t kFieldText = 0xFFD1ECE2;
 
 class CSheet {
 public:
-    CSheet(CRenderDeviceDX9* device, CGfxHandler* loading, CGfxHandler* gui, CGfxHandler* game)
-        : m_pDevice(device), m_pLoading(loading), m_pGui(gui), m_pGame(game) {}
+    // The interface and game graphics are the application's, which the dialog draws for.
+    CSheet(CRenderDeviceDX9* device, CGfxHandler* loading, CGame* application)
+        : m_pDevice(device),
+          m_pLoading(loading),
+          m_pGui(application->m_pGuiGfx),
+          m_pGame(application->m_pGameGfx),
+          m_pApplication(application) {}
 
     // False when a name the drawing needs is missing.
     bool Draw() {
@@ -102,36 +111,6 @@ private:
         return true;
     }
 
-    // The frame as the wooden dialog draws it: background, sides, corners, caption.
-    void Frame(float left, float top, float right, float bottom, const char* caption) {
-        const float w = right - left;
-        const float h = bottom - top;
-        Address(kAddressWrap, kAddressWrap);
-        Quad(m_pGui, "TEXTURE_GUI_TOP_BKGND", left + 8, top + 8, w - 16, h - 16, 0, 0, (w - 16) / 256, (h - 16) / 256);
-        Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
-        Address(kAddressWrap, kAddressClamp);
-        Quad(m_pGui, "TEXTURE_GUI_BORDER_TOP", left + 44, top, w - 84, 32, 0, 0, (w - 84) / 64, 1);
-        Quad(m_pGui, "TEXTURE_GUI_BORDER_BOTTOM", left + 40, bottom - 32, w - 80, 32, 0, 0, (w - 80) / 64, 1);
-        Address(kAddressClamp, kAddressWrap);
-        Quad(m_pGui, "TEXTURE_GUI_BORDER_LEFT", left, top + 44, 32, h - 84, 0, 0, 1, (h - 84) / 64);
-        Quad(m_pGui, "TEXTURE_GUI_BORDER_RIGHT", right - 32, top + 40, 32, h - 80, 0, 0, 1, (h - 80) / 64);
-        Address(kAddressClamp, kAddressClamp);
-        Quad(m_pGui, "TEXTURE_GUI_TOP_LEFT", left, top, 44, 44, 0, 0, 0.6875f, 0.6875f);
-        Quad(m_pGui, "TEXTURE_GUI_TOP_LEFT", right - 40, bottom - 40, 40, 40, 0.375f, 0.375f, 1, 1);
-        Quad(m_pGui, "TEXTURE_GUI_TOP_RIGHT", right - 40, top, 40, 40, 0.375f, 0, 1, 0.625f);
-        Quad(m_pGui, "TEXTURE_GUI_TOP_RIGHT", left, bottom - 40, 40, 40, 0, 0.375f, 0.625f, 1);
-        const float plate = TextWidth(caption, 0.6f) + 32;
-        const float cx = left + (w - plate) / 2 + 4;
-        Quad(m_pGui, "TEXTURE_GUI_CAPTION", cx, top, 4, 32, 0, 0, 0.125f, 1);
-        Quad(m_pGui, "TEXTURE_GUI_CAPTION", cx + plate - 12, top, 12, 32, 0.625f, 0, 1, 1);
-        Address(kAddressWrap, kAddressClamp);
-        Quad(m_pGui, "TEXTURE_GUI_CAPTION_MIDDLE", cx + 4, top, plate - 16, 32, 0, 0, 3.125f, 1);
-        Blend(kBlendZero, kBlendInverseSourceColor);
-        Text(caption, cx + 12, top, 0.6f, 0xFF808080);
-        Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
-        Address(kAddressWrap, kAddressWrap);
-    }
-
     void Button(float left, float top, float width, const char* label, bool pressed, bool focused) {
         const char* ends = pressed ? "TEXTURE_GUI_BUTTON_PRESSED" : "TEXTURE_GUI_BUTTON";
         const char* middle = pressed ? "TEXTURE_GUI_BUTTON_PRESSED_MIDDLE" : "TEXTURE_GUI_BUTTON_MIDDLE";
@@ -169,30 +148,25 @@ private:
         Text("+", left + width + 22, top - 1, 0.5f, kWhite);
     }
 
-    // A memo's frame around its text, on half-transparent black.
+    // A memo's text in the box and rounded frame the level list draws around its rows.
     void Memo(float left, float top, float right, float bottom) {
-        const float w = right - left;
-        const float h = bottom - top;
-        m_pDevice->SetTexture(0, nullptr);
-        m_pDevice->DrawQuad2D(left - 2, top - 2, 0.5f, w + 4, h + 4, 0x80000000, 0, 0, 1, 1);
-        const float l = left - 3;
-        const float t = top - 23;
-        const float r = right + 3;
-        const float b = bottom + 23;
-        Quad(m_pGui, "TEXTURE_GUI_BOX_BORDER_CORNERS", l, t, 16, 16, 0, 0, 0.5f, 0.5f);
-        Quad(m_pGui, "TEXTURE_GUI_BOX_BORDER_CORNERS", r - 16, t, 16, 16, 0.5f, 0, 1, 0.5f);
-        Quad(m_pGui, "TEXTURE_GUI_BOX_BORDER_CORNERS", l, b - 16, 16, 16, 0, 0.5f, 0.5f, 1);
-        Quad(m_pGui, "TEXTURE_GUI_BOX_BORDER_CORNERS", r - 16, b - 16, 16, 16, 0.5f, 0.5f, 1, 1);
-        Quad(m_pGui, "TEXTURE_GUI_BOX_BORDER_H", l + 16, t, w - 26, 16, 0, 0, (w - 32) / 32, 0.5f);
-        Quad(m_pGui, "TEXTURE_GUI_BOX_BORDER_H", l + 16, b - 16, w - 26, 16, 0, 0.5f, (w - 32) / 32, 1);
-        Quad(m_pGui, "TEXTURE_GUI_BOX_BORDER_V", l, t + 16, 16, h + 14, 0, 0, 0.5f, (h - 32) / 32);
-        Quad(m_pGui, "TEXTURE_GUI_BOX_BORDER_V", r - 16, t + 16, 16, h + 14, 0.5f, 0, 1, (h - 32) / 32);
+        CListBoxLevelChoose box;
+        box.m_rcBase = box.m_rcScreen = {left, top, right, bottom};
+        box.Draw(m_pApplication);
+        Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
         Text("Build a machine that rings the bell.", left + 4, top, 0.5f, kWhite);
         Text("Drag parts from the bar onto the board.", left + 4, top + 20, 0.5f, kWhite);
     }
 
+    // The wooden dialog draws its frame and caption; what it leaves, the widgets set again.
     bool Dialog(float left, float top, float right, float bottom) {
-        Frame(left, top, right, bottom, "Options");
+        CDlgSkinWood dialog;
+        dialog.m_rcBase = dialog.m_rcScreen = {left, top, right, bottom};
+        dialog.SetName(CDynString("Options", 0));
+        if (!dialog.Draw(m_pApplication))
+            return false;
+        Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
+        Address(kAddressWrap, kAddressWrap);
         Field(left + 48, top + 56, 200, "Player", false);
         Field(left + 270, top + 56, 160, "1024 x 768", true);
         Slider(left + 48, top + 100, 320, left + 200);
@@ -229,6 +203,7 @@ private:
     CGfxHandler* m_pLoading;
     CGfxHandler* m_pGui;
     CGfxHandler* m_pGame;
+    CGame* m_pApplication;
     CFont* m_pFont = nullptr;
     bool m_bMissing = false;
 };
@@ -250,18 +225,17 @@ int main(int argc, char** argv) {
     int height = 0;
     {
         CGfxHandler loading;
-        CGfxHandler gui;
-        CGfxHandler game;
-        bool loaded = true;
-        for (auto [handler, script] : {std::pair{&loading, kLoadingGfxScriptPath}, std::pair{&gui, kGuiGfxScriptPath},
-                                       std::pair{&game, kGameGfxScriptPath}}) {
-            handler->Init(&picture.device);
-            if (!handler->LoadScript((prefix + script).c_str(), prefix.c_str())) {
-                fprintf(stderr, "interface_sheet_png: %s%s does not load\n", prefix.c_str(), script);
-                loaded = false;
-            }
+        loading.Init(&picture.device);
+        bool loaded = loading.LoadScript((prefix + kLoadingGfxScriptPath).c_str(), prefix.c_str());
+        if (!loaded)
+            fprintf(stderr, "interface_sheet_png: %s%s does not load\n", prefix.c_str(), kLoadingGfxScriptPath);
+        CDrawingGame application(&picture.device);
+        std::string error;
+        if (!application.LoadGraphics(argv[2], &error)) {
+            fprintf(stderr, "interface_sheet_png: %s\n", error.c_str());
+            loaded = false;
         }
-        CSheet sheet(&picture.device, &loading, &gui, &game);
+        CSheet sheet(&picture.device, &loading, &application);
         written = loaded && sheet.Draw() && picture.WriteBackBuffer(out, &width, &height);
     }
     if (!written) {

@@ -42,6 +42,7 @@ const ShellClass kShells[] = {
     {"CDlgLabChooseEnhanced", "CDlgSkinWood", kGameDialog},
     {"CDlgMessageBox", "CDlgSkinWood", kGameDialog},
     {"CDlgInputBox", "CDlgSkinWood", kGameDialog},
+    {"CListBoxLevelChoose", "CListBox", 0},
 };
 
 class UiClassesTest : public ::testing::TestWithParam<ShellClass> {

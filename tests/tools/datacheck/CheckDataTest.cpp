@@ -17,6 +17,7 @@
 #include "game/scene/3DOMScripter.h"
 #include "tests/support/ExperimentBodyBuilder.h"
 #include "tests/support/FixtureGameRoot.h"
+#include "tests/support/FixtureVoiceClips.h"
 #include "tests/support/GameRoot.h"
 #include "tests/support/LabFiles.h"
 #include "tests/support/TempDir.h"
@@ -104,6 +105,7 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(WriteFixtureGameRoot(m_root, &error)) << error;
+        ASSERT_TRUE(WriteFixtureVoiceClips(m_root, &error)) << error;
     }
 
     // The program on a root: its exit status, its lines but the summary in m_problems.

@@ -11,6 +11,7 @@
 
 #include "engine/graphics/Gfx.h"
 #include "tests/support/FixtureGameRoot.h"
+#include "tests/support/FixtureVoiceClips.h"
 #include "tests/support/GameRoot.h"
 #include "tools/datacheck/DataCheck.h"
 
@@ -36,6 +37,7 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(WriteFixtureGameRoot(m_root, &error)) << error;
+        ASSERT_TRUE(WriteFixtureVoiceClips(m_root, &error)) << error;
         for (const char* name : fixture::kDialogNames)
             m_dialogPaths.push_back(fixture::DialogScriptPath(name));
         m_lookups = GameLookups();

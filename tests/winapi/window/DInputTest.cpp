@@ -116,6 +116,7 @@ protected:
         winapi::ForceActiveWindow(-1);
         winapi::ClearInputFailures();
         winapi::SetSwapMouseButtons(0);
+        winapi::IgnoreDisplayPointer(false);
     }
 
     HWND MakeWindow() {
@@ -814,6 +815,48 @@ TEST_F(DInputTest, MotionGivesOneRecordPerMovedAxisXFirst) {
             EXPECT_EQ(static_cast<LONG>(records[i].dwData), c.records[i].second);
         }
     }
+}
+
+// The display's own pointer, as SDL reports it when the pointer crosses a window: an event
+// pushed without the injected events' mark.
+void PushDisplayMotion(HWND window, int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = SDL_GetWindowID(winapi::GetSdlWindow(window));
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = x;
+    event.motion.yrel = y;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(DInputTest, IgnoringTheDisplaysPointerKeepsOnlyInjectedMouseEvents) {
+    IDirectInputDevice8A* mouse = AcquiredDevice(false);
+    ASSERT_NE(mouse, nullptr);
+    RECT frame{};
+    ASSERT_TRUE(GetWindowRect(m_window, &frame));
+    winapi::IgnoreDisplayPointer(true);
+    winapi::InjectMouseMotion(20, 30, 2, 3);
+    PushDisplayMotion(m_window, 200, 150);
+    winapi::InjectMouseButton(SDL_BUTTON_LEFT, true);
+    winapi::PumpEvents();
+    POINT cursor{};
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    EXPECT_EQ(cursor.x, frame.left + 20);
+    EXPECT_EQ(cursor.y, frame.top + 30);
+    std::vector<DIDEVICEOBJECTDATA> records = Fetch(mouse);
+    ASSERT_EQ(records.size(), 3u) << "x, y and the press";
+    EXPECT_EQ(records[2].dwOfs, DIMOFS_BUTTON0);
+
+    winapi::IgnoreDisplayPointer(false);
+    PushDisplayMotion(m_window, 200, 150);
+    winapi::InjectMouseButton(SDL_BUTTON_LEFT, false);
+    winapi::PumpEvents();
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    EXPECT_EQ(cursor.x, frame.left + 200);
+    EXPECT_EQ(cursor.y, frame.top + 150);
+    records = Fetch(mouse);
+    EXPECT_EQ(records.size(), 3u) << "the display's movement and the release";
 }
 
 TEST_F(DInputTest, WheelStepsAreOneHundredTwentyEach) {

@@ -1,0 +1,24 @@
+#include "game/flow/Connection.h"
+
+#include "engine/graphics/Polyline.h"
+#include "game/machines/PhysicsChain.h"
+#include "game/machines/RopeSim.h"
+#include "game/scene/NamedEntryList.h"
+
+CConnection::~CConnection() {
+    delete GetRopeSim();
+    delete GetChain();
+    delete m_pPath;
+}
+
+uint8_t CConnection::GetKind() const {
+    return m_pKind ? m_pKind->m_nID : 0;
+}
+
+CRopeSim* CConnection::GetRopeSim() const {
+    return GetKind() == kConnectionCable ? static_cast<CRopeSim*>(m_pLink) : nullptr;
+}
+
+CPhysicsChain* CConnection::GetChain() const {
+    return GetKind() == kConnectionRope ? static_cast<CPhysicsChain*>(m_pLink) : nullptr;
+}

@@ -1,0 +1,69 @@
+#include "game/ui/ListBoxLevelChoose.h"
+
+#include "engine/core/SaturatingCast.h"
+#include "engine/graphics/RenderCodes.h"
+#include "game/app/GraphicsNames.h"
+#include "game/ui/BoxFrame.h"
+#include "game/ui/GuiPainter.h"
+#include "game/ui/WidgetResources.h"
+
+namespace {
+
+enum EBoxTexture { kCorners, kEdgeH, kEdgeV };
+constexpr CWidgetTexture kBoxTextures[] = {
+    {EGfxScript::kInterface, kBoxCornersName},
+    {EGfxScript::kInterface, kBoxEdgeHName},
+    {EGfxScript::kInterface, kBoxEdgeVName},
+};
+CWidgetResources s_resources(kBoxTextures);
+
+constexpr float kRowHeight = 16.0f;
+constexpr uint32_t kSelectionColour = 0xFF679ABA;
+constexpr uint32_t kTextColour = 0xFFD1ECE2;
+constexpr float kTextScale = 0.5f;
+// The text's place from the row's top left corner, in reference pixels: the glyph cells
+// start above their letters.
+constexpr float kTextIndent = 2.0f;
+constexpr float kTextRaise = 4.0f;
+
+}  // namespace
+
+void CListBoxLevelChoose::OnScale(float /*sx*/, float sy) {
+    m_nRowHeight = SaturatingTruncate(kRowHeight * sy);
+}
+
+void CListBoxLevelChoose::SelectByID(intptr_t id) {
+    const Position found = FindItemByID({nullptr, nullptr}, id);
+    if (found.pNode)
+        m_Selection = found;
+}
+
+int CListBoxLevelChoose::Draw(CBaseGame* game) {
+    if (!s_resources.Prepare(game))
+        return 0;
+    const CGuiPainter painter(s_resources.Device(), game);
+    DrawBoxFrame(painter, *this,
+                 {s_resources.Texture(kCorners), s_resources.Texture(kEdgeH), s_resources.Texture(kEdgeV)});
+    painter.BlendOff();
+    painter.NoTexture();
+    return DrawItems(game);
+}
+
+int CListBoxLevelChoose::DrawItem(CBaseGame* game, CListItem* item, const RECT& row, int selected) {
+    if (!s_resources.Prepare(game))
+        return 0;
+    const CGuiPainter painter(s_resources.Device(), game);
+    if (selected) {
+        painter.ScreenQuad(static_cast<float>(row.left), static_cast<float>(row.top),
+                           static_cast<float>(row.right - row.left), static_cast<float>(row.bottom - row.top),
+                           kSelectionColour);
+    }
+    painter.Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
+    const float x = static_cast<float>(row.left) + kTextIndent * painter.ScaleX();
+    const float y = static_cast<float>(row.top) - kTextRaise * painter.ScaleY();
+    painter.ScreenText(item ? item->m_sText.GetText() : nullptr, x, y, kTextScale, kTextColour,
+                       s_resources.MenuFont(), s_resources.MenuFontTexture());
+    painter.NoTexture();
+    painter.BlendOff();
+    return 1;
+}

@@ -1,0 +1,164 @@
+// The controller's set-up on a copy of the default data set, after the steps of the
+// application's start-up before it: every scene object in its field and none reported missing,
+// the nodes that rest where the script put them, the element symbol left to the drawing, the
+// context menu's ring, what is hidden, the element bars lowered, and one loading frame for
+// every entry of the string table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
+#include "game/scene/3DObject.h"
+#include "game/scene/3DObjectList.h"
+#include "tests/support/GameFlowFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The default data set names its log after the program.
+constexpr const char* kDefaultLog = "brenlow.log";
+
+struct NodeField {
+    const char* name;
+    M3DOMObject* RODAGame::*field;
+};
+
+// Every node the set-up keeps, by the name the element script gives it.
+const NodeField kNodeFields[] = {
+    {"mo_game", &RODAGame::m_pMOGame},
+    {"mo_menu", &RODAGame::m_pMOMenu},
+    {"element_bars", &RODAGame::m_pMOElementBars},
+    {"tmo_pult_buttonboard", &RODAGame::m_pMOButtonBoard},
+    {"tmo_element_bars_oscillator", &RODAGame::m_pMOBarsOscillator},
+    {"tmo_element_bars_pult", &RODAGame::m_pMOBarsPult},
+    {"tmo_element_bars_signal", &RODAGame::m_pMOSignalLamp},
+    {"mo_element_bars_plank_bottom", &RODAGame::m_pMOBarsPlankBottom},
+    {"mo_level_bar_plank", &RODAGame::m_pMOLevelBarPlank},
+    {"element_bars_tabs", &RODAGame::m_pMOElementBarsTabs},
+    {"mo_gui_menu_context", &RODAGame::m_pMOContextMenu},
+    {"mo_dummy_borders", &RODAGame::m_pMODummyBorders},
+    {"tmo_power_plug", &RODAGame::m_pMOPowerPlug},
+    {"tmo_bonus_bird", &RODAGame::m_pMOBonusBird},
+    {"tmo_belt_flag", &RODAGame::m_pMOBeltFlag},
+    {"mo_switch_editor_game", &RODAGame::m_pMOSwitchEditorGame},
+    {"mo_button_scroll_up", &RODAGame::m_pMOScrollUp},
+    {"mo_button_scroll_down", &RODAGame::m_pMOScrollDown},
+    {"mo_highscore", &RODAGame::m_pMOHighScore},
+    {"mo_score_level", &RODAGame::m_pMOScoreLevel},
+    {"mo_score_level_bonus", &RODAGame::m_pMOScoreLevelBonus},
+    {"mo_score", &RODAGame::m_pMOScore},
+    {"mo_element_count", &RODAGame::m_pMOElementCount},
+    {"mo_prof", &RODAGame::m_pMOProf},
+    {"mo_certificate", &RODAGame::m_pMOCertificate},
+    {"cursor", &RODAGame::m_pMOCursor},
+    {"selection", &RODAGame::m_pMOSelection},
+    {"camera_look_at", &RODAGame::m_pMOCameraTarget},
+};
+
+// The experiment's nodes, kept by the level.
+struct LevelField {
+    const char* name;
+    M3DOMObject* RODALevel::*field;
+};
+const LevelField kLevelFields[] = {
+    {"level", &RODALevel::m_pLevelMO},
+    {"level_elements", &RODALevel::m_pElements},
+    {"level_bar", &RODALevel::m_pLevelBar},
+};
+
+// The nodes that stay where the script put them until the game sends them elsewhere.
+const char* const kResting[] = {"element_bars", "mo_prof", "mo_button_scroll_up", "mo_button_scroll_down"};
+// Hidden until the game shows them.
+const char* const kHidden[] = {"mo_gui_menu_context", "mo_switch_editor_game", "mo_certificate"};
+
+constexpr float kLoweredBar = -2.0f;
+constexpr float kOtherTab = -0.05f;
+
+class RODAGameDefaultSceneTest : public GameFlowTest {
+protected:
+    RODAGameDefaultSceneTest() : GameFlowTest(ERoot::kPristine) {}
+
+    void SetUpController() {
+        ASSERT_TRUE(StartToControllerSetUp());
+        Controller().InitGame();
+        ASSERT_EQ(g_bStartUpFailed, 0);
+    }
+};
+
+TEST_F(RODAGameDefaultSceneTest, KeepsEverySceneObjectInItsFieldAndLogsNoneMissing) {
+    SetUpController();
+    for (const NodeField& expected : kNodeFields) {
+        SCOPED_TRACE(expected.name);
+        ASSERT_NE(Node(expected.name), nullptr);
+        EXPECT_EQ(Controller().*expected.field, Node(expected.name));
+    }
+    for (const LevelField& expected : kLevelFields) {
+        SCOPED_TRACE(expected.name);
+        ASSERT_NE(Node(expected.name), nullptr);
+        EXPECT_EQ(Controller().m_pLevel->*expected.field, Node(expected.name));
+    }
+    const C3DObject* board = m_game->m_pWorld->m_pInstanceTree->m_pOList->FindByName("to_level_bar_board");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(Controller().m_pOLevelBarBoard, board);
+    ASSERT_NE(Node("mo_element_symbol")->GetO(0), nullptr);
+    EXPECT_EQ(Controller().m_pOElementSymbol, Node("mo_element_symbol")->GetO(0));
+    const std::string log = ReadText(m_root.File(kDefaultLog));
+    ASSERT_NE(log.find("CBaseGame::Init"), std::string::npos);
+    EXPECT_EQ(log.find("RODAGame::"), std::string::npos) << log;
+}
+
+TEST_F(RODAGameDefaultSceneTest, LeavesTheSceneAsPlayFindsIt) {
+    SetUpController();
+    for (const char* name : kResting) {
+        SCOPED_TRACE(name);
+        const M3DOMObject* mo = Node(name);
+        EXPECT_EQ(mo->m_vTargetRel.x, mo->m_vPosRel.x);
+        EXPECT_EQ(mo->m_vTargetRel.y, mo->m_vPosRel.y);
+        EXPECT_EQ(mo->m_vTargetRel.z, mo->m_vPosRel.z);
+    }
+    // The drawing places and draws the symbol itself: never drawn or picked by the scene.
+    const C3DObject* symbol = Node("mo_element_symbol")->GetO(0);
+    EXPECT_EQ(symbol->m_bVisible, 0);
+    EXPECT_EQ(symbol->m_bHit, 0);
+    for (const char* name : kHidden)
+        EXPECT_EQ(Node(name)->m_bVisible, 0) << name;
+
+    // The context buttons on the ring of the menu's VALF, the first straight up, clockwise.
+    const std::vector<M3DOMObject*> buttons = ChildrenOf(Node("mo_gui_menu_context"));
+    ASSERT_FALSE(buttons.empty());
+    const double radius = Node("mo_gui_menu_context")->m_fValF;
+    ASSERT_GT(radius, 0.0);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(buttons[i]->m_szName);
+        const double angle = static_cast<double>(i) * 2.0 * M_PI / static_cast<double>(buttons.size());
+        EXPECT_NEAR(buttons[i]->m_vPosRel.x, std::sin(angle) * radius, 1e-6);
+        EXPECT_NEAR(buttons[i]->m_vPosRel.y, std::cos(angle) * radius, 1e-6);
+    }
+
+    // Every element bar on its way down, every tab back.
+    const std::vector<M3DOMObject*> bars = ChildrenOf(Node("element_bars"));
+    const std::vector<M3DOMObject*> tabs = ChildrenOf(Node("element_bars_tabs"));
+    ASSERT_FALSE(bars.empty());
+    ASSERT_EQ(tabs.size(), bars.size());
+    for (size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_EQ(bars[i]->m_vTargetRel.y, kLoweredBar) << bars[i]->m_szName;
+        EXPECT_EQ(tabs[i]->m_vTargetRel.y, kOtherTab) << tabs[i]->m_szName;
+    }
+}
+
+// The glyphs are fetched before the scripts load, each entry followed by a frame of the
+// loading screen: nothing else the set-up does draws one.
+TEST_F(RODAGameDefaultSceneTest, DrawsOneLoadingFramePerStringEntry) {
+    const int frames = SetUpCountingFrames();
+    const int entries = Controller().m_StringTable.GetEntries().m_nCount;
+    EXPECT_GT(entries, 100);
+    EXPECT_EQ(frames, entries);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "tests/support/GameFlowFixture.h"
+
+#include <string>
+
+#include "engine/graphics/GfxHandler.h"
+#include "game/app/GameFiles.h"
+#include "game/flow/RODAGame.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
+#include "tests/support/TestElements.h"
+#include "tools/render/RecordingRenderDevice.h"
+
+void GameFlowTest::SetUp() {
+    GameTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    std::string error;
+    ASSERT_TRUE(WriteTestElements(m_root, &error)) << error;
+}
+
+bool GameFlowTest::StartToControllerSetUp() {
+    if (!StartWithGameObjects())
+        return false;
+    // The loading screen draws a frame only once its script is loaded.
+    if (!m_game->m_pLoadingGfx->Init(m_game->m_pRenderDevice) ||
+        !m_game->m_pLoadingGfx->LoadScript(kLoadingGfxScriptPath, nullptr))
+        return false;
+    return m_game->InitGfx() == 1;
+}
+
+bool GameFlowTest::StartWithController() {
+    if (!StartToControllerSetUp())
+        return false;
+    Controller().InitGame();
+    return !g_bStartUpFailed && LoadTestElements(m_game->m_pWorld);
+}
+
+int GameFlowTest::SetUpCountingFrames() {
+    UseRecordingDevice();
+    if (!StartToControllerSetUp())
+        return -1;
+    CRecordingRenderDevice* device = RecordingDevice();
+    device->m_Calls.clear();
+    Controller().InitGame();
+    int frames = 0;
+    for (const std::string& call : device->m_Calls)
+        frames += call == "Present" ? 1 : 0;
+    return frames;
+}
+
+M3DOMObject* GameFlowTest::Node(const char* name) const {
+    return m_game->m_pWorld->m_pInstanceTree->FindByName(name);
+}
+
+std::vector<M3DOMObject*> ChildrenOf(const M3DOMObject* mo) {
+    std::vector<M3DOMObject*> children;
+    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
+        children.push_back(static_cast<M3DOMObject*>(node->m_data));
+    return children;
+}

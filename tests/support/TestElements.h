@@ -1,0 +1,53 @@
+// Elements for the game's tests, beside the game root's own: a ball, a plank, pipes that snap
+// end to end, a gear, a goal zone and a candle, each of a model the model tool makes, in an
+// element script of their own that is read after "elements.fsc". Written into the fixture game
+// root or a copy of the default data set alike, so that lab texts and the running game know
+// the same templates.
+#pragma once
+
+#include <string>
+
+class GameRoot;
+class M3DOMWorld;
+
+namespace test_elements {
+
+inline constexpr const char* kScript = "scripts/elements/test_elements.fsc";
+
+// The templates and the type ids their scripts give them.
+inline constexpr const char* kBall = "tmo_ball_test";
+inline constexpr int kBallType = 13;
+inline constexpr const char* kPlank = "tmo_test_plank";
+inline constexpr int kPlankType = 5;
+inline constexpr const char* kPipe = "tmo_test_pipe";
+inline constexpr int kPipeType = 20;
+inline constexpr const char* kGear = "tmo_test_gear";
+inline constexpr int kGearType = 6;
+inline constexpr int kGearTeeth = 12;
+inline constexpr const char* kGoalZone = "tmo_test_goal_zone";
+inline constexpr int kGoalZoneType = 8;
+// A lit candle: its flame holder (type 3) carries the flame, its "Heat" point the heat.
+inline constexpr const char* kCandle = "tmo_candle_test";
+inline constexpr const char* kCandleFlameHolder = "tmo_candle_test_flame";
+
+// The models' shapes as bodies and pickers see them.
+inline constexpr float kBallRadius = 0.2f;
+inline constexpr float kPlankHalfLength = 1.0f;
+inline constexpr float kPlankHalfThickness = 0.1f;
+// A pipe runs along x with a "Pipe" point at each end, facing outwards.
+inline constexpr float kPipeHalfLength = 0.5f;
+inline constexpr const char* kPipeStartTag = "Pipe01";
+inline constexpr const char* kPipeEndTag = "Pipe02";
+
+// The graphics resource of each model, found in the game's graphics script.
+inline constexpr const char* kBallModel = "MODEL_TEST_BALL";
+inline constexpr const char* kPlankModel = "MODEL_TEST_PLANK";
+
+}  // namespace test_elements
+
+// Writes the models into data/models/, names them in the game's graphics script and writes the
+// element script: false with the file and the reason when the model tool refuses a model or a
+// file cannot be written.
+bool WriteTestElements(const GameRoot& root, std::string* error);
+// Reads the element script into the world's templates: false when it cannot be read.
+bool LoadTestElements(M3DOMWorld* world);
