@@ -197,7 +197,7 @@ void RODAGame::WarmUpGlyphs() {
         const auto* entry = static_cast<const CStringEntry*>(node->m_data);
         for (const char* c = entry->m_pText; font && c && *c; ++c)
             font->GetGlyph(static_cast<unsigned char>(*c), 0);
-        m_pGame->DrawLoadingScreen();
+        CGame::LoadingProgress(m_pGame);
     }
     // The first glyph once more, uploading its page; an empty table has none.
     if (font && entries.m_pHead) {
