@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 bool ReadFileBytes(const char* fileName, std::vector<uint8_t>* out) {
     out->clear();
@@ -20,4 +21,21 @@ bool ReadFileBytes(const char* fileName, std::vector<uint8_t>* out) {
     fclose(file);
     errno = reason;
     return read;
+}
+
+std::string ReadErrorText(int error) {
+    if (error == ENOENT)
+        return "no such file";
+    return std::string("cannot be read (") + strerror(error) + ")";
+}
+
+std::string FileReadProblem(const char* fileName) {
+    FILE* file = fileName ? fopen(fileName, "rb") : nullptr;
+    if (!file)
+        return ReadErrorText(fileName ? errno : ENOENT);
+    char byte;
+    const bool failed = fread(&byte, 1, 1, file) == 0 && ferror(file);
+    const int reason = errno;
+    fclose(file);
+    return failed ? ReadErrorText(reason) : std::string();
 }

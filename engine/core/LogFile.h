@@ -16,7 +16,10 @@ public:
     // Writes the text as it is; no line end is added.
     void Write(const char* text);
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Whether the last text written ended its line (or nothing was written yet).
+    bool AtLineStart() const { return m_bAtLineStart; }
 
 private:
     FILE* m_pStream;
+    bool m_bAtLineStart = true;
 };

@@ -27,17 +27,21 @@ public:
     virtual ~CValueScript();
 
     // Names the block and reads it from the file; 0 only when the file text cannot be read.
-    // A file without the block gives no entries.
+    // A file without the block, or no file at all, gives no entries.
     int Load(const char* path, const char* name);
+    // Why the last Load read no text from a file that is there (it cannot be opened or read,
+    // or it is enciphered and does not decipher); empty when it read the file or found none.
+    const char* GetReadProblem() const { return m_sReadProblem.GetText(); }
     // Rewrites this block inside the file (appending it when absent), keeping every other
-    // byte; 0 when nothing was written.
+    // byte; a missing file is created whole, with the header. 0 when nothing was written, and
+    // always for a file that is there but cannot be read.
     int Save(const char* path);
     // Reads every block of a file into new scripts appended to `list`; the caller deletes
     // them. 0 only when the file text cannot be read.
     static int LoadAll(const char* path, CPointerList* list);
 
-    // The whole file text, deciphered when enciphered; a missing file is created with the
-    // header first. 0 when an enciphered file holds no more than the key.
+    // The whole file text, deciphered when enciphered; empty for a missing file, which is not
+    // created. 0 when an enciphered file holds no more than the key.
     static int ReadBlockText(const char* path, CDynString* text);
     // 1 when the file opens, is not empty and lacks the header.
     static int IsEnciphered(const char* path);
@@ -59,6 +63,7 @@ public:
     CPointerList* m_pEntries;
     CDynString m_sName;
     int32_t m_nBlockLength = 0;  // characters of the body as last read or written
+    CDynString m_sReadProblem;   // set by Load
 
 private:
     CValueScriptEntry* AddEntry(const char* key, const char* value, int bQuoted);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/ScriptCipher.h"
 #include "engine/core/ValueScript.h"
 
@@ -27,9 +28,10 @@ enum class ETextSource {
     // An enciphered file that does not decipher with the current key: reads as empty, and
     // must never be overwritten.
     kUndecipherable,
-    // A file that cannot be read, or that was missing and could not be created: reads as
-    // empty, and is never written.
+    // A file that exists but cannot be read: reads as empty, and is never written.
     kUnavailable,
+    // No file: reads as empty; a save creates it whole.
+    kMissing,
 };
 
 // The whole file; false when it exists but cannot be read.
@@ -59,39 +61,31 @@ void SetText(CDynString* text, const uint8_t* bytes, size_t size) {
         text->Assign(reinterpret_cast<const char*>(bytes), static_cast<uint32_t>(length));
 }
 
-// Creates a missing file holding only the header; never touches a file that exists.
-bool CreateMissingFile(const char* path) {
-    FILE* file = fopen(path, "wbx");
-    if (!file)
-        return false;
-    const size_t size = strlen(CValueScript::kNewFileText);
-    const bool written = fwrite(CValueScript::kNewFileText, 1, size, file) == size;
-    if (fclose(file) != 0 || !written) {
-        remove(path);
-        return false;
-    }
-    return true;
-}
-
-// 0 only when an enciphered file holds no more than the key.
-int ReadScriptText(const char* path, CDynString* text, ETextSource* source) {
+// 0 only when an enciphered file holds no more than the key. A missing file is not created:
+// a file made only of the header would stand for data or settings nobody wrote. `problem`
+// says why a file that is there gave no text, and is empty otherwise.
+int ReadScriptText(const char* path, CDynString* text, ETextSource* source, std::string* problem) {
     text->Empty();
+    problem->clear();
     *source = ETextSource::kUnavailable;
     if (!path)
         return 1;
     FILE* file = fopen(path, "rb");
     if (!file) {
-        if (errno == ENOENT && CreateMissingFile(path)) {
-            *text = CValueScript::kNewFileText;
-            *source = ETextSource::kPlain;
-        }
+        if (errno == ENOENT)
+            *source = ETextSource::kMissing;
+        else
+            *problem = ReadErrorText(errno);
         return 1;
     }
     std::vector<uint8_t> bytes;
     const bool read = ReadFileBytes(file, &bytes);
+    const int readError = errno;
     fclose(file);
-    if (!read)
+    if (!read) {
+        *problem = ReadErrorText(readError);
         return 1;
+    }
 
     if (bytes.empty() || ContainsHeader(bytes)) {
         SetText(text, bytes.data(), bytes.size());
@@ -100,8 +94,10 @@ int ReadScriptText(const char* path, CDynString* text, ETextSource* source) {
     }
     *source = ETextSource::kEnciphered;
     const int keyLength = static_cast<int>(strlen(ValueScriptKey));
-    if (bytes.size() > static_cast<size_t>(INT32_MAX) || static_cast<int>(bytes.size()) <= keyLength)
+    if (bytes.size() > static_cast<size_t>(INT32_MAX) || static_cast<int>(bytes.size()) <= keyLength) {
+        *problem = "enciphered, but holds no more than the key";
         return 0;
+    }
     std::vector<uint8_t> plain(bytes.size() - static_cast<size_t>(keyLength));
     CScriptCipher cipher;
     const int plainLength = cipher.Transform(CScriptCipher::kDecipher, bytes.data(),
@@ -109,6 +105,7 @@ int ReadScriptText(const char* path, CDynString* text, ETextSource* source) {
                                              ValueScriptKey, keyLength);
     if (plainLength < 0) {
         *source = ETextSource::kUndecipherable;
+        *problem = "does not decipher with the program's key";
         return 1;
     }
     SetText(text, plain.data(), plain.size());
@@ -119,7 +116,8 @@ int ReadScriptText(const char* path, CDynString* text, ETextSource* source) {
 
 int CValueScript::ReadBlockText(const char* path, CDynString* text) {
     ETextSource source;
-    return ReadScriptText(path, text, &source);
+    std::string problem;
+    return ReadScriptText(path, text, &source, &problem);
 }
 
 int CValueScript::IsEnciphered(const char* path) {
@@ -135,7 +133,11 @@ int CValueScript::IsEnciphered(const char* path) {
 int CValueScript::Load(const char* path, const char* name) {
     m_sName = name;
     CDynString text;
-    if (!ReadBlockText(path, &text))
+    ETextSource source;
+    std::string problem;
+    const int read = ReadScriptText(path, &text, &source, &problem);
+    m_sReadProblem = problem.c_str();
+    if (!read)
         return 0;
     ParseBlock(text.GetText());
     return 1;
@@ -152,7 +154,8 @@ int CValueScript::LoadAll(const char* path, CPointerList* list) {
 int CValueScript::Save(const char* path) {
     CDynString text;
     ETextSource source;
-    if (!ReadScriptText(path, &text, &source))
+    std::string problem;
+    if (!ReadScriptText(path, &text, &source, &problem))
         return 0;
     if (source == ETextSource::kUndecipherable || source == ETextSource::kUnavailable)
         return 0;

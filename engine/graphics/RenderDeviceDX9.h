@@ -116,6 +116,12 @@ public:
     D3DPRESENT_PARAMETERS m_PresentParameters{};
 
 private:
+    // A level being uploaded and the next one halved from it, kept from texture to texture:
+    // fresh buffers for each would be cleared and faulted in page by page, which cost more
+    // than the upload when the game loads its textures.
+    std::vector<uint8_t> m_UploadLevel;
+    std::vector<uint8_t> m_UploadNext;
+
     void SetStageDefaults();
     void ReadViewport();
     BufferRecord* VertexRecord(uint32_t handle);

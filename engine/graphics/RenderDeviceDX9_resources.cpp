@@ -314,8 +314,14 @@ int CRenderDeviceDX9::CreateTexture(uint32_t handle, uint32_t width, uint32_t he
     record->nLastUse = m_nFrame;
     record->bUploaded = 1;
 
-    std::vector<uint8_t> level(size_t{width} * height * bytesPerPixel);
-    std::vector<uint8_t> next(level.size());
+    // Each buffer only grows; a level uses its first bytes.
+    const size_t levelBytes = size_t{width} * height * bytesPerPixel;
+    std::vector<uint8_t>& level = m_UploadLevel;
+    std::vector<uint8_t>& next = m_UploadNext;
+    if (level.size() < levelBytes)
+        level.resize(levelBytes);
+    if (next.size() < levelBytes)
+        next.resize(levelBytes);
     ConvertPixels(format, pixels, size_t{width} * height, level.data());
     // Every level the Direct3D texture has is filled, down to its last.
     const DWORD levelCount = texture->GetLevelCount();

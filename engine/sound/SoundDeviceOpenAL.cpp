@@ -6,6 +6,7 @@
 
 #include "engine/core/LogFile.h"
 #include "engine/sound/Sound.h"
+#include "engine/sound/SoundLibraryNoise.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int CSoundDeviceOpenAL::Init(int /*b3DPossible*/, CViewport* /*viewport*/, int /
     m_nSampleRate = samplesPerSecond;
     m_nBitsPerSample = bitsPerSample;
     Log("creating SoundDevice...\n");
+    QuietSoundLibraries();
     m_pDevice = alcOpenDevice("DirectSound");
     if (!m_pDevice)
         m_pDevice = alcOpenDevice(nullptr);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/EventList.h"
 #include "engine/core/ValueScript.h"
@@ -30,6 +31,7 @@ class CSoundHandler;
 class CWnd;
 class CWndDesktop;
 class CWorldContentRecord;
+class M3DOMScripter;
 class M3DOMWorld;
 class RODAGame;
 
@@ -73,6 +75,11 @@ public:
     // The first steps of the game's start-up: the handlers, the desktop, the dialogs, the
     // object-model world and the controller, in that order.
     void CreateGameObjects();
+    // Says why the start-up cannot go on, once on stderr and as the log's next line, naming
+    // the file; for the scripter, after it loaded the script (`loaded` its result): the file
+    // that could not be read, or the first error the load met with its line.
+    void SayStartUpFailure(const std::string& line);
+    void SayScriptFailure(const char* script, const M3DOMScripter& scripter, int loaded);
     // Loads the GUI and game graphics, the shaders and the camera; 0 at the first failure,
     // which is logged.
     int InitGfx();
@@ -95,7 +102,8 @@ public:
     // One frame of the loading screen, drawn and presented: the picture and three gears that
     // turn by a fixed angle per frame.
     void DrawLoadingScreen();
-    // The loaders' progress callback; the context is the application object.
+    // The loaders' progress callback; the context is the application object. It draws a frame
+    // of the loading screen when a sixtieth of a second has passed since the last.
     static void LoadingProgress(void* context);
 
     CEventList* m_pDisplayModes = nullptr;
@@ -181,6 +189,8 @@ public:
     bool m_bLoadingTexturesFound = false;
     float m_fBigGearAngle = 0.0f;
     float m_fSmallGearAngle = 0.0f;
+    // Timer time in seconds of the last loading frame drawn.
+    float m_fLoadingFrameTime = 0.0f;
 
 private:
     // Whether the render device's depth buffer has a stencil, which the shadows need.
@@ -194,6 +204,14 @@ private:
     void DrawPauseText();
     // The pointer texture on a square at the pointer position.
     void DrawPointer();
+
+    // What a failed loading step could not use: the block that stopped a handler's script
+    // (the handler holding what loaded before it, in the script's order), or the dialog script.
+    static uint32_t GraphicsLoaded(const CGfxHandler* handler);
+    uint32_t SoundsLoaded() const;
+    void SayGraphicsScriptFailure(const char* script, const CGfxHandler* handler, uint32_t loadedBefore);
+    void SaySoundScriptFailure(const char* script, uint32_t loadedBefore);
+    void SayDialogScriptFailure(const char* script);
 
     // The steps of Init and Shutdown.
     int ReadSettings();

@@ -4,6 +4,9 @@
 
 inline constexpr const char* kConfigScriptPath = "scripts/config/config.vsc";
 inline constexpr const char* kLabsScriptPath = "scripts/config/labs.vsc";
+// The keys of block "Labs" that name the game's lab and the editor's.
+inline constexpr const char* kLabNameGameKey = "LabNameGame";
+inline constexpr const char* kLabNameEditorKey = "LabNameEditor";
 inline constexpr const char* kLoadingGfxScriptPath = "scripts/gfx/loading.vsc";
 inline constexpr const char* kGuiGfxScriptPath = "scripts/gfx/gui.vsc";
 inline constexpr const char* kGameGfxScriptPath = "scripts/gfx/gfx.vsc";

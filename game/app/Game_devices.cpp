@@ -2,6 +2,7 @@
 // render device, the display-mode list, the system pointer and the CD's next track.
 #include <cmath>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/LogFile.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GfxHandler.h"
@@ -93,22 +94,34 @@ bool CGame::LogStep(const char* line, bool succeeded) {
 
 int CGame::InitGfx() {
     DeleteFileA("gfxhandler.log");
-    if (!LogStep("\t\tInit GUI Gfx Handler", m_pGuiGfx->Init(m_pRenderDevice)))
+    if (!LogStep("\t\tInit GUI Gfx Handler", m_pGuiGfx->Init(m_pRenderDevice))) {
+        SayStartUpFailure("the interface's graphics handler cannot start");
         return 0;
+    }
     m_pGuiGfx->m_pfnProgress = &CGame::LoadingProgress;
     m_pGuiGfx->m_pProgressArgument = this;
-    if (!LogStep("\t\tLoading GUI Gfx Script", m_pGuiGfx->LoadScript(kGuiGfxScriptPath, nullptr)))
+    uint32_t loaded = GraphicsLoaded(m_pGuiGfx);
+    if (!LogStep("\t\tLoading GUI Gfx Script", m_pGuiGfx->LoadScript(kGuiGfxScriptPath, nullptr))) {
+        SayGraphicsScriptFailure(kGuiGfxScriptPath, m_pGuiGfx, loaded);
         return 0;
-    if (!LogStep("\t\tInit Gfx Handler", m_pGameGfx->Init(m_pRenderDevice)))
+    }
+    if (!LogStep("\t\tInit Gfx Handler", m_pGameGfx->Init(m_pRenderDevice))) {
+        SayStartUpFailure("the game's graphics handler cannot start");
         return 0;
+    }
     m_pGameGfx->m_pfnProgress = &CGame::LoadingProgress;
     m_pGameGfx->m_pProgressArgument = this;
-    if (!LogStep("\t\tLoading Gfx Script", m_pGameGfx->LoadScript(kGameGfxScriptPath, nullptr)))
+    loaded = GraphicsLoaded(m_pGameGfx);
+    if (!LogStep("\t\tLoading Gfx Script", m_pGameGfx->LoadScript(kGameGfxScriptPath, nullptr))) {
+        SayGraphicsScriptFailure(kGameGfxScriptPath, m_pGameGfx, loaded);
         return 0;
+    }
     m_pShaderHandler->Init(m_pRenderDevice);
     LogStep("\t\tInit Shader Handler", true);
-    if (!LogStep("\t\tLoading Shader Script", m_pShaderHandler->LoadScript(kShaderScriptPath, m_pGameGfx)))
+    if (!LogStep("\t\tLoading Shader Script", m_pShaderHandler->LoadScript(kShaderScriptPath, m_pGameGfx))) {
+        SayFileProblem(kShaderScriptPath, FileReadProblem(kShaderScriptPath).c_str());
         return 0;
+    }
 
     delete m_pCamera;
     m_pCamera = new CCamera;
@@ -127,9 +140,16 @@ int CGame::InitGfx() {
 }
 
 int CGame::InitSound() {
-    if (!LogStep("\t\tInit Sound FX Handler", m_pSoundHandler->Init(m_pSoundDevice)))
+    if (!LogStep("\t\tInit Sound FX Handler", m_pSoundHandler->Init(m_pSoundDevice))) {
+        SayStartUpFailure("the sound handler cannot start");
         return 0;
-    return LogStep("\t\tInit Sound FX Script", m_pSoundHandler->LoadScript(kSoundScriptPath)) ? 1 : 0;
+    }
+    const uint32_t loaded = SoundsLoaded();
+    if (!LogStep("\t\tInit Sound FX Script", m_pSoundHandler->LoadScript(kSoundScriptPath))) {
+        SaySoundScriptFailure(kSoundScriptPath, loaded);
+        return 0;
+    }
+    return 1;
 }
 
 void CGame::ApplyGfxSettings() {

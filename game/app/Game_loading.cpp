@@ -1,8 +1,9 @@
-// The loading screen: a picture and three gears, drawn and presented whenever a loader
-// reports progress during start-up.
+// The loading screen: a picture and three gears, drawn and presented when a loader reports
+// progress during start-up, at most sixty times a second.
 #include <initializer_list>
 
 #include "engine/core/PointerList.h"
+#include "engine/core/Timer.h"
 #include "engine/graphics/Gfx.h"
 #include "engine/graphics/GfxHandler.h"
 #include "engine/graphics/RenderCodes.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr float kBigGearStep = 0.017453292f;
 constexpr float kSmallGearStep = 0.0319913f;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+// Seconds between two frames of the loading screen that progress reports draw: sixty a second.
+constexpr float kLoadingFrameInterval = 1.0f / 60.0f;
 constexpr uint32_t kPictureColour = 0x0FFFFFFF;
 
 // Binds the texture of a found resource; false when there is nothing to draw with.
@@ -31,7 +34,14 @@ bool BindTexture(CRenderDevice* device, const CGfx* gfx) {
 }  // namespace
 
 void CGame::LoadingProgress(void* context) {
-    static_cast<CGame*>(context)->DrawLoadingScreen();
+    auto* game = static_cast<CGame*>(context);
+    // The loaders report hundreds of steps; a frame for each would cost more than the loading.
+    if (game->m_pTimer) {
+        const float since = game->m_pTimer->GetElapsed() - game->m_fLoadingFrameTime;
+        if (since >= 0.0f && since < kLoadingFrameInterval)
+            return;
+    }
+    game->DrawLoadingScreen();
 }
 
 void CGame::DrawLoadingScreen() {
@@ -74,6 +84,8 @@ void CGame::DrawLoadingScreen() {
     device->SetRenderState(kRenderDepthTest, kDepthOn);
     device->EndScene();
     device->Present();
+    if (m_pTimer)
+        m_fLoadingFrameTime = m_pTimer->GetElapsed();
 
     m_fBigGearAngle += kBigGearStep;
     m_fSmallGearAngle -= kSmallGearStep;

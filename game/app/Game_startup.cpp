@@ -108,10 +108,15 @@ void CGame::OnExit() {
 int CGame::Init() {
     Log("Game::Init -------- Start\n");
     CreateGameObjects();
-    if (!LogStep("\t\tInit loading gfx handler", m_pLoadingGfx->Init(m_pRenderDevice)))
+    if (!LogStep("\t\tInit loading gfx handler", m_pLoadingGfx->Init(m_pRenderDevice))) {
+        SayStartUpFailure("the loading screen's graphics handler cannot start");
         return 0;
-    if (!LogStep("\t\tLoading loading gfx script", m_pLoadingGfx->LoadScript(kLoadingGfxScriptPath, nullptr)))
+    }
+    const uint32_t loaded = GraphicsLoaded(m_pLoadingGfx);
+    if (!LogStep("\t\tLoading loading gfx script", m_pLoadingGfx->LoadScript(kLoadingGfxScriptPath, nullptr))) {
+        SayGraphicsScriptFailure(kLoadingGfxScriptPath, m_pLoadingGfx, loaded);
         return 0;
+    }
     DrawLoadingScreen();
     m_pViewport->SetIcon(kIconResource);
 
@@ -168,9 +173,13 @@ int CGame::Init() {
 }
 
 int CGame::ReadSettings() {
-    if (!m_ConfigScript.Load(kConfigScriptPath, "Config"))
+    if (!m_ConfigScript.Load(kConfigScriptPath, "Config")) {
+        SayFileProblem(kConfigScriptPath, m_ConfigScript.GetReadProblem());
         return 0;
-    m_bConfigLoaded = 1;
+    }
+    SayUnreadableSettings(kConfigScriptPath, m_ConfigScript);
+    // A script that is there but could not be read is never written over.
+    m_bConfigLoaded = m_ConfigScript.GetReadProblem()[0] ? 0 : 1;
     CValueScript& config = m_ConfigScript;
     m_nTextureQuality = static_cast<uint32_t>(ReadInt(config, "TextureQuality", 0));
     m_nTextureFilter = static_cast<uint32_t>(ReadInt(config, "TextureFilter", 1));
@@ -205,12 +214,15 @@ int CGame::ReadTextSettings() {
         CopySetting(m_szIEPath, sizeof m_szIEPath, experiments);
     CopySetting(m_szUserName, sizeof m_szUserName, m_ConfigScript.GetString("UserName", "USER").GetText());
 
-    if (!m_LabsScript.Load(kLabsScriptPath, "Labs"))
+    if (!m_LabsScript.Load(kLabsScriptPath, "Labs")) {
+        SayFileProblem(kLabsScriptPath, m_LabsScript.GetReadProblem());
         return 0;
-    m_bLabsLoaded = 1;
-    CopySetting(m_szLabNameGame, sizeof m_szLabNameGame, m_LabsScript.GetString("LabNameGame", "tolp").GetText());
+    }
+    SayUnreadableSettings(kLabsScriptPath, m_LabsScript);
+    m_bLabsLoaded = m_LabsScript.GetReadProblem()[0] ? 0 : 1;
+    CopySetting(m_szLabNameGame, sizeof m_szLabNameGame, m_LabsScript.GetString(kLabNameGameKey, "tolp").GetText());
     CopySetting(m_szLabNameEditor, sizeof m_szLabNameEditor,
-                m_LabsScript.GetString("LabNameEditor", "Mein Labor").GetText());
+                m_LabsScript.GetString(kLabNameEditorKey, "Mein Labor").GetText());
     return 1;
 }
 
@@ -227,6 +239,7 @@ int CGame::LoadDialogs() {
         CDlg* dialog = dialogs[i];
         if (!dialog->LoadScript(kDialogScripts[i].path)) {
             Log(kDialogScripts[i].failureLine);
+            SayDialogScriptFailure(kDialogScripts[i].path);
             return 0;
         }
         if (dialog == m_pMemoBox) {
@@ -288,8 +301,8 @@ int CGame::Shutdown() {
         result &= SaveSettingsScript(m_ConfigScript, kConfigScriptPath);
     }
     if (m_bLabsLoaded) {
-        m_LabsScript.SetString("LabNameGame", m_szLabNameGame);
-        m_LabsScript.SetString("LabNameEditor", m_szLabNameEditor);
+        m_LabsScript.SetString(kLabNameGameKey, m_szLabNameGame);
+        m_LabsScript.SetString(kLabNameEditorKey, m_szLabNameEditor);
         result &= SaveSettingsScript(m_LabsScript, kLabsScriptPath);
     }
     DeleteGameObjects();

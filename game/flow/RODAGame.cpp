@@ -197,7 +197,7 @@ void RODAGame::WarmUpGlyphs() {
         const auto* entry = static_cast<const CStringEntry*>(node->m_data);
         for (const char* c = entry->m_pText; font && c && *c; ++c)
             font->GetGlyph(static_cast<unsigned char>(*c), 0);
-        m_pGame->DrawLoadingScreen();
+        CGame::LoadingProgress(m_pGame);
     }
     // The first glyph once more, uploading its page; an empty table has none.
     if (font && entries.m_pHead) {
@@ -282,8 +282,14 @@ int RODAGame::LoadElementScripts() {
     M3DOMWorld* world = World();
     if (!world || !world->m_pScripter || !world->m_pInstanceTree)
         return 0;
-    return world->m_pScripter->LoadScript(world->m_pInstanceTree->m_pRoot, kElementScriptPath, kScriptKey,
-                                          kScriptKeyLength) != 0;
+    M3DOMScripter* scripter = world->m_pScripter;
+    const int loaded =
+        scripter->LoadScript(world->m_pInstanceTree->m_pRoot, kElementScriptPath, kScriptKey, kScriptKeyLength);
+    // A load that met an error leaves part of the scene out: the start-up fails as without it.
+    if (loaded && scripter->GetErrorCount() == 0)
+        return 1;
+    m_pGame->SayScriptFailure(kElementScriptPath, *scripter, loaded);
+    return 0;
 }
 
 void RODAGame::CreateCounters() {

@@ -325,8 +325,8 @@ private:
     void CopyPlayerName();
     // The scene placed once without motion, every object's shadow volume to be rebuilt.
     void PlaceScene();
-    // Every glyph of the string table's texts fetched from the menu font, a loading frame
-    // drawn after each entry.
+    // Every glyph of the string table's texts fetched from the menu font, the loading screen
+    // told of progress after each entry (it draws at most sixty frames a second).
     void WarmUpGlyphs();
     // The scene objects into their fields; each one missing is logged.
     void LookUpSceneObjects();

@@ -1,6 +1,7 @@
 // Reading object-model scripts: node definitions, templates and the bounds of a load.
 #include "game/scene/3DOMScripter.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int kProgressEvery = 5;
+// What every error message holds between its function's name and what went wrong.
+constexpr char kErrorMark[] = " - ERROR: ";
 
 // Nodes and objects of a subtree: what cloning it makes.
 int SubtreeSize(const M3DOMObject* mo) {
@@ -33,13 +36,36 @@ M3DOMScripter::M3DOMScripter(M3DOMWorld* world)
 
 M3DOMScripter::~M3DOMScripter() = default;
 
-void M3DOMScripter::LogF(const char* format, ...) const {
+void M3DOMScripter::Error(const char* message) {
+    Log(message);
+    ++m_nErrors;
+    if (m_nErrors > 1)
+        return;
+    // The message names its function before the mark; a person needs what follows it.
+    const char* what = strstr(message, kErrorMark);
+    m_sFirstError = what ? what + strlen(kErrorMark) : message;
+    while (!m_sFirstError.empty() && strchr("!\r\n ", m_sFirstError.back()))
+        m_sFirstError.pop_back();
+    const char* text = GetText();
+    m_nFirstErrorLine = 0;
+    if (text && m_pItem >= text && m_pItem <= GetTextEnd())
+        m_nFirstErrorLine = 1 + static_cast<int>(std::count(text, m_pItem, '\n'));
+}
+
+void M3DOMScripter::ErrorF(const char* format, ...) {
     char line[512];
     va_list arguments;
     va_start(arguments, format);
     vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
-    Log(line);
+    Error(line);
+}
+
+void M3DOMScripter::ForgetErrors() {
+    m_nErrors = 0;
+    m_sFirstError.clear();
+    m_nFirstErrorLine = 0;
+    m_pItem = nullptr;
 }
 
 M3DOMTree* M3DOMScripter::TargetTree() const {
@@ -48,7 +74,7 @@ M3DOMTree* M3DOMScripter::TargetTree() const {
 
 void M3DOMScripter::StopLoad(const char* message) {
     if (!m_bStopped)
-        Log(message);
+        Error(message);
     m_bStopped = true;
 }
 
@@ -62,6 +88,7 @@ bool M3DOMScripter::Reserve(int count) {
 }
 
 int M3DOMScripter::LoadScript(M3DOMObject* parent, const char* path, const char* key, int keyLength) {
+    ForgetErrors();
     const int loaded = CScriptFile::LoadScript(path, key, keyLength);
     if (loaded) {
         CScriptRange range{GetText(), GetTextEnd()};
@@ -84,6 +111,7 @@ int M3DOMScripter::AddScriptMOs(M3DOMObject* parent, CScriptRange* range, int cr
     if (bLoad) {
         m_nMade = 0;
         m_bStopped = false;
+        ForgetErrors();
     }
     if (m_nCallCount % kProgressEvery == 0 && m_pfnProgress && m_pProgressArg)
         m_pfnProgress(m_pProgressArg);
@@ -113,8 +141,10 @@ int M3DOMScripter::ReadItems(M3DOMObject* parent, CScriptRange* range, int creat
     int oIndex = 0;
     int result = 0;
     while (!m_bStopped && pos < end) {
-        if (!GetNextToken(token, sizeof token, &pos, end))
+        const char* const tokenStart = GetNextToken(token, sizeof token, &pos, end);
+        if (!tokenStart)
             break;
+        m_pItem = tokenStart;
         const char* const afterToken = pos;
         const char* const nextStart = GetNextToken(next, sizeof next, &pos, end);
 
@@ -165,7 +195,7 @@ int M3DOMScripter::ReadItems(M3DOMObject* parent, CScriptRange* range, int creat
         }
         // An opening brace at the top level is passed over.
         if (!parent && strcmp(token, "{") != 0) {
-            LogF("M3DOMScripter::AddScriptMOs - ERROR: \"%s\" in block expected!", token);
+            ErrorF("M3DOMScripter::AddScriptMOs - ERROR: \"%s\" in block expected!", token);
             PostQuitMessage(kMalformedQuitCode);
             return 0;
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/files/ScriptFile.h"
@@ -51,6 +52,13 @@ public:
     // Writes the node's definition as a plain file: the characters written, or 0.
     int SaveScript(const M3DOMObject* mo, const char* path);
 
+    // The errors the last load logged: how many, the first of them for a person ("block
+    // without its end"), and the line of the loaded text its item stands on (from 1; 0 when
+    // the text read was not the loaded one).
+    int GetErrorCount() const { return m_nErrors; }
+    const std::string& GetFirstError() const { return m_sFirstError; }
+    int GetFirstErrorLine() const { return m_nFirstErrorLine; }
+
     ProgressCallback m_pfnProgress = nullptr;
     void* m_pProgressArg = nullptr;
     uint32_t m_nCallCount = 0;  // reads begun, nested blocks included; never reset
@@ -71,10 +79,17 @@ private:
     // Counts what a load makes; false (the load stopped, with a log line) past the limit.
     bool Reserve(int count);
     void StopLoad(const char* message);
-    void LogF(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // Logs an error message of the load and counts it; the first is kept for GetFirstError.
+    void Error(const char* message);
+    void ErrorF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void ForgetErrors();
 
     int m_nDepth = 0;      // blocks open in the running load
     int m_nMade = 0;       // nodes and objects the running load made
     bool m_bStopped = false;
     std::vector<M3DOMTree*> m_PlaceAtEnd;  // trees the running load's CONNECT lines placed in part
+    const char* m_pItem = nullptr;         // where the item being read begins
+    int m_nErrors = 0;
+    std::string m_sFirstError;
+    int m_nFirstErrorLine = 0;
 };

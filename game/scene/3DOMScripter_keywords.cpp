@@ -48,7 +48,7 @@ void M3DOMScripter::ReadMOKeyword(M3DOMObject* mo, const char* keyword, const ch
         if (GetNextToken(value, sizeof value, pos, end))
             mo->*entry.field = ParseInt(value);
         else
-            Log(entry.missing);
+            Error(entry.missing);
         return;
     }
     CVector3 vec;
@@ -56,29 +56,29 @@ void M3DOMScripter::ReadMOKeyword(M3DOMObject* mo, const char* keyword, const ch
         if (GetNextToken(value, sizeof value, pos, end))
             mo->m_fValF = ParseFloat(value);
         else
-            Log("M3DOMScripter::AddScriptMOs - ERROR: while getting FLOAT Value!\n");
+            Error("M3DOMScripter::AddScriptMOs - ERROR: while getting FLOAT Value!\n");
     } else if (strcmp(keyword, "VELOCITY") == 0) {
         if (GetNextToken(value, sizeof value, pos, end))
             mo->m_fVelocity = ParseFloat(value);
         else
-            Log("M3DOMScripter::AddScriptMOs - ERROR: while getting VELOCITY Value!\n");
+            Error("M3DOMScripter::AddScriptMOs - ERROR: while getting VELOCITY Value!\n");
     } else if (strcmp(keyword, "GOAL") == 0) {
         if (GetNextToken(value, sizeof value, pos, end))
             mo->m_nGoal = static_cast<uint8_t>(ParseInt(value) & 0xFF);
         else
-            Log("M3DOMScripter::AddScriptMOs - ERROR: while getting a Goal value\n");
+            Error("M3DOMScripter::AddScriptMOs - ERROR: while getting a Goal value\n");
     } else if (strcmp(keyword, "NAME") == 0) {
         if (GetNextToken(value, sizeof value, pos, end))
             mo->SetName(value);
         else
-            Log("M3DOMScripter::AddScriptMOs - ERROR: while getting a Name\n");
+            Error("M3DOMScripter::AddScriptMOs - ERROR: while getting a Name\n");
     } else if (strcmp(keyword, "POS") == 0) {
         mo->m_bRelative = 0;
         if (ReadVector(&vec, pos, end)) {
             mo->m_vPos = vec;
             mo->m_vTarget = mo->m_vPos;
         } else {
-            Log(kMissingVector);
+            Error(kMissingVector);
         }
     } else if (strcmp(keyword, "POSREL") == 0) {
         ReadPosRel(mo, pos, end);
@@ -92,12 +92,12 @@ void M3DOMScripter::ReadMOKeyword(M3DOMObject* mo, const char* keyword, const ch
         if (ReadVector(&vec, pos, end))
             (bRelative ? mo->m_vRotRel : mo->m_vRot) = vec;
         else
-            Log(kMissingVector);
+            Error(kMissingVector);
     } else if (strcmp(keyword, "SCAL") == 0) {
         if (ReadVector(&vec, pos, end))
             mo->m_vScale = vec;
         else
-            Log(kMissingVector);
+            Error(kMissingVector);
     } else if (strcmp(keyword, "BITS") == 0) {
         ReadBits(mo, pos, end);
     }
@@ -123,7 +123,7 @@ void M3DOMScripter::ReadPosRel(M3DOMObject* mo, const char** pos, const char* en
         *pos = afterKeyword;
     CVector3 vec;
     if (!ReadVector(&vec, pos, end)) {
-        Log("M3DOMScripter::AddScriptMOs - ERROR: while getting VALUE!\n");
+        Error("M3DOMScripter::AddScriptMOs - ERROR: while getting VALUE!\n");
         return;
     }
     mo->m_vPosRel = bAdd ? CVector3(vec.x + mo->m_vPosRel.x, vec.y + mo->m_vPosRel.y, vec.z + mo->m_vPosRel.z) : vec;
@@ -136,7 +136,7 @@ void M3DOMScripter::ConnectByTags(M3DOMObject* mo, const char* ownTag, const cha
     if (strcmp(ownTag, kNoTag) != 0) {
         own = mo->FindTag(ownTag);
         if (!own)
-            LogF("M3DOMScripter::AddScriptMOs - ERROR: Tag after CONNECT not found: %s", ownTag);
+            ErrorF("M3DOMScripter::AddScriptMOs - ERROR: Tag after CONNECT not found: %s", ownTag);
     }
     M3DOMObject* first = nullptr;
     M3DOMObject* other = mo->FindByPath(&first, path);
@@ -162,11 +162,11 @@ void M3DOMScripter::ConnectByTags(M3DOMObject* mo, const char* ownTag, const cha
 void M3DOMScripter::ReadBits(M3DOMObject* mo, const char** pos, const char* end) {
     char field[kTokenSize];
     if (!GetNextToken(field, sizeof field, pos, end)) {
-        Log("M3DOMScripter::AddScriptMOs - ERROR: no bit field");
+        Error("M3DOMScripter::AddScriptMOs - ERROR: no bit field");
         return;
     }
     if (strlen(field) != kBitFieldLength) {
-        Log("M3DOMScripter::AddScriptMOs - ERROR: while getting a 8 bit field\n");
+        Error("M3DOMScripter::AddScriptMOs - ERROR: while getting a 8 bit field\n");
         return;
     }
     int32_t bits = 0;
@@ -175,7 +175,7 @@ void M3DOMScripter::ReadBits(M3DOMObject* mo, const char** pos, const char* end)
         if (c == '1')
             bits |= 1 << (kBitFieldLength - 1 - i);
         else if (c != '0')
-            LogF("M3DOMScripter::AddScriptMOs - ERROR: %d is not a bit\n", c - '0');
+            ErrorF("M3DOMScripter::AddScriptMOs - ERROR: %d is not a bit\n", c - '0');
     }
     mo->m_nBits = bits;
 }

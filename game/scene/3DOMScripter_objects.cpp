@@ -73,7 +73,8 @@ void M3DOMScripter::ReadOKeywords(C3DObject* o, const char** pos, const char* en
     char keyword[kTokenSize];
     char value[kTokenSize];
     CVector3 vec;
-    while (GetNextToken(keyword, sizeof keyword, pos, end)) {
+    while (const char* const keywordStart = GetNextToken(keyword, sizeof keyword, pos, end)) {
+        m_pItem = keywordStart;
         bool bInt = false;
         for (const IntKeyword& entry : kIntKeywords) {
             if (strcmp(keyword, entry.keyword) != 0)
@@ -82,7 +83,7 @@ void M3DOMScripter::ReadOKeywords(C3DObject* o, const char** pos, const char* en
             if (GetNextToken(value, sizeof value, pos, end))
                 o->*entry.field = ParseInt(value);
             else
-                Log(entry.missing);
+                Error(entry.missing);
         }
         if (bInt)
             continue;
@@ -125,7 +126,7 @@ void M3DOMScripter::ReadOKeywords(C3DObject* o, const char** pos, const char* en
             if (ReadVector(&vec, pos, end))
                 o->m_vOwnRot = vec;
             else
-                Log("M3DOMScripter::AddScriptOs - ERROR: while getting 3D Value!\n");
+                Error("M3DOMScripter::AddScriptOs - ERROR: while getting 3D Value!\n");
         } else if (strcmp(keyword, "SCAL") == 0) {
             if (ReadVector(&vec, pos, end))
                 o->m_vOwnScale = vec;
@@ -137,7 +138,7 @@ void M3DOMScripter::ReadOKeywords(C3DObject* o, const char** pos, const char* en
             if (GetNextToken(value, sizeof value, pos, end))
                 o->m_fShadowLength = ParseFloat(value);
             else
-                Log("M3DOMScripter::AddScriptOs - ERROR: SVLen FLOAT value expecetd!\n");
+                Error("M3DOMScripter::AddScriptOs - ERROR: SVLen FLOAT value expecetd!\n");
         } else if (strcmp(keyword, "FRAME") == 0) {
             char frameA[kTokenSize];
             char frameB[kTokenSize];
@@ -147,18 +148,18 @@ void M3DOMScripter::ReadOKeywords(C3DObject* o, const char** pos, const char* en
                 o->m_nFrameA = static_cast<uint32_t>(ParseInt(frameA));
                 o->m_nFrameB = static_cast<uint32_t>(ParseInt(frameB));
             } else {
-                Log("M3DOMScripter::AddScriptOs - ERROR: Frame FLOAT value expecetd!\n");
+                Error("M3DOMScripter::AddScriptOs - ERROR: Frame FLOAT value expecetd!\n");
             }
         } else if (strcmp(keyword, "RENDER_PASS_ID") == 0) {
             if (GetNextToken(value, sizeof value, pos, end))
                 o->m_nRenderPass = static_cast<uint32_t>(ParseInt(value));
             else
-                Log("M3DOMScripter::AddScriptOs - ERROR: RenderID DWORD value expecetd!\n");
+                Error("M3DOMScripter::AddScriptOs - ERROR: RenderID DWORD value expecetd!\n");
         } else if (strcmp(keyword, "VALUE") == 0) {
             if (GetNextToken(value, sizeof value, pos, end))
                 o->m_fValue = ParseFloat(value);
             else
-                Log("M3DOMScripter::AddScriptOs - ERROR: FLOAT value expecetd!\n");
+                Error("M3DOMScripter::AddScriptOs - ERROR: FLOAT value expecetd!\n");
         }
         // Other tokens, the block's closing brace among them, are passed over.
     }

@@ -1,6 +1,8 @@
 #include "tests/support/FixtureGameRoot.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -16,10 +18,14 @@
 #include "game/app/GraphicsNames.h"
 #include "game/app/SoundNames.h"
 #include "game/files/ScriptFile.h"
+#include "game/files/ScriptKey.h"
 #include "game/flow/ControllerFiles.h"
 #include "game/flow/SceneNames.h"
+#include "game/flow/StringKeys.h"
 #include "game/ui/DialogChildren.h"
+#include "tests/support/ExperimentBodyBuilder.h"
 #include "tests/support/GameRoot.h"
+#include "tests/support/LabFiles.h"
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolModel.h"
@@ -349,7 +355,7 @@ bool WriteDialogChildren(const GameRoot& root, const std::string& path, std::spa
                         {"RectY", nullptr, 300.0f},
                         {"RectW", nullptr, 24.0f},
                         {"RectH", nullptr, 32.0f},
-                        {"Name", "child", 0.0f}},
+                        {"Name", fixture::kDialogChildName, 0.0f}},
                        error))
             return false;
         x += 26.0f;
@@ -376,7 +382,7 @@ bool WriteDialogs(const GameRoot& root, std::string* error) {
                         {"RectY", nullptr, 48.0f},
                         {"RectW", nullptr, 200.0f},
                         {"RectH", nullptr, 32.0f},
-                        {"Name", "child", 0.0f}},
+                        {"Name", fixture::kDialogChildName, 0.0f}},
                        error) ||
             !WriteDialogChildren(root, path, kDialogChildren[index], error))
             return false;
@@ -503,12 +509,70 @@ void WriteElementScripts(const GameRoot& root) {
 // Entries of a key line, a "{" line, the text and a "}" line.
 void WriteStringTable(const GameRoot& root) {
     std::string text;
-    for (const fixture::StringEntry& entry : fixture::kStrings)
+    for (const fixture::StringEntry& entry : fixture::StringTableEntries())
         text += std::string(entry.key) + "\r\n{\r\n" + entry.text + "\r\n}\r\n";
     WriteText(root.File(fixture::kStringTable), text);
 }
 
+// The names of the node definitions of an object-model text: each name on a line of its own
+// with the "{" of its block on the next.
+std::vector<std::string> NodeNames(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find("\r\n", at), text.size());
+        std::string line = text.substr(at, end - at);
+        line.erase(0, line.find_first_not_of('\t'));
+        lines.push_back(line);
+        at = end + 2;
+    }
+    std::vector<std::string> names;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i + 1] == "{" && !lines[i].empty() && lines[i].rfind("3DO ", 0) != 0)
+            names.push_back(lines[i]);
+    }
+    return names;
+}
+
+// The lab the labs script names: one experiment with an empty level.
+bool WriteGameLab(const GameRoot& root, std::string* error) {
+    ExperimentBodyParts parts;
+    parts.script = fixture::kGameLabLevel;
+    if (WriteLabFile(root.File(kGameLabFolder), fixture::kLabNameGame, LabHeader("USER", "0.03"),
+                     {{fixture::kGameLabExperiment, BuildExperimentBody(parts).bytes}}, kScriptKey))
+        return true;
+    *error = std::string(kGameLabFolder) + "/" + fixture::kLabNameGame + ".zql: cannot be written";
+    return false;
+}
+
 }  // namespace
+
+std::vector<fixture::StringEntry> fixture::StringTableEntries() {
+    std::vector<StringEntry> entries(std::begin(kStrings), std::end(kStrings));
+    std::set<std::string> keys;
+    for (const StringEntry& entry : entries)
+        keys.insert(entry.key);
+    std::vector<std::string> more(std::begin(kAskedStringKeys), std::end(kAskedStringKeys));
+    more.insert(more.end(), std::begin(kDialogNames), std::end(kDialogNames));
+    more.push_back(kDialogChildName);
+    // A scene node's name is asked too: one that holds a key above needs its own entry, before
+    // that key's.
+    const size_t shown = more.size();
+    for (const std::string& node : NodeNames(ElementScriptText())) {
+        if (std::any_of(more.begin(), more.begin() + static_cast<std::ptrdiff_t>(shown),
+                        [&node](const std::string& key) { return node != key && node.find(key) != node.npos; }))
+            more.push_back(node);
+    }
+    std::stable_sort(more.begin(), more.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    static std::set<std::string> texts;
+    for (const std::string& key : more) {
+        // The text is the key itself: what the test of a text looks for.
+        if (keys.insert(key).second) {
+            const char* kept = texts.insert(key).first->c_str();
+            entries.push_back({kept, kept});
+        }
+    }
+    return entries;
+}
 
 bool WriteFixtureGameRoot(const GameRoot& root, std::string* error) {
     for (const char* folder : kFolders) {
@@ -526,7 +590,7 @@ bool WriteFixtureGameRoot(const GameRoot& root, std::string* error) {
     WriteText(root.File(fixture::kShaderScript), ShaderText());
     WriteElementScripts(root);
     WriteStringTable(root);
-    return true;
+    return WriteGameLab(root, error);
 }
 
 bool WriteRollerModel(const GameRoot& root, const char* file, int frames, std::string* error) {

@@ -4,12 +4,14 @@
 // name the game looks up, the menu font from the font converter and a model from the model
 // writer, a shader script, a sound script with a tone made by sox under every effect name, the
 // music themes from the sound synthesiser, the two settings scripts, the ten dialog scripts,
-// the element scripts of the scenes with the score displays' rollers, and a string table. The
+// the element scripts of the scenes with the score displays' rollers, a string table, and the
+// game's lab. The
 // names and paths are constants, so that a test can break one file and see one start-up step
 // fail.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/app/GameFiles.h"
 #include "game/app/GraphicsNames.h"
@@ -91,6 +93,10 @@ inline constexpr NumberSetting kConfigSettings[] = {
 };
 inline constexpr const char* kLabNameGameKey = "LabNameGame";
 inline constexpr const char* kLabNameGame = "tolp";
+// The game's lab, "data/labs/<kLabNameGame>.zql": one experiment with an empty level.
+inline constexpr const char* kGameLabExperiment = "first experiment";
+inline constexpr const char* kGameLabLevel =
+    "level\r\n{\r\n\tlevel_elements\r\n\t{\r\n\t}\r\n\tlevel_bar\r\n\t{\r\n\t}\r\n}\r\n";
 
 // The dialogs, each "scripts/gui/<name>.vsc": a dialog block named after the dialog, one
 // plain child window of this ID, and every child the game looks up by ID, of its class (most
@@ -100,6 +106,8 @@ inline constexpr const char* kDialogNames[] = {
     "fileopen",   "memobox",     "levelproperty", "leveldone", "startlevel",
 };
 inline constexpr int kDialogChildID = 99;
+// Every child of the fixture's dialogs bears this name.
+inline constexpr const char* kDialogChildName = "child";
 std::string DialogScriptPath(const char* name);
 
 // The element scripts, plain object-model scripts with the marker line: the templates the game
@@ -145,6 +153,11 @@ inline constexpr StringEntry kStrings[] = {
     {"clipboard_paper_options", "Options"},
     {"clipboard_paper_exit", "Leave"},
 };
+
+// Every entry of the string table, in file order: kStrings, then one for every other key the
+// game asks and shows (its own list, the dialogs' captions, the children's name), longer keys
+// before the shorter ones that lie inside them.
+std::vector<StringEntry> StringTableEntries();
 
 }  // namespace fixture
 

@@ -10,6 +10,7 @@
 #include "game/scene/3DOMWorld.h"
 #include "tests/support/TestElements.h"
 #include "tools/render/RecordingRenderDevice.h"
+#include "winapi/base/TimerTestHooks.h"
 
 void GameFlowTest::SetUp() {
     GameTest::SetUp();
@@ -36,10 +37,14 @@ bool GameFlowTest::StartWithController() {
     return !g_bStartUpFailed && LoadTestElements(m_game->m_pWorld);
 }
 
-int GameFlowTest::SetUpCountingFrames() {
+int GameFlowTest::SetUpCountingFrames(int64_t clockNanoseconds) {
     UseRecordingDevice();
+    if (clockNanoseconds >= 0)
+        UseTestClock();
     if (!StartToControllerSetUp())
         return -1;
+    if (clockNanoseconds >= 0)
+        winapi::SetTestClockNanoseconds(clockNanoseconds);
     CRecordingRenderDevice* device = RecordingDevice();
     device->m_Calls.clear();
     Controller().InitGame();

@@ -4,6 +4,7 @@
 // controller set up, and the test elements read after the game's own elements.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "tests/support/GameFixture.h"
@@ -21,8 +22,9 @@ protected:
     // That, the controller's set-up, and the test elements.
     bool StartWithController();
     // On the recording render device: the start-up to the controller's set-up, and the set-up
-    // itself; the frames the set-up presented, -1 when the start-up failed.
-    int SetUpCountingFrames();
+    // itself; the frames the set-up presented, -1 when the start-up failed. With a time, the
+    // test clock stands still at it through the set-up (and at 0 before).
+    int SetUpCountingFrames(int64_t clockNanoseconds = -1);
 
     RODAGame& Controller() const { return *m_game->m_pController; }
     // A node of the instance tree by name; none when missing.

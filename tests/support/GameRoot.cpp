@@ -75,10 +75,15 @@ std::string NewScriptText() {
 }
 
 void WriteUnreadableScript(const std::string& path, const char* key) {
+    WriteEncipheredScript(path, "", key);
+}
+
+void WriteEncipheredScript(const std::string& path, const std::string& plain, const char* key) {
     const int keyLength = static_cast<int>(strlen(key));
-    std::vector<uint8_t> bytes(static_cast<size_t>(keyLength));
+    std::vector<uint8_t> bytes(plain.size() + static_cast<size_t>(keyLength));
     CScriptCipher cipher;
-    const int written = cipher.Transform(CScriptCipher::kEncipher, nullptr, 0, bytes.data(), key, keyLength);
+    const int written = cipher.Transform(CScriptCipher::kEncipher, reinterpret_cast<const uint8_t*>(plain.data()),
+                                         static_cast<int>(plain.size()), bytes.data(), key, keyLength);
     bytes.resize(static_cast<size_t>(written));
     WriteBytes(path, bytes.data(), bytes.size());
 }

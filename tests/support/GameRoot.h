@@ -45,3 +45,6 @@ std::string ScriptText(const char* block, const std::vector<const char*>& lines)
 std::string NewScriptText();
 // An enciphered script no longer than the key: the one kind of file a script load rejects.
 void WriteUnreadableScript(const std::string& path, const char* key);
+// The plain text enciphered with the key, as the value-script layer writes it: with another
+// key than the program's, a script that is there but cannot be read.
+void WriteEncipheredScript(const std::string& path, const std::string& plain, const char* key);

@@ -1,6 +1,7 @@
 // The dialog scripts: a first block for the dialog, block names used once, child classes from
 // the window classes, and the children each dialog looks for by ID, each of its class. Every
-// name shown is asked of the string table.
+// name is asked of the string table; the caption's and those of the windows that show their
+// names (labels, buttons) need entries of their own.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -48,20 +49,26 @@ void CRootCheck::CheckDialog(const CDialogLookup& dialog) {
         const CDataPlace place{path, 0, name};
         if (!blockNames.insert(name).second)
             m_problems.Add(place, "a second block of this name");
-        const char* shown = FindValueText(*block, "Name");
-        AskKey(shown ? shown : kUnnamed, path + " [" + name + "]");
-        if (block == blocks.All().front())
+        const char* shownName = FindValueText(*block, "Name");
+        const std::string shown = shownName ? shownName : kUnnamed;
+        const std::string asker = path + " [" + name + "]";
+        // The first block is the dialog, whose caption shows the text of its name.
+        if (block == blocks.All().front()) {
+            AskKey(shown, asker + ", the dialog's caption", true);
             continue;
+        }
         const char* className = FindValueText(*block, "Class");
-        const bool window = className && std::any_of(m_lookups.windowClasses.begin(), m_lookups.windowClasses.end(),
-                                                     [className](const char* known) {
-                                                         return strcmp(known, className) == 0;
-                                                     });
-        if (!window) {
+        const auto known = std::find_if(m_lookups.windowClasses.begin(), m_lookups.windowClasses.end(),
+                                        [className](const CWindowClassLookup& window) {
+                                            return className && strcmp(window.name, className) == 0;
+                                        });
+        if (known == m_lookups.windowClasses.end()) {
+            AskKey(shown, asker);
             m_problems.Add(place, "Class \"" + std::string(className ? className : "") +
                                       "\" is no window class: the game drops the block");
             continue;
         }
+        AskKey(shown, known->showsName ? asker + ", a " + className + " that shows it" : asker, known->showsName);
         childClasses.emplace(ChildID(*block), className);
     }
     for (const CDialogChild& child : dialog.children) {

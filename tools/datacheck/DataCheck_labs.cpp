@@ -1,7 +1,8 @@
-// The labs: every file of the lab folder with the lab suffix loads with the script key, as
-// the game lists and opens them, and every experiment's body reads with the game's body
-// reader: its fields fit, its level text expands and, once the scene is loaded, reads into a
-// whole level against the scene's templates without a scripter error.
+// The labs: those the settings name are there; every file of the lab folder with the lab
+// suffix loads with the script key, as the game lists and opens them, and every experiment's
+// body reads with the game's body reader: its fields fit, its level text expands and, once the
+// scene is loaded, reads into a whole level against the scene's templates without a scripter
+// error, held to the element script as the lab tool holds a level text.
 #include <strings.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "game/scene/LevelRecord.h"
 #include "tools/ToolQuitRequests.h"
 #include "tools/datacheck/DataCheck_local.h"
+#include "tools/datacheck/ValueScriptBlocks.h"
+#include "tools/lab/LevelCheck.h"
 
 namespace {
 
@@ -31,9 +34,28 @@ bool HasSuffix(const std::string& name, const char* suffix) {
 
 }  // namespace
 
+// The labs the settings name, which the game opens by these names.
+void CRootCheck::CheckNamedLabs() {
+    // A missing, misnamed or unreadable script is said with the settings.
+    const CLookedUpFile& file = m_lookups.labsScript;
+    std::string found;
+    if (m_names.Find(file.path, &found) != ENameMatch::kExact)
+        return;
+    CValueScript labs;
+    if (!labs.Load(file.path, m_lookups.labsBlock) || labs.GetReadProblem()[0])
+        return;
+    for (const char* key : m_lookups.labNameKeys) {
+        const char* name = FindValueText(labs, key);
+        if (name)
+            Present({file.path, 0, key}, std::string(m_lookups.labFolder) + name + m_lookups.labSuffix, true,
+                    EOpen::kAnyCase);
+    }
+}
+
 // Runs last: a body read into the scene adds its level to the instance tree, which is removed
 // again, but the scene's objects lose their IDs.
 void CRootCheck::CheckLabs() {
+    CheckNamedLabs();
     std::vector<std::string> labs;
     std::error_code failure;
     std::filesystem::directory_iterator entry(m_lookups.labFolder, failure);
@@ -69,6 +91,13 @@ void CRootCheck::CheckLabs() {
             CLevelNodes level;
             CLevelValues values;
             const int nodes = reader.Apply(m_pWorld.get(), &level, &values);
+            // As the lab tool holds a level text before it writes it: the same faults, the same words.
+            int line = 0;
+            std::string fault;
+            CLevelNodes checked;
+            if (nodes && level.m_pLevelMO &&
+                !CLevelCheck(m_pWorld.get(), nullptr, 0).Check(level.m_pLevelMO, &checked, &line, &fault))
+                m_problems.Add(place, "the experiment's level: " + fault);
             if (level.m_pLevelMO)
                 m_pWorld->m_pInstanceTree->m_pRoot->RemoveChild(level.m_pLevelMO, 1);
             for (const std::string& error : m_log.TakeErrors())

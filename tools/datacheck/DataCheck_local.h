@@ -108,6 +108,7 @@ private:
     void CheckStringTable();
 
     // DataCheck_labs.cpp
+    void CheckNamedLabs();
     void CheckLabs();
 
     const CGameLookups& m_lookups;

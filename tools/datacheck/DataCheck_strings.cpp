@@ -1,6 +1,7 @@
 // The string table: its line ends, and every key asked of it (the game's own, the scene
 // nodes' and the dialogs' names) finds its own entry or none; a key whose text the game shows
-// (a clickable scene node's hover text) finds its own. A lookup takes the first entry, in file
+// (every key of the game's own list, a dialog's caption and label, a clickable scene node's
+// hover text) finds its own. A lookup takes the first entry, in file
 // order, whose key lies anywhere inside the one asked, so a shorter key can answer in a longer
 // one's place.
 #include <cstring>
@@ -13,7 +14,7 @@
 void CRootCheck::CheckStringTable() {
     const CLookedUpFile& file = m_lookups.stringTable;
     for (const char* key : m_lookups.stringKeys)
-        AskKey(key, "a key the game asks");
+        AskKey(key, "a key the game asks", true);
     if (!Present(file, EOpen::kAnyCase))
         return;
     CStringTable table;

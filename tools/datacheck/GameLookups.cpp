@@ -53,18 +53,22 @@ static_assert(std::size(kDialogChildren) == std::size(kDialogScripts), "children
 
 // The window classes a dialog script may name. Fixed here, not read from the class registry:
 // widgets not built yet register later, and until they do the game drops their blocks
-// without a word.
-const char* const kWindowClasses[] = {
+// without a word. A label, a button with a label and a dialog's caption show the string
+// table's text of the window's name; a list, a chooser and its arrows, an edit field, a memo,
+// a slider and a plain window show other texts or none.
+const CWindowClassLookup kWindowClasses[] = {
     // The engine's widgets, its dialog and the desktop.
-    "CWnd", "CButton", "CListBox", "CSliderCtrl", "CEdit", "CDlg", "CStaticText", "CSlider", "CEditSkinWood",
-    "CEditNumber", "CEditString", "CWndDesktop",
+    {"CWnd", false}, {"CButton", false}, {"CListBox", false}, {"CSliderCtrl", false}, {"CEdit", false},
+    {"CDlg", true}, {"CStaticText", true}, {"CSlider", false}, {"CEditSkinWood", false}, {"CEditNumber", false},
+    {"CEditString", false}, {"CWndDesktop", false},
     // The wooden dialogs.
-    "CDlgSkinWood", "CDlgChooseLevel", "CDlgCreditsMenu", "CDlgFileOpen", "CDlgInputBox", "CDlgLabChoose",
-    "CDlgLabChooseEnhanced", "CDlgLevelDone", "CDlgLevelProperty", "CDlgMemoBox", "CDlgMessageBox",
-    "CDlgOptionMenu", "CDlgStartLevel",
+    {"CDlgSkinWood", true}, {"CDlgChooseLevel", true}, {"CDlgCreditsMenu", true}, {"CDlgFileOpen", true},
+    {"CDlgInputBox", true}, {"CDlgLabChoose", true}, {"CDlgLabChooseEnhanced", true}, {"CDlgLevelDone", true},
+    {"CDlgLevelProperty", true}, {"CDlgMemoBox", true}, {"CDlgMessageBox", true}, {"CDlgOptionMenu", true},
+    {"CDlgStartLevel", true},
     // The game's widgets.
-    "CBtnChoose", "CBtnChooseScroll", "CBtnMessageBox", "CBtnScroll", "CMemoField", "CMemo",
-    "CListBoxLevelChoose",
+    {"CBtnChoose", false}, {"CBtnChooseScroll", false}, {"CBtnMessageBox", true}, {"CBtnScroll", true},
+    {"CMemoField", false}, {"CMemo", false}, {"CListBoxLevelChoose", false},
 };
 
 // Every row of the game's graphics lists, each with the handler it is found in.
@@ -115,6 +119,8 @@ std::vector<const char*> Templates() {
     return names;
 }
 
+const char* const kLabNameKeys[] = {kLabNameGameKey, kLabNameEditorKey};
+
 // The hammer is cloned with its head, which the game then finds under it.
 const CNestedTemplate kNestedTemplates[] = {{kHammerTemplate, kHammerHeadTemplate}};
 
@@ -158,6 +164,9 @@ const CGameLookups& GameLookups() {
         kAskedStringKeys,
         kLabDirectory,
         kLabSuffix,
+        {kLabsScriptPath, true},
+        "Labs",
+        kLabNameKeys,
         VoiceFolders(),
     };
     return lookups;

@@ -51,6 +51,13 @@ struct CGraphicsNameLookup {
     uint32_t height;
 };
 
+// A class a dialog script's child block may name, and whether the window shows the text of
+// its name (a label, a button, a dialog's caption) or not (a list, a chooser, a field).
+struct CWindowClassLookup {
+    const char* name;
+    bool showsName;
+};
+
 // A template the game finds among the children of another template.
 struct CNestedTemplate {
     const char* parent;
@@ -75,7 +82,7 @@ struct CGameLookups {
     std::span<const CLookedUpFile> elementScripts;
     std::span<const CDialogLookup> dialogs;
     // The classes a dialog script's child blocks may name.
-    std::span<const char* const> windowClasses;
+    std::span<const CWindowClassLookup> windowClasses;
     // Names found in the instance tree; each must occur exactly once.
     std::span<const char* const> sceneNodes;
     // Names of objects of the instance tree's nodes; each must occur exactly once.
@@ -97,6 +104,11 @@ struct CGameLookups {
     // Every file of this folder (its name ending with "/") with this suffix is a lab.
     const char* labFolder;
     const char* labSuffix;
+    // The settings script that names labs, its block and the keys that name them: the game
+    // opens "<folder><name><suffix>" for each.
+    CLookedUpFile labsScript;
+    const char* labsBlock;
+    std::span<const char* const> labNameKeys;
     // The folders the professor's clips are played from, each with the clips the game picks.
     std::span<const CVoiceFolder> voiceFolders;
 };

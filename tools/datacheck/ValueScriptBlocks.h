@@ -10,7 +10,7 @@
 class CValueScriptBlocks {
 public:
     // False when the text cannot be read (an enciphered file the value-script key does not
-    // open). Only for a file that exists: the reader creates a missing one.
+    // open). Only for a file that exists: a missing one reads as empty.
     bool Load(const char* path);
     const std::vector<std::unique_ptr<CValueScript>>& All() const { return m_blocks; }
 

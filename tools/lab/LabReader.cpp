@@ -1,5 +1,6 @@
 #include "tools/lab/LabReader.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -92,6 +93,44 @@ bool CollectLinks(const M3DOMObject* elements, std::vector<CLabLink>* links, std
     return true;
 }
 
+bool HasEndBlank(const std::string& text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !text.empty() && (blank(text.front()) || blank(text.back()));
+}
+
+// A one-line text of the lab text's statements: false with why it would not come back as it is.
+bool FitsStatement(const char* what, const std::string& text, size_t limit, bool required, std::string* error) {
+    if (text.empty() && required)
+        *error = std::string("its ") + what + " is empty, which a lab text does not hold";
+    else if (text.size() > limit)
+        *error = std::string("its ") + what + " has " + std::to_string(text.size()) + " characters; a lab text holds " +
+                 "at most " + std::to_string(limit);
+    else if (HasEndBlank(text))
+        *error = std::string("its ") + what + " begins or ends with a blank, which a lab text does not keep";
+    else if (text.find_first_of("\r\n") != std::string::npos)
+        *error = std::string("its ") + what + " holds a line break, which a lab text does not keep";
+    else
+        return true;
+    return false;
+}
+
+// What the text says of an experiment within what the lab tool reads back.
+bool FitsText(const CLabExperiment& experiment, std::string* error) {
+    if (!FitsStatement("name", experiment.name, kLabNameLength, true, error))
+        return false;
+    if (experiment.description.size() > static_cast<size_t>(kLabDescriptionLength)) {
+        *error = "its description holds " + std::to_string(experiment.description.size()) +
+                 " characters; a lab text holds at most " + std::to_string(kLabDescriptionLength);
+        return false;
+    }
+    if (experiment.time > static_cast<uint32_t>(INT32_MAX)) {
+        *error = "its time " + std::to_string(experiment.time) + " is more than a lab text holds (0 to " +
+                 std::to_string(INT32_MAX) + ")";
+        return false;
+    }
+    return true;
+}
+
 bool ReadExperiment(CLabWorld* world, const CWorldContentRecord* record, CLabExperiment* experiment,
                     std::string* error) {
     experiment->name = record->m_szName;
@@ -120,7 +159,7 @@ bool ReadExperiment(CLabWorld* world, const CWorldContentRecord* record, CLabExp
     experiment->description = CrLfLines(values.m_strDescription.GetText());
     experiment->time = values.m_nTime;
     experiment->gravity = values.m_nGravity;
-    return CollectLinks(nodes.m_pElements, &experiment->links, error);
+    return FitsText(*experiment, error) && CollectLinks(nodes.m_pElements, &experiment->links, error);
 }
 
 }  // namespace
@@ -130,6 +169,11 @@ bool ReadLabRecords(CLabWorld* world, const CWorldContent& lab, const CLabHeader
     *source = CLabSource();
     source->creator = FieldText(header.szCreator);
     source->title = FieldText(lab.m_szTitle);
+    if (!FitsStatement("creator", source->creator, kLabCreatorLength, true, error) ||
+        !FitsStatement("title", source->title, kLabTitleLength, false, error)) {
+        *error = "the lab: " + *error;
+        return false;
+    }
     for (const CWorldContentRecord* record : lab.GetRecords()) {
         CLabExperiment experiment;
         if (!ReadExperiment(world, record, &experiment, error)) {

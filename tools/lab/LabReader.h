@@ -12,6 +12,8 @@ class CLabWorld;
 
 // false with a message naming the experiment when a body does not read, or holds what the
 // text cannot say (a link to a point outside the level's elements, a level text whose lines
-// do not end in CR LF).
+// do not end in CR LF, a description longer or a time larger than the text holds, a name with
+// a blank at either end), or when the header or the title is what the text cannot say: what
+// the lab tool would refuse or change is never printed.
 bool ReadLabRecords(CLabWorld* world, const CWorldContent& lab, const CLabHeader& header, CLabSource* source,
                     std::string* error);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <set>
+#include <span>
 
 #include "game/files/ExperimentBody.h"
 #include "game/files/ScriptFile.h"
@@ -86,6 +87,34 @@ bool ParseTag(const std::string& word, CLabPointRef* ref) {
 
 bool SamePoint(const CLabPointRef& a, const CLabPointRef& b) {
     return a.element == b.element && a.tag == b.tag && a.occurrence == b.occurrence;
+}
+
+// The keywords the scripter reads in a node's block and in an object's, with the number of
+// values each takes (a vector is three); ROT and ROTREL take their axis order first.
+struct CKeyword {
+    const char* word;
+    int values;
+};
+const CKeyword kNodeKeywords[] = {
+    {"ID", 1},   {"BKS", 1},      {"VALN", 1},  {"COUNT", 1}, {"TAGSNAP", 1}, {"CONNECTED_TO", 1}, {"FIXED", 1},
+    {"UNLOCKED", 1}, {"VALB", 1}, {"VALF", 1},  {"VELOCITY", 1}, {"GOAL", 1}, {"NAME", 1}, {"BITS", 1},
+    {"POS", 3},  {"SCAL", 3},     {"ROT", 4},   {"ROTREL", 4}, {"POSREL", 3},
+};
+const CKeyword kObjectKeywords[] = {
+    {"ID", 1},    {"VISIBLE", 1}, {"HIT", 1},   {"ZENABLE", 1},   {"SHADER", 1},    {"SV_LEN", 1},
+    {"RENDER_PASS_ID", 1}, {"VALUE", 1}, {"POSREL", 3}, {"SCAL", 3}, {"FRAME", 3}, {"ROT", 4}, {"MODEL", 1},
+    {"DYN_SHADOW", 0}, {"NO_SHADOW", 0},
+};
+// POSREL ADD and POSREL CONNECT take a word and three values; MODEL BILLBOARD a width and height.
+constexpr int kPosRelWordValues = 4;
+constexpr int kBillboardValues = 3;
+
+const CKeyword* FindKeyword(std::span<const CKeyword> keywords, const std::string& word) {
+    for (const CKeyword& keyword : keywords) {
+        if (word == keyword.word)
+            return &keyword;
+    }
+    return nullptr;
 }
 
 // The tokens of object-model text as the scripter takes them, each with its line.
@@ -395,11 +424,39 @@ private:
                     ++i;
                 }
                 ++i;
+            } else if (!SkipKeyword(tokens, inObject, &i)) {
+                return false;
             }
         }
         if (!open.empty())
             return FailAt(open.back().line, "the block of \"" + open.back().name + "\" has no end by line " +
                                                 std::to_string(lastLine));
+        return true;
+    }
+
+    // A keyword of the block being read and its values, which tokens[*at] begins; past them
+    // when they are whole. Any other word the game would pass over without a word: refused.
+    bool SkipKeyword(const std::vector<CToken>& tokens, bool inObject, size_t* at) {
+        const CToken& token = tokens[*at];
+        const CKeyword* keyword = FindKeyword(inObject ? std::span<const CKeyword>(kObjectKeywords)
+                                                       : std::span<const CKeyword>(kNodeKeywords),
+                                              token.text);
+        if (!keyword)
+            return FailAt(token.line, "\"" + token.text + "\" is no keyword of " + (inObject ? "an object" : "a node") +
+                                          ": the game would pass over it");
+        int values = keyword->values;
+        const std::string next = *at + 1 < tokens.size() ? tokens[*at + 1].text : std::string();
+        if (!inObject && token.text == "POSREL" && (next == "ADD" || next == "CONNECT"))
+            values = kPosRelWordValues;
+        if (inObject && token.text == "MODEL" && next == "BILLBOARD")
+            values = kBillboardValues;
+        for (int value = 1; value <= values; ++value) {
+            if (*at + value >= tokens.size() || tokens[*at + value].text == "{" || tokens[*at + value].text == "}")
+                return FailAt(token.line, "\"" + token.text + "\" lacks " +
+                                              (values == 1 ? std::string("its value") :
+                                                             "its " + std::to_string(values) + " values"));
+        }
+        *at += static_cast<size_t>(values);
         return true;
     }
 

@@ -65,7 +65,8 @@ inline constexpr int kLabDescriptionLength = 4999;
 
 // false with the offending line (the last line for something missing at the end) and a
 // message when the text is not a well-formed lab. The level text is checked for its shape: one
-// "level" node whose blocks close, no templates and no blocks inside an object's block.
+// "level" node whose blocks close, no templates, no blocks inside an object's block, and in
+// every block only the keywords the game reads there, each with its values.
 bool ParseLabText(const std::string& text, CLabSource* lab, int* line, std::string* error);
 // The text that parses back into the same lab: statements in the order above, every one of an
 // experiment written, one empty line before each experiment.

@@ -21,7 +21,7 @@ constexpr uint32_t kPnt1Count = 8192;
 constexpr uint32_t kPct2Count = 2048;
 constexpr uint32_t kPrc2t1Count = 8192;
 
-// The value-script loader makes a missing script, so presence is asked first.
+// A missing value script reads as empty, so presence is asked first.
 bool Readable(const char* path, std::string* error) {
     FILE* file = fopen(path, "rb");
     if (!file) {

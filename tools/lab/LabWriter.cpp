@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/ControllerFiles.h"
@@ -16,11 +15,9 @@
 #include "game/scene/NamedEntryList.h"
 #include "tools/lab/LabPoints.h"
 #include "tools/lab/LabWorld.h"
+#include "tools/lab/LevelCheck.h"
 
 namespace {
-
-// The nodes a level holds, each once; those whose children are template instances.
-const char* const kLevelChildren[] = {kBackgroundNode, kLevelElementsNode, kLevelBarNode};
 
 M3DOMObject* ChildAt(const CPointerList::Node* node) {
     return static_cast<M3DOMObject*>(node->m_data);
@@ -35,29 +32,19 @@ void CopyField(char* field, size_t size, const std::string& text) {
     memcpy(field, text.data(), std::min(text.size(), size - 1));
 }
 
-// The outline of a child node of mo, when the text names it: the n-th node of its name in both.
-// A template's clone holds nodes the text need not name, so indices would not match.
-const CLabNodeOutline* OutlineOf(const CLabNodeOutline* outline, const M3DOMObject* mo, const M3DOMObject* child) {
-    if (!outline)
-        return nullptr;
-    int before = 0;
-    for (CPointerList::Node* node = mo->m_pList->m_pHead; node && ChildAt(node) != child; node = node->m_pNext)
-        before += strcmp(ChildAt(node)->m_szName, child->m_szName) == 0 ? 1 : 0;
-    for (const CLabNodeOutline& named : outline->children) {
-        if (named.name == child->m_szName && before-- == 0)
-            return &named;
-    }
-    return nullptr;
-}
-
 // Reads one experiment into the world and writes its record.
 class CExperimentWriter {
 public:
     CExperimentWriter(CLabWorld* world, const CLabExperiment& experiment, int* line, std::string* error)
-        : m_pWorld(world), m_experiment(experiment), m_pLine(line), m_pError(error) {}
+        : m_pWorld(world),
+          m_experiment(experiment),
+          m_pLine(line),
+          m_pError(error),
+          m_check(world->World(), &experiment.outline, experiment.levelLine) {}
 
     bool Write(CWorldContentRecord* record) {
-        if (!ReadLevel() || !CheckLevelChildren() || !CheckContainers() || !SetTargets() || !SetLinks())
+        if (!ReadLevel() || !m_check.Check(m_nodes.m_pLevelMO, &m_nodes, m_pLine, m_pError) || !SetTargets() ||
+            !SetLinks())
             return false;
         CLevelValues values;
         values.m_strDescription = m_experiment.description.c_str();
@@ -78,7 +65,7 @@ private:
         return false;
     }
 
-    int LineOf(const CLabNodeOutline* outline) const { return outline ? outline->line : m_experiment.levelLine; }
+    int LineOf(const CLabNodeOutline* outline) const { return m_check.LineOf(outline); }
 
     // The last level goes; the text is read where it stood, same-named nodes and objects of the
     // templates' clones re-used as a body is read.
@@ -101,75 +88,10 @@ private:
         return true;
     }
 
-    bool CheckLevelChildren() {
-        const M3DOMObject* level = m_nodes.m_pLevelMO;
-        for (CPointerList::Node* node = level->m_pList->m_pHead; node; node = node->m_pNext) {
-            M3DOMObject* child = ChildAt(node);
-            const CLabNodeOutline* outline = OutlineOf(&m_experiment.outline, level, child);
-            bool known = false;
-            for (const char* name : kLevelChildren)
-                known = known || strcmp(child->m_szName, name) == 0;
-            if (!known)
-                return Fail(LineOf(outline), std::string("\"") + child->m_szName + "\" in the level: it holds " +
-                                                 kBackgroundNode + ", " + kLevelElementsNode + " and " +
-                                                 kLevelBarNode + ", each once");
-            M3DOMObject*& slot = strcmp(child->m_szName, kLevelElementsNode) == 0 ? m_nodes.m_pElements
-                                 : strcmp(child->m_szName, kLevelBarNode) == 0    ? m_nodes.m_pLevelBar
-                                                                                  : m_pBackground;
-            if (slot)
-                return Fail(LineOf(outline), std::string("a second \"") + child->m_szName + "\" in the level");
-            slot = child;
-            m_outlines[child] = outline;
-        }
-        if (!m_nodes.m_pElements || !m_nodes.m_pLevelBar)
-            return Fail(LineOf(&m_experiment.outline), std::string("the level lacks its ") +
-                                                           (m_nodes.m_pElements ? kLevelBarNode : kLevelElementsNode));
-        return true;
-    }
-
-    // Every child of the background, the elements and the level bar is a template's instance,
-    // and every node below one a node of that template.
-    bool CheckContainers() {
-        for (M3DOMObject* container : {m_pBackground, m_nodes.m_pElements, m_nodes.m_pLevelBar}) {
-            if (!container)
-                continue;
-            const CLabNodeOutline* outline = m_outlines[container];
-            for (CPointerList::Node* node = container->m_pList->m_pHead; node; node = node->m_pNext) {
-                const M3DOMObject* instance = ChildAt(node);
-                const CLabNodeOutline* instanceOutline = OutlineOf(outline, container, instance);
-                const M3DOMObject* pattern = m_pWorld->World()->m_pTemplateTree->FindByName(instance->m_szName);
-                if (!pattern)
-                    return Fail(LineOf(instanceOutline ? instanceOutline : outline),
-                                std::string("\"") + instance->m_szName + "\" in " + container->m_szName +
-                                    " is no template of " + kElementScriptPath);
-                const int line = LineOf(instanceOutline ? instanceOutline : outline);
-                if (!CheckParts(instance, pattern, instanceOutline, line))
-                    return false;
-            }
-        }
-        return true;
-    }
-
-    // Nodes the text does not name come from the template's clone: their parts' lines are
-    // the nearest named node's.
-    bool CheckParts(const M3DOMObject* mo, const M3DOMObject* pattern, const CLabNodeOutline* outline, int line) {
-        for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext) {
-            const M3DOMObject* part = ChildAt(node);
-            const CLabNodeOutline* partOutline = OutlineOf(outline, mo, part);
-            const int partLine = partOutline ? partOutline->line : line;
-            if (!pattern->FindByName(part->m_szName, 0))
-                return Fail(partLine,
-                            std::string("\"") + part->m_szName + "\" is no part of the template " + pattern->m_szName);
-            if (!CheckParts(part, pattern, partOutline, partLine))
-                return false;
-        }
-        return true;
-    }
-
     // The script carries each target as its index; the writer numbers targets from the nodes.
     bool SetTargets() {
         M3DOMObject* elements = m_nodes.m_pElements;
-        const CLabNodeOutline* outline = m_outlines[elements];
+        const CLabNodeOutline* outline = m_check.OutlineOfChild(elements);
         int index = 0;
         for (CPointerList::Node* node = elements->m_pList->m_pHead; node; node = node->m_pNext, ++index) {
             M3DOMObject* element = ChildAt(node);
@@ -178,7 +100,7 @@ private:
                 continue;
             element->m_pTarget = elements->GetChild(element->m_nConnectedTo);
             if (!element->m_pTarget) {
-                const CLabNodeOutline* elementOutline = OutlineOf(outline, elements, element);
+                const CLabNodeOutline* elementOutline = CLevelCheck::OutlineOf(outline, elements, element);
                 return Fail(LineOf(elementOutline ? elementOutline : outline),
                             "element " + std::to_string(index) + " (" + element->m_szName + "): CONNECTED_TO " +
                                 std::to_string(element->m_nConnectedTo) + " names no element of the level, which has " +
@@ -222,8 +144,7 @@ private:
     int* m_pLine;
     std::string* m_pError;
     CLevelNodes m_nodes;
-    M3DOMObject* m_pBackground = nullptr;
-    std::map<const M3DOMObject*, const CLabNodeOutline*> m_outlines;
+    CLevelCheck m_check;
 };
 
 }  // namespace

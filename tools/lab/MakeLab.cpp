@@ -1,6 +1,7 @@
 // make_lab <game root> <lab text> <out.zql>: the lab a text describes, its experiments read into
 // the game root's world and written by the game's own writers, enciphered with the script key.
-// make_lab dump <game root> <lab.zql>: a lab printed back as the text on the standard output.
+// make_lab dump <game root> <lab.zql>: a lab printed back as the text on the standard output,
+// or refused when the text could not say it as it is.
 // Refusals name the file and line; exit status 1 then, with nothing written, and 2 for a bad
 // command line.
 #include <unistd.h>
@@ -99,6 +100,14 @@ int Dump(const char* root, const char* labPath) {
         return 1;
     }
     const std::string text = FormatLabText(source);
+    // What the lab tool would refuse, or read back otherwise, is not printed.
+    CLabSource reread;
+    int line = 0;
+    if (!ParseLabText(text, &reread, &line, &error) || FormatLabText(reread) != text) {
+        fprintf(stderr, "%s: %s: its text would not read back as it is%s%s\n", kTool, labPath,
+                error.empty() ? "" : ": ", error.c_str());
+        return 1;
+    }
     if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
         fprintf(stderr, "%s: cannot write the standard output\n", kTool);
         return 1;

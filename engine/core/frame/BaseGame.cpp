@@ -1,9 +1,7 @@
 #include "engine/core/frame/BaseGame.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/LogFile.h"
 #include "engine/core/Timer.h"
@@ -47,24 +45,31 @@ void CBaseGame::LogLine(const char* text) {
         m_pLog->Write(text);
 }
 
-void CBaseGame::ReportStartFailure(const char* stepReason) {
-    const char* platformReason = winapi::GetFailureReason();
-    const char* reason = platformReason[0] ? platformReason : stepReason;
-    fprintf(stderr, "%s\n", reason);
+void CBaseGame::SayStartUpLine(const char* line) {
+    fprintf(stderr, "%s\n", line);
+    // A line of its own, also after a message the loaders left without its line end.
     if (m_pLog)
-        m_pLog->Printf("\t%s\n", reason);
+        m_pLog->Printf("%s\t%s\n", m_pLog->AtLineStart() ? "" : "\n", line);
 }
 
-void CBaseGame::ReportScriptFailure(const char* path, const char* block) {
+void CBaseGame::SayFileProblem(const char* path, const char* reason) {
+    char line[1024];
+    snprintf(line, sizeof line, "%s: %s", path, reason);
+    SayStartUpLine(line);
+}
+
+void CBaseGame::SayUnreadableSettings(const char* path, const CValueScript& script) {
+    const char* problem = script.GetReadProblem();
+    if (!problem[0])
+        return;
     char reason[512];
-    FILE* file = fopen(path, "rb");
-    if (!file) {
-        snprintf(reason, sizeof reason, "cannot read %s: %s", path, strerror(errno));
-    } else {
-        fclose(file);
-        snprintf(reason, sizeof reason, "%s has no readable [%s] block", path, block);
-    }
-    ReportStartFailure(reason);
+    snprintf(reason, sizeof reason, "%s; the game goes on with its defaults and leaves the file as it is", problem);
+    SayFileProblem(path, reason);
+}
+
+void CBaseGame::ReportStartFailure(const char* stepReason) {
+    const char* platformReason = winapi::GetFailureReason();
+    SayStartUpLine(platformReason[0] ? platformReason : stepReason);
 }
 
 int CBaseGame::ReadInt(CValueScript& script, const char* key, int defaultValue) {
@@ -96,24 +101,28 @@ int CBaseGame::Init() {
     LogLine("\tLoading System-Init-Script .. ");
     if (!systemLoaded) {
         LogLine("\tFailed\n");
-        ReportScriptFailure(kSystemScriptPath, "System");
+        SayFileProblem(kSystemScriptPath, m_SystemScript.GetReadProblem());
         return 0;
     }
     LogLine("\tOk\n");
+    SayUnreadableSettings(kSystemScriptPath, m_SystemScript);
 
     LogLine("\tLoading 3D-Init-Script ..");
     if (!m_DisplayScript.Load(kDisplayScriptPath, "3DInit")) {
         LogLine("\tFailed\n");
-        ReportScriptFailure(kDisplayScriptPath, "3DInit");
+        SayFileProblem(kDisplayScriptPath, m_DisplayScript.GetReadProblem());
         return 0;
     }
-    m_bDisplayScriptLoaded = 1;
     LogLine("\tOk\n");
+    SayUnreadableSettings(kDisplayScriptPath, m_DisplayScript);
+    // A script that is there but could not be read is never written over.
+    m_bDisplayScriptLoaded = m_DisplayScript.GetReadProblem()[0] ? 0 : 1;
 
+    // The same file as the system script: what it could not read is said already.
     LogLine("\tLoading System-Sound-Script .. ");
     if (!m_SoundScript.Load(kSystemScriptPath, "Sound")) {
         LogLine("\tFailed\n");
-        ReportScriptFailure(kSystemScriptPath, "Sound");
+        SayFileProblem(kSystemScriptPath, m_SoundScript.GetReadProblem());
         return 0;
     }
     LogLine("\tOk\n");

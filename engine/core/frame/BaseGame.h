@@ -91,16 +91,23 @@ protected:
     void RunFrames();
     // A script number truncated to an int; NaN or out of range gives the default.
     static int ReadInt(CValueScript& script, const char* key, int defaultValue);
+    // One line on stderr, and the same as the log's next line: why the start-up cannot go on,
+    // or what it goes on without.
+    void SayStartUpLine(const char* line);
+    // "<path>: <reason>", said as above.
+    void SayFileProblem(const char* path, const char* reason);
+    // A settings script that is there but could not be read, said as above; nothing for one
+    // that was read or is missing.
+    void SayUnreadableSettings(const char* path, const CValueScript& script);
 
 private:
     int CreateSoundDevice();
     // A reference size from the system script; one of 0 or less takes the default, logged.
     float ReadReferenceSize(const char* key, float defaultValue);
     void LogLine(const char* text);
-    // Why a start-up step failed, on stderr and as the log's next line: the platform's
-    // reason when it gave one, else the step's own.
+    // Why a start-up step failed, said as above: the platform's reason when it gave one,
+    // else the step's own.
     void ReportStartFailure(const char* stepReason);
-    void ReportScriptFailure(const char* path, const char* block);
 };
 
 // Where the scripts of the start-up live, relative to the game root.

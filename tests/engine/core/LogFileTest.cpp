@@ -18,14 +18,18 @@ TEST_F(LogFileTest, WritesAreJoinedAsGivenAndOnDiskAtOnce) {
     CLogFile log(path.c_str());
     ASSERT_TRUE(log.IsOpen());
     EXPECT_EQ(ReadText(path), "");
+    EXPECT_TRUE(log.AtLineStart());
 
     // Read while the log is still open: every write must already be flushed.
     log.Write("a");
     EXPECT_EQ(ReadText(path), "a");
+    EXPECT_FALSE(log.AtLineStart());
     log.Write("b\n");
     EXPECT_EQ(ReadText(path), "ab\n");
+    EXPECT_TRUE(log.AtLineStart());
     log.Write("");
     EXPECT_EQ(ReadText(path), "ab\n");
+    EXPECT_TRUE(log.AtLineStart());
     log.Write("device: 100%\n");
     EXPECT_EQ(ReadText(path), "ab\ndevice: 100%\n");
 }
@@ -35,8 +39,10 @@ TEST_F(LogFileTest, PrintfFormatsAndFlushes) {
     CLogFile log(path.c_str());
     log.Printf("mode %dx%d, %s", 640, 480, "16 bit");
     EXPECT_EQ(ReadText(path), "mode 640x480, 16 bit");
+    EXPECT_FALSE(log.AtLineStart());
     log.Printf(" %5.2f%%|%-3s|%03u\n", 3.14159, "x", 7u);
     EXPECT_EQ(ReadText(path), "mode 640x480, 16 bit  3.14%|x  |007\n");
+    EXPECT_TRUE(log.AtLineStart());
     log.Write("after");
     EXPECT_EQ(ReadText(path), "mode 640x480, 16 bit  3.14%|x  |007\nafter");
 }

@@ -48,12 +48,19 @@ protected:
     std::string m_savedKey;
 };
 
-TEST_F(ValueScriptFileTest, MissingFileIsCreatedAndSavedWithTheDefaults) {
+// Reading a missing file makes none: a file of the header alone would stand for settings or
+// data nobody wrote. The first save writes it whole.
+TEST_F(ValueScriptFileTest, AMissingFileIsNotCreatedByReadingAndIsSavedWhole) {
     const std::string path = m_dir.File("3dinit.vsc");
     CValueScript script;
     ASSERT_EQ(script.Load(path.c_str(), "3DInit"), 1);
-    EXPECT_EQ(ReadText(path), kNewFile);
+    EXPECT_STREQ(script.GetReadProblem(), "");
+    EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(script.m_pEntries->m_nCount, 0);
+    CPointerList blocks(1, 1);
+    EXPECT_EQ(CValueScript::LoadAll(path.c_str(), &blocks), 1);
+    EXPECT_EQ(blocks.m_nCount, 0);
+    EXPECT_FALSE(FileExists(path));
 
     EXPECT_FLOAT_EQ(script.GetFloat("Width", 640.0f), 640.0f);
     EXPECT_FLOAT_EQ(script.GetFloat("BPP", 32.0f), 32.0f);
@@ -147,18 +154,21 @@ TEST_F(ValueScriptFileTest, HostileFilesGiveFailuresOrDefaults) {
         int load;       // Load's result
         float value;    // what GetFloat("K", 9) gives
         int save;       // Save's result
+        const char* problem;  // what the load says of the file
     };
     auto text = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    const char* const kKeyOnly = "enciphered, but holds no more than the key";
+    const char* const kOtherKey = "does not decipher with the program's key";
     const Case cases[] = {
-        {"empty file", {}, 1, 9.0f, 1},
-        {"shorter than the key", tooShort, 0, 9.0f, 0},
-        {"as long as the key", keyLength, 0, 9.0f, 0},
-        {"truncated enciphered", truncated, 1, 9.0f, 0},
-        {"binary junk", junk, 1, 9.0f, 0},
-        {"zero byte before the header", text(zeroFirst), 1, 9.0f, 0},
-        {"no line ends", text(kNewFile + "[B] K = 1"), 1, 1.0f, 1},
-        {"cr only", text("# TOLP Software Value Script\r\r[B]\rK = 1\r"), 1, 1.0f, 1},
-        {"header only, no block", text("# TOLP Software Value Script"), 1, 9.0f, 1},
+        {"empty file", {}, 1, 9.0f, 1, ""},
+        {"shorter than the key", tooShort, 0, 9.0f, 0, kKeyOnly},
+        {"as long as the key", keyLength, 0, 9.0f, 0, kKeyOnly},
+        {"truncated enciphered", truncated, 1, 9.0f, 0, kOtherKey},
+        {"binary junk", junk, 1, 9.0f, 0, kOtherKey},
+        {"zero byte before the header", text(zeroFirst), 1, 9.0f, 0, kOtherKey},
+        {"no line ends", text(kNewFile + "[B] K = 1"), 1, 1.0f, 1, ""},
+        {"cr only", text("# TOLP Software Value Script\r\r[B]\rK = 1\r"), 1, 1.0f, 1, ""},
+        {"header only, no block", text("# TOLP Software Value Script"), 1, 9.0f, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +177,7 @@ TEST_F(ValueScriptFileTest, HostileFilesGiveFailuresOrDefaults) {
 
         CValueScript script;
         EXPECT_EQ(script.Load(path.c_str(), "B"), c.load);
+        EXPECT_STREQ(script.GetReadProblem(), c.problem);
         EXPECT_FLOAT_EQ(script.GetFloat("K", 9.0f), c.value);
         EXPECT_EQ(ReadBytes(path), c.bytes);
 
@@ -203,6 +214,8 @@ TEST_F(ValueScriptFileTest, UnwritablePlacesGiveDefaultsAndSaveNothing) {
         SCOPED_TRACE(path);
         CValueScript script;
         EXPECT_EQ(script.Load(path.c_str(), "System"), 1);
+        // Only a file that is there can be unreadable.
+        EXPECT_STREQ(script.GetReadProblem(), path == folderPath ? "cannot be read (Is a directory)" : "");
         EXPECT_STREQ(script.GetString("AppName", "Game").GetText(), "Game");
         EXPECT_EQ(script.Save(path.c_str()), 0);
         EXPECT_EQ(CValueScript::IsEnciphered(path.c_str()), 0);

@@ -279,12 +279,12 @@ TEST_F(ScriptSoundTest, EveryBlockLoadsInFileOrderAndAnUnknownTypeDoesNotStopIt)
     EXPECT_EQ(names, (std::vector<std::string>{"Click", "Surround", "Theme"}));
 }
 
-TEST_F(ScriptSoundTest, AMissingScriptIsCreatedEmptyAndLoadsNoSounds) {
-    // As every value script: the file is made with its header, and every sound is absent.
+TEST_F(ScriptSoundTest, AMissingScriptLoadsNoSoundsAndIsNotCreated) {
+    // As every value script: it reads as empty, and every sound is absent.
     const std::string path = m_dir.File("nowhere.vsc");
     EXPECT_EQ(m_handler.LoadScript(path.c_str()), 1);
     EXPECT_EQ(m_handler.m_pSounds->m_nCount, 0);
-    EXPECT_TRUE(FileExists(path));
+    EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(m_handler.Find("Click"), nullptr);
 }
 

@@ -1,9 +1,11 @@
 // The application object from construction to destruction: what it starts with, and that
 // destroying it frees everything it made exactly once, whether the engine and the game's
-// objects were made or not (the sanitizer build checks the freeing).
+// objects were made or not (the sanitizer build checks the freeing); after a whole run, the CD
+// player holds no window and the display script was saved once.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/RenderDevice.h"
@@ -54,13 +56,16 @@ TEST_F(GameLifetimeTest, MakesTheGameObjectsInTheirMembers) {
 }
 
 // Each case makes the engine, the game's objects or both, perhaps joins the desktop and some
-// dialogs to the root window as the start-up does, then destroys the application.
+// dialogs to the root window as the start-up does, or starts and ends the game as the program
+// does, then destroys the application.
 struct Lifetime {
     const char* name;
     bool engine;
     bool objects;
     bool desktopInTree;
     bool graphics;
+    // The game started whole and ended by its exit before the destruction.
+    bool ended = false;
 
     friend void PrintTo(const Lifetime& c, std::ostream* out) { *out << c.name; }
 };
@@ -84,8 +89,19 @@ TEST_P(GameDestructionTest, FreesWhatWasMadeOnce) {
         ASSERT_EQ(m_game->InitSound(), 1);
         m_game->CollectDisplayModes();
     }
+    // What the destruction's second shut-down would write over.
+    const std::string afterExit = NewScriptText() + "[3DInit]\r\nWidth = 800.000000\r\n\r\n";
+    if (c.ended) {
+        ASSERT_EQ(m_game->Init(), 1);
+        m_game->OnExit();
+        // The exit deleted the window the CD player would notify of a track's end.
+        EXPECT_EQ(m_game->m_CDAudio.m_pNotifyWindow, nullptr);
+        WriteText(kDisplayScript, afterExit);
+    }
     m_game.reset();
-    SUCCEED();
+    if (c.ended) {
+        EXPECT_EQ(ReadText(kDisplayScript), afterExit) << "the display script is saved once, by the exit";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, GameDestructionTest,
@@ -94,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, GameDestructionTest,
                                            Lifetime{"EngineOnly", true, false, false, false},
                                            Lifetime{"EngineAndObjects", true, true, false, false},
                                            Lifetime{"DesktopInTheTree", true, true, true, false},
-                                           Lifetime{"GraphicsAndSoundLoaded", true, true, true, true}),
+                                           Lifetime{"GraphicsAndSoundLoaded", true, true, true, true},
+                                           Lifetime{"StartedAndEnded", true, false, false, false, true}),
                          [](const ::testing::TestParamInfo<Lifetime>& info) { return info.param.name; });
 
 }  // namespace

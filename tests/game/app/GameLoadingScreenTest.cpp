@@ -1,12 +1,15 @@
 // The loading screen on the recording device: one frame's calls, the gears turning by a fixed
-// angle per frame, a missing texture leaving out only what it draws, and nothing once the
-// loading handler has been emptied. A PNG of one frame on the real device, to look at.
+// angle per frame, at most sixty frames a second for the loaders' reports, a missing texture
+// leaving out only what it draws, and nothing once the loading handler has been emptied. A PNG
+// of one frame on the real device, to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/core/Timer.h"
 #include "engine/graphics/Gfx.h"
 #include "engine/graphics/GfxHandler.h"
 #include "engine/graphics/Texture.h"
@@ -15,6 +18,7 @@
 #include "tests/support/GameFixture.h"
 #include "tests/support/PngWriter.h"
 #include "tools/render/RecordingRenderDevice.h"
+#include "winapi/base/TimerTestHooks.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
 
 namespace {
@@ -100,6 +104,29 @@ TEST_F(GameLoadingScreenTest, EachFrameTurnsTheBigGearByOneDegree) {
         previous = angles;
     }
     EXPECT_NEAR(m_game->m_fBigGearAngle, 50 * 0.017453292f, 1e-5f);
+}
+
+// The loaders report every step; the loading screen shows one frame a sixtieth of a second at
+// the most, counted from the last frame drawn.
+TEST_F(GameLoadingScreenTest, ProgressReportsDrawAFrameAtMostSixtyTimesASecond) {
+    LoadOnRecordingDevice();
+    UseTestClock();
+    m_game->m_pTimer = new CTimer;  // the game deletes it
+    const auto framesAt = [this](int64_t microseconds, int reports) {
+        winapi::SetTestClockNanoseconds(microseconds * 1000);
+        m_device->m_Calls.clear();
+        for (int report = 0; report < reports; ++report)
+            CGame::LoadingProgress(m_game.get());
+        return std::count(m_device->m_Calls.begin(), m_device->m_Calls.end(), std::string("Present"));
+    };
+    // The timer reads whole milliseconds.
+    DrawFrame();
+    EXPECT_EQ(framesAt(0, 20), 0);
+    EXPECT_EQ(framesAt(16000, 20), 0);
+    EXPECT_EQ(framesAt(17000, 20), 1);
+    EXPECT_EQ(framesAt(33000, 20), 0);
+    EXPECT_EQ(framesAt(34000, 20), 1);
+    EXPECT_EQ(framesAt(1000000, 1), 1) << "a long step is followed by a frame at once";
 }
 
 TEST_F(GameLoadingScreenTest, AMissingTextureLeavesOutOnlyWhatItDraws) {

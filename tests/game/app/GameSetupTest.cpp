@@ -77,12 +77,13 @@ TEST_F(GameSetupTest, LoadsGraphicsAndSoundWithTheLogLinesInOrder) {
     EXPECT_FLOAT_EQ(camera->m_fFar, 1000.0f);
 }
 
-// Each case takes one file away; the set-up logs that step's failure and goes no further.
+// Each case takes one file away; the set-up logs that step's failure and the file and why,
+// and goes no further.
 struct MissingFile {
     const char* name;
     const char* file;
     bool sound;
-    const char* log;
+    std::string log;
 
     friend void PrintTo(const MissingFile& c, std::ostream* out) { *out << c.name; }
 };
@@ -94,6 +95,7 @@ TEST_P(GameSetupFailureTest, StopsAtTheStepThatFailsWithItsLogLine) {
     ASSERT_EQ(std::remove(m_root.File(c.file).c_str()), 0);
     ASSERT_TRUE(StartWithGameObjects());
     const size_t start = ReadText(kLogFile).size();
+    testing::internal::CaptureStderr();
     if (c.sound) {
         ASSERT_EQ(m_game->InitGfx(), 1);
         EXPECT_EQ(m_game->InitSound(), 0);
@@ -103,22 +105,33 @@ TEST_P(GameSetupFailureTest, StopsAtTheStepThatFailsWithItsLogLine) {
         EXPECT_EQ(StepLinesFrom(start), c.log);
         EXPECT_EQ(m_game->m_pCamera, nullptr) << "nothing after the failing step";
     }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("\t" + said, c.log.substr(c.log.rfind("\n\t") + 1)) << "the log's last line, on stderr";
+}
+
+// "\t<file>: no such file (block [<name>] of <script>)\n"
+std::string MissingResourceLine(const fixture::Resource& resource, const char* script) {
+    return std::string("\t") + resource.file + ": no such file (block [" + resource.name + "] of " + script + ")\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, GameSetupFailureTest,
     ::testing::Values(
         MissingFile{"InterfaceFont", fixture::kMenuFont.file, false,
-                    "\t\tInit GUI Gfx Handler\t\tOK\n\t\tLoading GUI Gfx Script\t\tFAILED\n"},
+                    "\t\tInit GUI Gfx Handler\t\tOK\n\t\tLoading GUI Gfx Script\t\tFAILED\n" +
+                        MissingResourceLine(fixture::kMenuFont, fixture::kGuiGfxScript)},
         MissingFile{"GameModel", fixture::kGameModel.file, false,
                     "\t\tInit GUI Gfx Handler\t\tOK\n\t\tLoading GUI Gfx Script\t\tOK\n"
-                    "\t\tInit Gfx Handler\t\tOK\n\t\tLoading Gfx Script\t\tFAILED\n"},
+                    "\t\tInit Gfx Handler\t\tOK\n\t\tLoading Gfx Script\t\tFAILED\n" +
+                        MissingResourceLine(fixture::kGameModel, fixture::kGameGfxScript)},
         MissingFile{"ShaderScript", fixture::kShaderScript, false,
                     "\t\tInit GUI Gfx Handler\t\tOK\n\t\tLoading GUI Gfx Script\t\tOK\n"
                     "\t\tInit Gfx Handler\t\tOK\n\t\tLoading Gfx Script\t\tOK\n"
-                    "\t\tInit Shader Handler\t\tOK\n\t\tLoading Shader Script\t\tFAILED\n"},
+                    "\t\tInit Shader Handler\t\tOK\n\t\tLoading Shader Script\t\tFAILED\n"
+                    "\tscripts/shaders/shaders.shd: no such file\n"},
         MissingFile{"SoundFile", fixture::kSound.file, true,
-                    "\t\tInit Sound FX Handler\t\tOK\n\t\tInit Sound FX Script\t\tFAILED\n"}),
+                    "\t\tInit Sound FX Handler\t\tOK\n\t\tInit Sound FX Script\t\tFAILED\n" +
+                        MissingResourceLine(fixture::kSound, fixture::kSoundScript)}),
     [](const ::testing::TestParamInfo<MissingFile>& info) { return info.param.name; });
 
 // What a "TextureFilter" value puts on every sampler: minification, magnification, mip.

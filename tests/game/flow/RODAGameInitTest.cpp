@@ -96,7 +96,7 @@ protected:
 TEST_F(RODAGameInitTest, LoadsTheStringTable) {
     ASSERT_TRUE(StartWithGraphics());
     Controller().InitGame();
-    EXPECT_EQ(Controller().m_StringTable.GetEntries().m_nCount, static_cast<int32_t>(std::size(fixture::kStrings)));
+    EXPECT_EQ(Controller().m_StringTable.GetEntries().m_nCount, static_cast<int32_t>(fixture::StringTableEntries().size()));
     for (const fixture::StringEntry& entry : fixture::kStrings) {
         const char* text = Controller().m_StringTable.GetString(entry.key);
         ASSERT_NE(text, nullptr) << entry.key;
@@ -255,7 +255,7 @@ TEST_F(RODAGameInitTest, WithoutTheElementScriptAsksToQuitAndStops) {
     EXPECT_EQ(Controller().m_pMOGame, nullptr);
     EXPECT_STREQ(Controller().m_pLab->m_szDirectory, "");
     // What comes before the scripts was done.
-    EXPECT_EQ(Controller().m_StringTable.GetEntries().m_nCount, static_cast<int32_t>(std::size(fixture::kStrings)));
+    EXPECT_EQ(Controller().m_StringTable.GetEntries().m_nCount, static_cast<int32_t>(fixture::StringTableEntries().size()));
     EXPECT_EQ(m_game->m_pWorld->m_pNamedEntries->m_pList->m_nCount, kConnectorKinds);
 }
 

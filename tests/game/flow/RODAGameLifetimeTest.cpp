@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Vector3.h"
 #include "engine/graphics/GfxHandler.h"
@@ -119,10 +120,13 @@ struct Ending {
 
 class RODAGameLabOnExitTest : public GameFlowTest, public ::testing::WithParamInterface<Ending> {};
 
-// The passed mark set in memory reaches the game's lab file only when the experiment was solved.
+// The passed mark set in memory reaches the game's lab file only when the experiment was solved;
+// otherwise the file the root ships stays as it was.
 TEST_P(RODAGameLabOnExitTest, SavesTheGameLabOnlyForASolvedExperiment) {
     const Ending& c = GetParam();
     ASSERT_TRUE(StartWithController());
+    const std::string file = m_root.File(std::string(kGameLabFolder) + "/" + fixture::kLabNameGame + ".zql");
+    const std::vector<unsigned char> shipped = ReadBytes(file);
     // As the labs' settings name it.
     snprintf(m_game->m_szLabNameGame, sizeof m_game->m_szLabNameGame, "%s", fixture::kLabNameGame);
     std::filesystem::create_directories(m_root.File(kGameLabFolder));
@@ -138,10 +142,10 @@ TEST_P(RODAGameLabOnExitTest, SavesTheGameLabOnlyForASolvedExperiment) {
     delete controller;
     m_game->m_pController = nullptr;
 
-    const std::string file = m_root.File(std::string(kGameLabFolder) + "/" + fixture::kLabNameGame + ".zql");
-    ASSERT_EQ(FileExists(file), c.saved);
-    if (!c.saved)
+    if (!c.saved) {
+        EXPECT_EQ(ReadBytes(file), shipped);
         return;
+    }
     CWorldContent lab;
     SetLabPlace(&lab);
     CLabHeader header{};

@@ -1,7 +1,7 @@
 // The controller's set-up on a copy of the default data set, after the steps of the
 // application's start-up before it: every scene object in its field and none reported missing,
 // the nodes that rest where the script put them, the element symbol left to the drawing, the
-// context menu's ring, what is hidden, the element bars lowered, and one loading frame for
+// context menu's ring, what is hidden, the element bars lowered, and the loading screen told of
 // every entry of the string table.
 #include <gtest/gtest.h>
 
@@ -152,13 +152,13 @@ TEST_F(RODAGameDefaultSceneTest, LeavesTheSceneAsPlayFindsIt) {
     }
 }
 
-// The glyphs are fetched before the scripts load, each entry followed by a frame of the
-// loading screen: nothing else the set-up does draws one.
-TEST_F(RODAGameDefaultSceneTest, DrawsOneLoadingFramePerStringEntry) {
-    const int frames = SetUpCountingFrames();
-    const int entries = Controller().m_StringTable.GetEntries().m_nCount;
-    EXPECT_GT(entries, 100);
-    EXPECT_EQ(frames, entries);
+// The glyphs are fetched before the scripts load, each entry followed by a progress report
+// to the loading screen, which draws at most sixty frames a second: with the clock standing
+// still, the first entry's frame alone. Nothing else the set-up does draws one.
+TEST_F(RODAGameDefaultSceneTest, TellsTheLoadingScreenOfEachStringEntry) {
+    const int frames = SetUpCountingFrames(1000000000);
+    EXPECT_GT(Controller().m_StringTable.GetEntries().m_nCount, 100);
+    EXPECT_EQ(frames, 1);
 }
 
 }  // namespace

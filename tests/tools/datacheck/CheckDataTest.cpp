@@ -41,6 +41,20 @@ void Append(const GameRoot& root, const char* file, const std::string& more) {
     WriteText(root.File(file), ReadText(root.File(file)) + more);
 }
 
+void Prepend(const GameRoot& root, const char* file, const std::string& more) {
+    WriteText(root.File(file), more + ReadText(root.File(file)));
+}
+
+// The fixture's entry of the key, whose text is the key.
+std::string FixtureEntry(const std::string& key) {
+    return key + "\r\n{\r\n" + key + "\r\n}\r\n";
+}
+
+// What the check says of an experiment's level that the lab tool refuses, with the tool's words.
+std::string LevelFault(const char* lab, const std::string& fault) {
+    return std::string("data/labs/") + lab + ".zql [first experiment]: the experiment's level: " + fault;
+}
+
 void Rename(const GameRoot& root, const char* from, const char* to) {
     std::filesystem::rename(root.File(from), root.File(to));
 }
@@ -261,17 +275,81 @@ const BrokenRoot kBrokenRoots[] = {
      },
      true},
     {"a dialog's name holding a shorter key",
-     [](const GameRoot& root) { Append(root, fixture::kStringTable, "ldone\r\n{\r\nDone\r\n}\r\n"); },
+     [](const GameRoot& root) { Prepend(root, fixture::kStringTable, "ldone\r\n{\r\nDone\r\n}\r\n"); },
      [](const GameRoot&) {
          return std::string(fixture::kStringTable) +
-                " [ldone]: answers the key \"leveldone\" (scripts/gui/leveldone.vsc [Dialog]) in its own entry's place";
+                " [ldone]: answers the key \"leveldone\" (scripts/gui/leveldone.vsc [Dialog], the dialog's caption) in its "
+                "own entry's place";
      },
      true},
     {"a key the game asks, answered by a shorter one",
-     [](const GameRoot& root) { Append(root, fixture::kStringTable, "exit_q\r\n{\r\nExit?\r\n}\r\n"); },
+     [](const GameRoot& root) { Prepend(root, fixture::kStringTable, "exit_q\r\n{\r\nExit?\r\n}\r\n"); },
      [](const GameRoot&) {
          return std::string(fixture::kStringTable) +
                 " [exit_q]: answers the key \"want_to_exit_q\" (a key the game asks) in its own entry's place";
+     },
+     true},
+    {"a key the game asks, without its entry",
+     [](const GameRoot& root) { Replace(root, fixture::kStringTable, FixtureEntry("lab_deleted"), ""); },
+     [](const GameRoot&) {
+         return std::string(fixture::kStringTable) + " [lab_deleted]: missing: the game shows this text (a key the "
+                                                     "game asks)";
+     },
+     true},
+    {"a dialog's caption without its entry",
+     [](const GameRoot& root) { Replace(root, fixture::kStringTable, FixtureEntry("leveldone"), ""); },
+     [](const GameRoot&) {
+         return std::string(fixture::kStringTable) + " [leveldone]: missing: the game shows this text "
+                                                     "(scripts/gui/leveldone.vsc [Dialog], the dialog's caption)";
+     },
+     true},
+    {"a dialog's label without its entry",
+     [](const GameRoot& root) {
+         Append(root, fixture::DialogScriptPath("optionmenu").c_str(),
+                "[Label]\r\nClass = \"CStaticText\"\r\nID = 500\r\nName = \"label_gone\"\r\n\r\n");
+     },
+     [](const GameRoot&) {
+         return std::string(fixture::kStringTable) + " [label_gone]: missing: the game shows this text "
+                                                     "(scripts/gui/optionmenu.vsc [Label], a CStaticText that shows it)";
+     },
+     true},
+    {"a button's label without its entry",
+     [](const GameRoot& root) {
+         Append(root, fixture::DialogScriptPath("leveldone").c_str(),
+                "[Button]\r\nClass = \"CBtnMessageBox\"\r\nID = 500\r\nName = \"button_gone\"\r\n\r\n");
+     },
+     [](const GameRoot&) {
+         return std::string(fixture::kStringTable) + " [button_gone]: missing: the game shows this text "
+                                                     "(scripts/gui/leveldone.vsc [Button], a CBtnMessageBox that shows "
+                                                     "it)";
+     },
+     true},
+    {"a lab the settings name, missing",
+     [](const GameRoot& root) { std::filesystem::remove(root.File("data/labs/tolp.zql")); },
+     [](const GameRoot&) {
+         return std::string(fixture::kLabsScript) + " [LabNameGame]: data/labs/tolp.zql is missing";
+     },
+     true},
+    {"an experiment's level naming no template",
+     [](const GameRoot& root) {
+         WriteLab(root, "mine", kScriptKey,
+                  BodyOf("level\r\n{\r\n\tlevel_elements\r\n\t{\r\n\t\ttmo_nothing\r\n\t\t{\r\n\t\t}\r\n\t}\r\n"
+                         "\tlevel_bar\r\n\t{\r\n\t}\r\n}\r\n"));
+     },
+     [](const GameRoot&) {
+         return LevelFault("mine", std::string("\"tmo_nothing\" in level_elements is no template of ") +
+                                       fixture::kElementScript);
+     },
+     true},
+    {"an experiment's level holding a node the game does not read",
+     [](const GameRoot& root) {
+         WriteLab(root, "mine", kScriptKey,
+                  BodyOf("level\r\n{\r\n\tlevel_elements\r\n\t{\r\n\t}\r\n\tlevel_bar\r\n\t{\r\n\t}\r\n"
+                         "\tlevel_extra\r\n\t{\r\n\t}\r\n}\r\n"));
+     },
+     [](const GameRoot&) {
+         return LevelFault("mine", std::string("\"level_extra\" in the level: it holds ") + kBackgroundNode + ", " +
+                                       kLevelElementsNode + " and " + kLevelBarNode + ", each once");
      },
      true},
     {"a child the dialog looks for, missing",
@@ -525,6 +603,17 @@ const BrokenRoot kBrokenRoots[] = {
      },
      true},
 };
+
+// Lists, choosers, fields, memos and sliders show other texts than their names'.
+TEST_F(CheckDataTest, NamesOfSilentChildrenNeedNoEntry) {
+    Append(m_root, fixture::DialogScriptPath("optionmenu").c_str(),
+           "[List]\r\nClass = \"CListBox\"\r\nID = 501\r\nName = \"list_nowhere\"\r\n\r\n"
+           "[Chooser]\r\nClass = \"CBtnChoose\"\r\nID = 502\r\nName = \"choice_nowhere\"\r\n\r\n"
+           "[Field]\r\nClass = \"CEditString\"\r\nID = 503\r\nName = \"field_nowhere\"\r\n\r\n"
+           "[Slider]\r\nClass = \"CSlider\"\r\nID = 504\r\nName = \"slider_nowhere\"\r\n\r\n");
+    EXPECT_EQ(Check(m_root), 0);
+    EXPECT_TRUE(m_problems.empty()) << testing::PrintToString(m_problems);
+}
 
 // Each case on a copy of the fixture.
 TEST_F(CheckDataTest, EachBrokenRootIsReportedOnItsOwnLine) {

@@ -1,7 +1,7 @@
 // make_lab run as a user runs it, on a small game root of test templates with tool-made
 // models: a lab of several experiments with links and targets goes into a lab file the game's
-// container reads, and comes back as the same text; its link entries stand at both ends; the
-// shipped labs carry their headers.
+// container reads, and comes back as the same text; its link entries stand at both ends; what a
+// text cannot hold is not dumped; the shipped labs carry their headers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "game/files/ScriptKey.h"
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
+#include "tests/support/ExperimentBodyBuilder.h"
 #include "tests/support/LabFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRun.h"
@@ -142,6 +143,47 @@ TEST_F(MakeLabTest, BadLabTextsAreRefusedAtTheirLine) {
         ExpectRefusal(status, m_dir.File("messages"), "make_lab: " + text + ":" + std::to_string(bad.line) + ": ",
                       bad.message);
         EXPECT_EQ(m_out.Names(), std::vector<std::string>{}) << "nothing written";
+    }
+}
+
+// What a lab text cannot say as the lab holds it: dump refuses the lab, naming what, rather
+// than print a text the tool would refuse or read back otherwise.
+TEST_F(MakeLabTest, WhatATextCannotHoldIsNotDumped) {
+    const char kLevel[] = "level\r\n{\r\n\tlevel_elements\r\n\t{\r\n\t}\r\n\tlevel_bar\r\n\t{\r\n\t}\r\n}\r\n";
+    struct Case {
+        const char* name;
+        std::string creator;
+        std::string experiment;
+        std::u16string description;
+        uint32_t time;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {"a description of 5000 characters", "USER", "One", std::u16string(5000, u'x'), 10,
+         "experiment \"One\": its description holds 5000 characters; a lab text holds at most 4999"},
+        {"a description that grows past 4999 with its line ends", "USER", "One",
+         std::u16string(2498, u'x') + u"\n\n" + std::u16string(2498, u'x'), 10,
+         "experiment \"One\": its description holds 5000 characters"},
+        {"a time past the largest", "USER", "One", u"", 2147483648u,
+         "experiment \"One\": its time 2147483648 is more than a lab text holds (0 to 2147483647)"},
+        {"a name beginning with a blank", "USER", " One", u"", 10,
+         "experiment \" One\": its name begins or ends with a blank"},
+        {"a creator filling its field", std::string(40, 'c'), "One", u"", 10,
+         "the lab: its creator has 40 characters; a lab text holds at most 39"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ExperimentBodyParts parts;
+        parts.script = kLevel;
+        parts.description = c.description;
+        parts.time = c.time;
+        ASSERT_TRUE(WriteLabFile(m_out.Path(), "odd", LabHeader(c.creator, "0.03"),
+                                 {{c.experiment, BuildExperimentBody(parts).bytes}}, kScriptKey));
+        int status = 0;
+        const std::string messages = Dump(m_out.File("odd.zql"), &status);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(messages.find("make_lab: " + m_out.File("odd.zql") + ": " + c.message), std::string::npos)
+            << messages;
     }
 }
 

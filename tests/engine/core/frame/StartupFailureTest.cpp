@@ -50,12 +50,12 @@ TEST_F(StartupFailureTest, FailedStepEndsTheLogWithFailedAndTheRunAtOnce) {
         {"system script", EStep::kSystemScript,
          "CBaseGame::Init - Start\n"
          "\tLoading System-Init-Script .. \tFailed\n",
-         "scripts/config/sysinit.vsc has no readable [System] block", false, false},
+         "scripts/config/sysinit.vsc: enciphered, but holds no more than the key", false, false},
         {"display script", EStep::kDisplayScript,
          "CBaseGame::Init - Start\n"
          "\tLoading System-Init-Script .. \tOk\n"
          "\tLoading 3D-Init-Script ..\tFailed\n",
-         "scripts/config/3dinit.vsc has no readable [3DInit] block", false, false},
+         "scripts/config/3dinit.vsc: enciphered, but holds no more than the key", false, false},
         {"window", EStep::kViewport,
          "CBaseGame::Init - Start\n"
          "\tLoading System-Init-Script .. \tOk\n"

@@ -136,9 +136,8 @@ TEST_F(StartupTest, FreshRootGetsItsScriptsOnceAndKeepsThemOnTheNextStart) {
         CTestGame game(m_record);
         ASSERT_EQ(game.Init(), 1);
     }
-    const std::string system = ReadText(kSystemScript);
     const std::string display = ReadText(kDisplayScript);
-    EXPECT_EQ(system, NewScriptText()) << "the system script is never saved";
+    EXPECT_FALSE(FileExists(kSystemScript)) << "the system script is never made nor saved";
     EXPECT_EQ(display, kDefaultDisplayScript);
 
     {
@@ -147,7 +146,7 @@ TEST_F(StartupTest, FreshRootGetsItsScriptsOnceAndKeepsThemOnTheNextStart) {
         ASSERT_EQ(game.Init(), 1);
         EXPECT_EQ(second.renderInits.at(0).width, 640u);
     }
-    EXPECT_EQ(ReadText(kSystemScript), system);
+    EXPECT_FALSE(FileExists(kSystemScript));
     EXPECT_EQ(ReadText(kDisplayScript), display);
 }
 
