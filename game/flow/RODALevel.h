@@ -118,6 +118,17 @@ public:
     // values, and every belt, cable and rope point's value 0. 0 for no node.
     uint32_t RefreshElement(M3DOMObject* mo);
 
+    // --- The background -----------------------------------------------------------------------
+    // The wall of kBackgroundTemplates at index instanced anew behind the board, drawn first, and
+    // in the editor the experiment marked changed; an index outside the table changes nothing.
+    void SetBackground(int index);
+    // The next wall in the editor's order; a wall not in the table is left as it is.
+    void NextBackground();
+    // The shown wall's index in kBackgroundTemplates; -1 for none or another.
+    int CurrentBackground() const;
+    // The level's "mo_background"; none without a level.
+    M3DOMObject* BackgroundNode() const;
+
     // 1 when the lab stores names and texts as UTF-16.
     uint32_t m_bWideText = 0;
     RODAGame* m_pGame;
