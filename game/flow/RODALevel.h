@@ -83,6 +83,52 @@ public:
     // linked to it locked.
     void RefreshLockFlags();
 
+    // --- The level bar -------------------------------------------------------------------------
+    // One entry per kind: fuzes shown by the fuze dummy, equal entries merged with their
+    // COUNTs, each rebuilt from its template (an entry without one kept as it is, with sort key
+    // 0, and logged), sorted by the template's sort key then name, stacked 0.9 apart from the
+    // bar's top, each centred on its own box over a board piece. The bar's refresh result.
+    uint32_t TidyLevelBar();
+    // 1 when a and b are named alike with equal VALF and each child of a is the same as the
+    // child of b at its place (b may have more).
+    static uint32_t IsSameElement(const M3DOMObject* a, const M3DOMObject* b);
+    // The bar's entries by element type id, equal ids in their order.
+    void SortLevelBar();
+    // A clone of the template of each child of list's name appended to the bar.
+    void AddTemplatesToLevelBar(const M3DOMObject* list);
+    // The freed belts, cables and ropes into the bar as their dummies' COUNTs.
+    void AddLooseEndDummies(int32_t belts, int32_t cables, int32_t ropes);
+    // A clone of element with COUNT 1 appended to the bar where it stands, then the bar
+    // refreshed and tidied: the tidy's result.
+    uint32_t PutInLevelBar(const M3DOMObject* element);
+
+    // --- Elements -----------------------------------------------------------------------------
+    // Every child of parent aiming at element loses its target, the element's belts, cables and
+    // ropes are unlinked, and it is taken out of parent and deleted with every link it still
+    // holds counted off: 1, or 0 and nothing done when it is no child of parent.
+    uint32_t RemoveElement(M3DOMObject* parent, M3DOMObject* element);
+    // The experiment back as the player starts it: the held elements placed and snapped, the
+    // unlocked placed elements in the bar with their links given back as dummies, the bar tidy.
+    void ReturnPlayerElements();
+    // Into group, the element (the nearest node of class 1 up) of every pickable object of
+    // mo's subtree that overlaps box, unless it is fixed, lies in a node of class 6 or is in
+    // group already.
+    void SelectElementsInBox(M3DOMObject* group, M3DOMObject* mo, const M3DOMObject* box);
+    // After a load, move, turn or flip: the looks and motions each child of mo shows by its
+    // values, and every belt, cable and rope point's value 0. 0 for no node.
+    uint32_t RefreshElement(M3DOMObject* mo);
+
+    // --- The background -----------------------------------------------------------------------
+    // The wall of kBackgroundTemplates at index instanced anew behind the board, drawn first, and
+    // in the editor the experiment marked changed; an index outside the table changes nothing.
+    void SetBackground(int index);
+    // The next wall in the editor's order; a wall not in the table is left as it is.
+    void NextBackground();
+    // The shown wall's index in kBackgroundTemplates; -1 for none or another.
+    int CurrentBackground() const;
+    // The level's "mo_background"; none without a level.
+    M3DOMObject* BackgroundNode() const;
+
     // 1 when the lab stores names and texts as UTF-16.
     uint32_t m_bWideText = 0;
     RODAGame* m_pGame;
@@ -134,8 +180,21 @@ private:
     M3DOMWorld* World() const;
     // Every sound but the streams stopped.
     void StopSounds() const;
-    // After a restore read the new level: hung where the old one hung, the scene placed, the
-    // airships' gondolas upright, the controller's pick source forgotten.
+    // The template named name; none without a world or template.
+    const M3DOMObject* Template(const char* name) const;
+    // A clone of the template named name, or none.
+    M3DOMObject* CloneTemplate(const char* name) const;
+    // Unlinks element's belt, cable and rope points, counting the links into counts.
+    void DisconnectElement(int32_t counts[kLinkCountSize], const M3DOMObject* element);
+    // The tidy's steps: fuzes as dummies, equal entries merged, entries rebuilt and sorted,
+    // entries laid out on their boards.
+    void ShowFuzesAsDummies();
+    void MergeSameEntries();
+    void RebuildEntries();
+    void LayOutEntries();
+    // After a restore read the new level: hung where the old one hung, the level bar tidied,
+    // the scene placed, the airships' gondolas upright, the elements and the bar refreshed, the
+    // controller's pick source forgotten.
     void SettleRestoredLevel(M3DOMObject* parent);
     // The time, bonus, element total and bonus bird of a restored level.
     void CountRestoredLevel();

@@ -26,22 +26,24 @@ void RODALevel::DisconnectAll(int32_t counts[kLinkCountSize], M3DOMObject* mo) {
     }
     if (!mo)
         return;
-    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext) {
-        const M3DOMObject* element = ChildAt(node);
-        for (int kind = 0; kind < kLinkCountSize; ++kind) {
-            const int points = element->CountConnectionsOfKind(kDrawnKinds[kind]);
-            for (int i = 0; i < points; ++i) {
-                ConnectionPoint* point = element->GetConnection(kDrawnKinds[kind], i);
-                ConnectionPoint* partner = point->m_pPartner;
-                if (!partner)
-                    continue;
-                if (partner->m_pPartner == point)
-                    partner->m_pPartner = nullptr;
-                point->m_pPartner = nullptr;
-                m_nConnections -= 2;
-                if (counts)
-                    ++counts[kind];
-            }
+    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
+        DisconnectElement(counts, ChildAt(node));
+}
+
+void RODALevel::DisconnectElement(int32_t counts[kLinkCountSize], const M3DOMObject* element) {
+    for (int kind = 0; kind < kLinkCountSize; ++kind) {
+        const int points = element->CountConnectionsOfKind(kDrawnKinds[kind]);
+        for (int i = 0; i < points; ++i) {
+            ConnectionPoint* point = element->GetConnection(kDrawnKinds[kind], i);
+            ConnectionPoint* partner = point->m_pPartner;
+            if (!partner)
+                continue;
+            if (partner->m_pPartner == point)
+                partner->m_pPartner = nullptr;
+            point->m_pPartner = nullptr;
+            m_nConnections -= 2;
+            if (counts)
+                ++counts[kind];
         }
     }
 }

@@ -95,6 +95,7 @@ void RODALevel::SettleRestoredLevel(M3DOMObject* parent) {
         if (!parent->m_bVisible)
             m_pLevelMO->SetVisible(0);
     }
+    TidyLevelBar();
     // Placed before the gondolas are set upright: placing turns a part that follows its
     // parent's rotation.
     tree->UpdateTransforms(nullptr);
@@ -107,6 +108,8 @@ void RODALevel::SettleRestoredLevel(M3DOMObject* parent) {
 
     tree->UpdateTransforms(nullptr);
     tree->m_pOList->SetMatrixChangedAll(1);
+    RefreshElement(m_pElements);
+    RefreshElement(m_pLevelBar);
     // The held group's source may have been deleted with the old level.
     m_pGame->m_pMOPickSource = nullptr;
 }

@@ -43,6 +43,7 @@ M3DOMObject::~M3DOMObject() {
 void M3DOMObject::Reset(M3DOMObject* parent) {
     m_nTypeID = 0;
     m_nValN = 0;
+    m_nSortKey = 0;
     m_szName[0] = 0;
     m_nBKS = 0;
     m_nCount = 1;
@@ -50,6 +51,7 @@ void M3DOMObject::Reset(M3DOMObject* parent) {
     const CVector3 zero(0.0f, 0.0f, 0.0f);
     m_vPos = m_vPosRel = m_vTarget = m_vTargetRel = m_vMoveDir = zero;
     m_vRot = m_vRotRel = m_vAngularVelocity = zero;
+    m_vSteering = zero;
     m_fValF = 0.0f;
     m_bRelative = 0;
     m_bRotRel = 0;
@@ -77,6 +79,7 @@ void M3DOMObject::Reset(M3DOMObject* parent) {
 void M3DOMObject::CopyValues(const M3DOMObject& source) {
     m_nTypeID = source.m_nTypeID;
     m_nValN = source.m_nValN;
+    m_nSortKey = source.m_nSortKey;
     memcpy(m_szName, source.m_szName, sizeof m_szName);
     m_nBKS = source.m_nBKS;
     m_nCount = source.m_nCount;
@@ -88,6 +91,7 @@ void M3DOMObject::CopyValues(const M3DOMObject& source) {
     m_vRot = source.m_vRot;
     m_vRotRel = source.m_vRotRel;
     m_vAngularVelocity = source.m_vAngularVelocity;
+    m_vSteering = source.m_vSteering;
     m_fValF = source.m_fValF;
     m_bRelative = source.m_bRelative;
     m_bRotRel = source.m_bRotRel;

@@ -117,6 +117,9 @@ public:
 
     int32_t m_nTypeID = 0;
     int32_t m_nValN = 0;
+    // The word after VALN: the order of the element's kind in the level bar, and the element's
+    // voice. Not written by scripts; Clone copies it.
+    int32_t m_nSortKey = 0;
     M3DOMTree* m_pTree;
     CPointerList* m_pOList;        // C3DObject*, owned
     CPointerList* m_pEmitterList;  // CEmitterLink*, owned with their entries
@@ -132,6 +135,8 @@ public:
     CVector3 m_vRot{0.0f, 0.0f, 0.0f};        // radians, wrapped in every pass
     CVector3 m_vRotRel{0.0f, 0.0f, 0.0f};
     CVector3 m_vAngularVelocity{0.0f, 0.0f, 0.0f};  // radians per second
+    // Where a steered element heads, as its level's refresh last set it.
+    CVector3 m_vSteering{0.0f, 0.0f, 0.0f};
     float m_fValF = 0.0f;
     int32_t m_bRelative = 0;  // position and target follow the parent
     int32_t m_bRotRel = 0;    // rotation follows the parent

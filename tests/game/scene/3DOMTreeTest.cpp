@@ -323,7 +323,14 @@ TEST_F(ObjectModelTest, ANewNodeHasTheDefaultsAndTheRootsTimes) {
     mo->m_bHold = 1;
     mo->m_nGoal = 2;
     mo->m_nConnectedTo = 9;
+    mo->m_nSortKey = 7;
+    mo->m_vSteering = CVector3(0.0f, 1.0f, 0.0f);
+    M3DOMObject* copy = mo->Clone(m_pTree.get(), nullptr);
+    EXPECT_EQ(copy->m_nSortKey, 7);
+    delete copy;
     mo->Reset(m_pTree->m_pRoot);
+    EXPECT_EQ(mo->m_nSortKey, 0);
+    ExpectNear(mo->m_vSteering, kOrigin, 0.0f);
     EXPECT_EQ(mo->m_nTypeID, 0);
     EXPECT_EQ(mo->m_nBKS, 0);
     EXPECT_EQ(mo->m_nCount, 1);
