@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,6 @@ struct TimingCase {
     const char* name;
     std::vector<HeldKey> updates;
     int shows;  // the last update's answer
-
-    friend void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const TimingCase kTimingCases[] = {
@@ -173,8 +170,6 @@ struct PlacementCase {
     int y;
     bool opensLeft;
     bool movesAbove;
-
-    friend void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const PlacementCase kPlacements[] = {

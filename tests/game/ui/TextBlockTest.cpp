@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,6 @@ struct WrapCase {
     float heightInLines;
     float gapInLines;
     std::vector<std::string> lines;
-
-    friend void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const WrapCase kWrapCases[] = {

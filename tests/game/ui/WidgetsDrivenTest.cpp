@@ -27,7 +27,6 @@ constexpr int kResolutionChooserID = 4;
 constexpr int kEffectsVolumeID = 41;
 constexpr int kScrollID = 4;
 constexpr int kRepeatCode = 0;
-constexpr int kClickCode = 4;
 
 class WidgetsDrivenTest : public DrivenGameTest {
 protected:
