@@ -3,11 +3,13 @@
 //   <prefix>-start.png        the start screen as the set-up leaves it;
 //   <prefix>-start-hover.png  the same with every menu sheet in its "<sheet>_over" look;
 //   <prefix>-game.png         the game's board;
-//   <prefix>-backgrounds.png  the board under each of the 14 backgrounds, a quarter size each.
+//   <prefix>-backgrounds.png  the board under each of the 14 backgrounds, set by the level,
+//                             a quarter size each.
 // The game runs in the root itself. Where start-up fails it writes nothing, prints the log's
 // failing lines and exits 1.
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,10 @@
 #include "engine/graphics/ShaderHandler.h"
 #include "game/app/GameClasses.h"
 #include "game/flow/ControllerFiles.h"
+#include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
 #include "game/scene/3DOMObject.h"
-#include "game/scene/3DOMScripter.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
@@ -83,17 +86,10 @@ public:
         PlaceScene();
     }
 
-    // The background replaced as an experiment's properties replace it.
-    void ShowBackground(const char* name) {
-        M3DOMObject* holder = Find(kBackgroundNode);
-        holder->DeleteChildren();
-        const std::string text = std::string(name) + " { } ";
-        m_pGame->m_pWorld->m_pScripter->AddScriptMOsFromMemory(holder, text.c_str(), static_cast<int>(text.size()),
-                                                               1);
+    // The level's wall at that index of kBackgroundTemplates, as the editor sets it.
+    void ShowBackground(int index) {
+        m_pGame->m_pController->m_pLevel->SetBackground(index);
         PlaceScene();
-        M3DOMObject* background = holder->GetChild(0);
-        if (background && background->GetO(0))
-            Tree()->m_pOList->MoveToFront(background->GetO(0));
     }
 
 private:
@@ -135,17 +131,17 @@ void PasteShrunk(const PixelFrame& frame, int tile, PixelFrame* sheet) {
 
 PixelFrame BackgroundSheet(ScenePreview* preview) {
     PixelFrame sheet;
-    int tile = 0;
-    for (const char* background : kBackgroundTemplates) {
-        preview->ShowBackground(background);
+    const int count = static_cast<int>(std::size(kBackgroundTemplates));
+    for (int tile = 0; tile < count; ++tile) {
+        preview->ShowBackground(tile);
         const PixelFrame frame = preview->Frame();
         if (sheet.pixels.empty()) {
-            const int rows = (static_cast<int>(std::size(kBackgroundTemplates)) + kTilesPerRow - 1) / kTilesPerRow;
+            const int rows = (count + kTilesPerRow - 1) / kTilesPerRow;
             sheet.width = frame.width / kTileShrink * kTilesPerRow;
             sheet.height = frame.height / kTileShrink * rows;
             sheet.pixels.assign(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height), 0xFF000000);
         }
-        PasteShrunk(frame, tile++, &sheet);
+        PasteShrunk(frame, tile, &sheet);
     }
     return sheet;
 }
