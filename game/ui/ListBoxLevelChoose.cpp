@@ -54,8 +54,10 @@ int CListBoxLevelChoose::DrawItem(CBaseGame* game, CListItem* item, const RECT& 
         return 0;
     const CGuiPainter painter(s_resources.Device(), game);
     if (selected) {
-        painter.ScreenQuad(static_cast<float>(row.left), static_cast<float>(row.top),
-                           static_cast<float>(row.right - row.left), static_cast<float>(row.bottom - row.top),
+        // The edges may lie at the ends of int's range: they are subtracted as floats.
+        const float left = static_cast<float>(row.left);
+        const float top = static_cast<float>(row.top);
+        painter.ScreenQuad(left, top, static_cast<float>(row.right) - left, static_cast<float>(row.bottom) - top,
                            kSelectionColour);
     }
     painter.Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -222,6 +224,18 @@ TEST_F(ListBoxLevelChooseTest, WithoutAnApplicationOrItsDeviceDrawsNothingAndAns
     EXPECT_EQ(m_list.DrawItem(Game(), m_list.m_pItems->m_pHead->m_data, row, 1), 0);
     Game()->m_pRenderDevice = &m_drawing.device;
     EXPECT_TRUE(m_drawing.device.m_Calls.empty());
+}
+
+// A script may place the list anywhere: its rows' edges then lie at the ends of int's range,
+// and the selected row's bar is as wide as the row without overflowing on the way.
+TEST_F(ListBoxLevelChooseTest, ASelectedRowAtTheEndsOfIntsRangeDrawsItsBar) {
+    Fill(1);
+    const RECT row = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN + 16};
+    EXPECT_EQ(m_list.DrawItem(Game(), m_list.m_pItems->m_pHead->m_data, row, 1), 1);
+    const std::string bar = QuadLine(static_cast<float>(INT32_MIN), static_cast<float>(INT32_MIN),
+                                     static_cast<float>(INT32_MAX) - static_cast<float>(INT32_MIN), 16, kBar, 0, 0, 1, 1);
+    EXPECT_NE(std::find(m_drawing.device.m_Calls.begin(), m_drawing.device.m_Calls.end(), bar),
+              m_drawing.device.m_Calls.end());
 }
 
 TEST_F(ListBoxLevelChooseTest, WithoutTheMenuFontTheRowsShowOnlyTheBar) {
