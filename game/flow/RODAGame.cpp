@@ -183,6 +183,7 @@ void RODAGame::InitGame() {
     }
     PlaceScene();
     SelectElementBar(-1);
+    InitHammerReach();
 
     CreateCounters();
     CopyPlayerName();

@@ -66,6 +66,13 @@ public:
     // parent, and the links among the placed elements snapped and counted.
     void ResetHeldGroup();
 
+    // The gravity tube's look for a gravity mode: earth, moon or none for 0, 1 and 2; no shader
+    // for any other mode.
+    static void SetGravityMaterial(M3DOMObject* element, int mode);
+    // The hammer's reach, kept for the hammer's strikes: the distance between the "Mechanic02"
+    // and "Nail" tags of its head's template; 0 when the template, the head or a tag is missing.
+    void InitHammerReach();
+
     // The per-step and per-frame work and the drawing passes; the game's flow fills them.
     void Step();
     void Update(double dt);
@@ -311,6 +318,8 @@ public:
     int32_t m_nMusicTheme = -1;
     // A command already ended the press: the next release is skipped once.
     int32_t m_bSkipRelease = 0;
+    // How far the hammer's head reaches from its bearing, measured once at set-up.
+    float m_fHammerReach = 0.0f;
 
 private:
     // The application's object-model world; none before it is made.

@@ -74,6 +74,7 @@ void M3DOMObject::Reset(M3DOMObject* parent) {
     m_bHold = 0;
     m_nUnlocked = 0;
     m_nBits = 0;
+    m_nPowerMark = 0;
 }
 
 void M3DOMObject::CopyValues(const M3DOMObject& source) {
@@ -111,6 +112,7 @@ void M3DOMObject::CopyValues(const M3DOMObject& source) {
     m_bHold = source.m_bHold;
     m_nUnlocked = source.m_nUnlocked;
     m_nBits = source.m_nBits;
+    m_nPowerMark = source.m_nPowerMark;
 }
 
 void M3DOMObject::SetName(const char* name) {

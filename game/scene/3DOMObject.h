@@ -160,6 +160,10 @@ public:
     int32_t m_bHold = 0;  // the transform pass skips the subtree
     int32_t m_nUnlocked = 0;
     int32_t m_nBits = 0;
+    // The walks of the machines through pipes, gears and belts: 0 not reached, 1 reached in the
+    // walk under way, 2 fed or driven this frame. Apart from the frame mark, which every
+    // transform pass clears, so that a pass in the middle of a walk keeps its marks.
+    int32_t m_nPowerMark = 0;
 
 private:
     void CopyValues(const M3DOMObject& source);

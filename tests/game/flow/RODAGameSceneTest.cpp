@@ -2,13 +2,16 @@
 // application's start-up before it: every scene object in its field and none reported missing,
 // the nodes that rest where the script put them, the element symbol left to the drawing, the
 // context menu's ring, what is hidden, the element bars lowered, and the loading screen told of
-// every entry of the string table.
+// every entry of the string table, and the hammer's reach.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/Matrix.h"
+#include "engine/graphics/Model.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
@@ -159,6 +162,42 @@ TEST_F(RODAGameDefaultSceneTest, TellsTheLoadingScreenOfEachStringEntry) {
     const int frames = SetUpCountingFrames(1000000000);
     EXPECT_GT(Controller().m_StringTable.GetEntries().m_nCount, 100);
     EXPECT_EQ(frames, 1);
+}
+
+// The hammer's reach is measured once at set-up from its template: the distance between the
+// head model's bearing and nail tags, as the model places them.
+TEST_F(RODAGameDefaultSceneTest, MeasuresTheHammersReachFromItsTemplate) {
+    SetUpController();
+    M3DOMObject* hammer = m_game->m_pWorld->m_pTemplateTree->FindByName("tmo_hammer");
+    ASSERT_NE(hammer, nullptr);
+    const M3DOMObject* head = hammer->FindByName("tmo_hammer_hammer", 0);
+    ASSERT_NE(head, nullptr);
+    const CModel* model = head->GetO(0) ? head->GetO(0)->GetModel() : nullptr;
+    ASSERT_NE(model, nullptr);
+    CVector3 tags[2] = {};
+    int found = 0;
+    for (uint32_t i = 0; i < model->GetTagCount(); ++i) {
+        const std::string name = model->GetTagName(i);
+        const int which = name == "Mechanic02" ? 0 : name == "Nail" ? 1 : -1;
+        if (which < 0)
+            continue;
+        const CMatrix* matrix = model->GetTagMatrix(0, i);
+        ASSERT_NE(matrix, nullptr);
+        tags[which] = CVector3(matrix->At(3, 0), matrix->At(3, 1), matrix->At(3, 2));
+        ++found;
+    }
+    ASSERT_EQ(found, 2);
+    const double dx = tags[0].x - tags[1].x;
+    const double dy = tags[0].y - tags[1].y;
+    const double dz = tags[0].z - tags[1].z;
+    const double reach = std::sqrt(dx * dx + dy * dy + dz * dz);
+    EXPECT_GT(reach, 0.5);
+    EXPECT_NEAR(Controller().m_fHammerReach, reach, 1e-5);
+
+    // Without the template the reach is 0.
+    hammer->SetName("tmo_hammer_elsewhere");
+    Controller().InitHammerReach();
+    EXPECT_EQ(Controller().m_fHammerReach, 0.0f);
 }
 
 }  // namespace
