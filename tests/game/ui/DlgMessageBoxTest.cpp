@@ -20,6 +20,7 @@
 #include "game/ui/BtnMessageBox.h"
 #include "game/ui/TextBlock.h"
 #include "tests/support/GuiTestGame.h"
+#include "tests/support/SkinnedWidgetTest.h"
 #include "tests/support/WidgetDrawing.h"
 
 namespace {
@@ -320,12 +321,7 @@ TEST_F(DlgMessageBoxTest, DrawsTheSkinThenTheTextDarkeningTheWoodThenTheButtonsO
 TEST_F(DlgMessageBoxTest, WithoutAnApplicationOrItsDeviceDrawsNothingAndAnswersZero) {
     CDlgMessageBox* box = Open(kAnswerOK);
     ASSERT_NE(box, nullptr);
-    m_drawing.device.m_Calls.clear();
-    EXPECT_EQ(box->Draw(nullptr), 0);
-    Game()->m_pRenderDevice = nullptr;
-    EXPECT_EQ(box->Draw(Game()), 0);
-    Game()->m_pRenderDevice = &m_drawing.device;
-    EXPECT_TRUE(m_drawing.device.m_Calls.empty());
+    ExpectNothingDrawnWithoutDevice(box, m_drawing);
 }
 
 }  // namespace

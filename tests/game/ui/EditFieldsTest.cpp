@@ -339,11 +339,7 @@ TEST_F(EditDrawingTest, AnEmptyFieldHasItsCaretAtTheTextsStartAndScalesAt800By60
 }
 
 TEST_F(EditDrawingTest, WithoutAnApplicationOrItsDeviceDrawsNothingAndAnswersZero) {
-    EXPECT_EQ(m_field->Draw(nullptr), 0);
-    Game()->m_pRenderDevice = nullptr;
-    EXPECT_EQ(m_field->Draw(Game()), 0);
-    Game()->m_pRenderDevice = &m_drawing.device;
-    EXPECT_TRUE(m_drawing.device.m_Calls.empty());
+    ExpectNothingDrawnWithoutDevice(m_field, m_drawing);
 }
 
 TEST_F(EditDrawingTest, AFieldPlacedAtTheEndsOfTheRangeDrawsWithoutOverflow) {
