@@ -10,22 +10,8 @@ namespace {
 // A scripted ID is held one below the largest int, so that AddChildNextID can count on from it.
 constexpr int kLargestScriptedID = INT_MAX - 1;
 
-// Whether a registered class is a window, so that a script cannot put anything else (a
-// graphics resource, an abstract class's bare object) into the window tree.
-bool IsWindowClass(const CClass* type) {
-    for (; type; type = type->m_pParent) {
-        if (type == CWnd::GetStaticClass())
-            return true;
-    }
-    return false;
-}
-
 float Truncated(float value) {
     return static_cast<float>(SaturatingTruncate(value));
-}
-
-CWndRect TruncatedRect(const CWndRect& rect) {
-    return {Truncated(rect.left), Truncated(rect.top), Truncated(rect.right), Truncated(rect.bottom)};
 }
 
 // A block's rectangle from its position and size, in reference units.
@@ -44,6 +30,18 @@ void DeleteBlocks(CPointerList& blocks) {
 }
 
 }  // namespace
+
+bool IsWindowClass(const CClass* type) {
+    for (; type; type = type->m_pParent) {
+        if (type == CWnd::GetStaticClass())
+            return true;
+    }
+    return false;
+}
+
+CWndRect TruncatedRect(const CWndRect& rect) {
+    return {Truncated(rect.left), Truncated(rect.top), Truncated(rect.right), Truncated(rect.bottom)};
+}
 
 CDlg::CDlg() {
     m_nFlags = kDraggable | kKeepChildOrder | kFocusable;

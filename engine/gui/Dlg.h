@@ -26,3 +26,10 @@ private:
     // Builds the dialog from parsed blocks, then deletes them and empties the list.
     int BuildFromBlocks(CPointerList& blocks);
 };
+
+// Whether a registered class is a window, so that a script cannot put anything else (a
+// graphics resource, an abstract class's bare object) into the window tree.
+bool IsWindowClass(const CClass* type);
+// The values truncated towards zero and held to int's range: the screen rectangle a window
+// placed in reference pixels starts with, before the GUI scale is applied.
+CWndRect TruncatedRect(const CWndRect& rect);

@@ -2,6 +2,7 @@
 
 #include "engine/gui/Button.h"
 #include "engine/gui/Dlg.h"
+#include "engine/gui/Edit.h"
 #include "engine/gui/ListBox.h"
 #include "engine/gui/SliderCtrl.h"
 #include "engine/gui/Wnd.h"
@@ -11,5 +12,6 @@ IMPLEMENT_RUNTIME_CLASS(CDlg, CWnd)
 IMPLEMENT_RUNTIME_CLASS(CListBox, CWnd)
 IMPLEMENT_RUNTIME_CLASS(CButton, CWnd)
 IMPLEMENT_RUNTIME_CLASS(CSliderCtrl, CWnd)
+IMPLEMENT_RUNTIME_CLASS(CEdit, CWnd)
 
 void RegisterGuiClasses() {}

@@ -13,6 +13,10 @@ enum ENotifyCode : int {
     kNotifyDoubleClick = 5,
     // A list box or an edit field: ENTER pressed.
     kNotifyEnter = 10,
+    // An edit field: a character typed while the text holds its maximum length.
+    kNotifyEditFull = 11,
+    // An edit field: BACKSPACE pressed on an empty text.
+    kNotifyEditEmpty = 12,
     // A list box: DELETE pressed.
     kNotifyDelete = 14,
     // A slider: the pointer or a key set its position (told also when it stayed).

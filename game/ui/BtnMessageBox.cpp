@@ -45,10 +45,12 @@ void CBtnMessageBox::OnMouse(CInputEvent* event) {
 }
 
 void CBtnMessageBox::OnKey(CInputEvent* event) {
-    CButton::OnKey(event);
     if (event->m_nType != CInputDevice::kKeyDown || !m_pParent)
         return;
-    if (event->m_nParam == kKeyTab || event->m_nParam == kKeyArrowDown)
+    // ENTER's answer may end the parent, and this button with it: nothing is read after it.
+    if (event->m_nParam == kKeyEnter)
+        CButton::OnKey(event);
+    else if (event->m_nParam == kKeyTab || event->m_nParam == kKeyArrowDown)
         m_pParent->FocusNext();
     else if (event->m_nParam == kKeyArrowUp)
         m_pParent->FocusPrev();

@@ -6,6 +6,7 @@
 #include "game/app/GraphicsNames.h"
 #include "game/ui/ControlFrame.h"
 #include "game/ui/GuiPainter.h"
+#include "game/ui/HoverFocus.h"
 #include "game/ui/WidgetResources.h"
 
 namespace {
@@ -36,13 +37,7 @@ CSlider::CSlider() {
 
 void CSlider::OnMouse(CInputEvent* event) {
     CSliderCtrl::OnMouse(event);
-    const bool movement = event->m_nType == CInputDevice::kMoveX || event->m_nType == CInputDevice::kMoveY;
-    if (g_pFocusWindow == this || !movement || !m_pGame || !m_pGame->m_pInputDevice)
-        return;
-    POINT pointer = {};
-    m_pGame->m_pInputDevice->GetMousePos(&pointer);
-    if (HitTest(pointer.x, pointer.y) == kHitInside)
-        g_pFocusWindow = this;
+    FocusWhenHovered(this, *event);
 }
 
 void CSlider::OnKey(CInputEvent* event) {

@@ -16,6 +16,7 @@
 #include "game/ui/DlgOptionMenu.h"
 #include "game/ui/DlgSkinWood.h"
 #include "game/ui/DlgStartLevel.h"
+#include "game/ui/EditSkinWood.h"
 #include "game/ui/ListBoxLevelChoose.h"
 #include "game/ui/Slider.h"
 #include "game/ui/StaticText.h"
@@ -42,5 +43,8 @@ IMPLEMENT_RUNTIME_CLASS(CBtnScroll, CButton)
 IMPLEMENT_RUNTIME_CLASS(CBtnChoose, CButton)
 IMPLEMENT_RUNTIME_CLASS(CBtnChooseScroll, CButton)
 IMPLEMENT_RUNTIME_CLASS(CSlider, CSliderCtrl)
+IMPLEMENT_RUNTIME_CLASS(CEditSkinWood, CEdit)
+IMPLEMENT_RUNTIME_CLASS(CEditNumber, CEditSkinWood)
+IMPLEMENT_RUNTIME_CLASS(CEditString, CEditSkinWood)
 
 void RegisterUiClasses() {}

@@ -25,6 +25,17 @@ struct HoverCase {
     bool focused;
 };
 
+// Without an application, or with an application without its render device, the window answers
+// 0 and the drawing's device records nothing.
+inline void ExpectNothingDrawnWithoutDevice(CWnd* window, CRecordedDrawing& drawing) {
+    drawing.device.m_Calls.clear();
+    EXPECT_EQ(window->Draw(nullptr), 0);
+    drawing.game->m_pRenderDevice = nullptr;
+    EXPECT_EQ(window->Draw(drawing.game.get()), 0);
+    drawing.game->m_pRenderDevice = &drawing.device;
+    EXPECT_TRUE(drawing.device.m_Calls.empty());
+}
+
 class SkinnedWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {

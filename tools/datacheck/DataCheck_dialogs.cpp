@@ -1,14 +1,16 @@
-// The dialog scripts: a first block for the dialog, block names used once, child classes from
-// the window classes, and the children each dialog looks for by ID, each of its class. Every
-// name is asked of the string table; the caption's and those of the windows that show their
-// names (labels, buttons) need entries of their own.
+// The dialog scripts: a first block for the dialog, block names used once, child classes among
+// the window classes the game registers, and the children each dialog looks for by ID, each of
+// its class. Every name is asked of the string table; the caption's and those of the windows
+// that show their names (labels, buttons) need entries of their own.
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 
+#include "engine/core/Class.h"
 #include "engine/core/ValueScriptEntry.h"
+#include "engine/gui/Dlg.h"
 #include "tools/datacheck/DataCheck_local.h"
 #include "tools/datacheck/ValueScriptBlocks.h"
 
@@ -24,6 +26,19 @@ int ChildID(const CValueScript& block) {
     if (!id || !(id->m_fNumber >= 0.0f && id->m_fNumber < 2147483648.0f))
         return -1;
     return static_cast<int>(id->m_fNumber);
+}
+
+bool IsOneOf(std::span<const char* const> names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(), [&name](const char* each) { return name == each; });
+}
+
+// Whether the class, or a class it derives from, shows the text of its name.
+bool ShowsName(const CClass* type, std::span<const char* const> showing) {
+    for (; type; type = type->m_pParent) {
+        if (IsOneOf(showing, type->m_pszName))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -58,17 +73,15 @@ void CRootCheck::CheckDialog(const CDialogLookup& dialog) {
             continue;
         }
         const char* className = FindValueText(*block, "Class");
-        const auto known = std::find_if(m_lookups.windowClasses.begin(), m_lookups.windowClasses.end(),
-                                        [className](const CWindowClassLookup& window) {
-                                            return className && strcmp(window.name, className) == 0;
-                                        });
-        if (known == m_lookups.windowClasses.end()) {
+        const std::string classText = className ? className : "";
+        const CClass* type = CClass::FindClass(classText.c_str());
+        if (!IsWindowClass(type) && !IsOneOf(m_lookups.windowClassesToCome, classText)) {
             AskKey(shown, asker);
-            m_problems.Add(place, "Class \"" + std::string(className ? className : "") +
-                                      "\" is no window class: the game drops the block");
+            m_problems.Add(place, "Class \"" + classText + "\" is no window class: the game drops the block");
             continue;
         }
-        AskKey(shown, known->showsName ? asker + ", a " + className + " that shows it" : asker, known->showsName);
+        const bool showsName = ShowsName(type, m_lookups.nameShowingClasses);
+        AskKey(shown, showsName ? asker + ", a " + classText + " that shows it" : asker, showsName);
         childClasses.emplace(ChildID(*block), className);
     }
     for (const CDialogChild& child : dialog.children) {

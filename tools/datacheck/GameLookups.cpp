@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/frame/BaseGame.h"
+#include "game/app/GameClasses.h"
 #include "game/app/GameFiles.h"
 #include "game/app/GraphicsNames.h"
 #include "game/app/SoundNames.h"
@@ -51,25 +52,11 @@ const CDialogLookup kDialogs[] = {
 static_assert(std::size(kDialogs) == std::size(kDialogScripts), "a row for every dialog");
 static_assert(std::size(kDialogChildren) == std::size(kDialogScripts), "children for every dialog");
 
-// The window classes a dialog script may name. Fixed here, not read from the class registry:
-// widgets not built yet register later, and until they do the game drops their blocks
-// without a word. A label, a button with a label and a dialog's caption show the string
-// table's text of the window's name; a list, a chooser and its arrows, an edit field, a memo,
-// a slider and a plain window show other texts or none.
-const CWindowClassLookup kWindowClasses[] = {
-    // The engine's widgets, its dialog and the desktop.
-    {"CWnd", false}, {"CButton", false}, {"CListBox", false}, {"CSliderCtrl", false}, {"CEdit", false},
-    {"CDlg", true}, {"CStaticText", true}, {"CSlider", false}, {"CEditSkinWood", false}, {"CEditNumber", false},
-    {"CEditString", false}, {"CWndDesktop", false},
-    // The wooden dialogs.
-    {"CDlgSkinWood", true}, {"CDlgChooseLevel", true}, {"CDlgCreditsMenu", true}, {"CDlgFileOpen", true},
-    {"CDlgInputBox", true}, {"CDlgLabChoose", true}, {"CDlgLabChooseEnhanced", true}, {"CDlgLevelDone", true},
-    {"CDlgLevelProperty", true}, {"CDlgMemoBox", true}, {"CDlgMessageBox", true}, {"CDlgOptionMenu", true},
-    {"CDlgStartLevel", true},
-    // The game's widgets.
-    {"CBtnChoose", false}, {"CBtnChooseScroll", false}, {"CBtnMessageBox", true}, {"CBtnScroll", true},
-    {"CMemoField", false}, {"CMemo", false}, {"CListBoxLevelChoose", false},
-};
+// A label, a button with a label and a dialog show the string table's text of their name.
+const char* const kNameShowingClasses[] = {"CDlg", "CStaticText", "CBtnMessageBox", "CBtnScroll"};
+
+// The memo field and the memo, named by the memo box's and the level property dialog's scripts.
+const char* const kWindowClassesToCome[] = {"CMemoField", "CMemo"};
 
 // Every row of the game's graphics lists, each with the handler it is found in.
 std::vector<CGraphicsNameLookup> GraphicsNames() {
@@ -136,6 +123,8 @@ std::vector<CEmptyNodeLookup> CounterParents() {
 }  // namespace
 
 const CGameLookups& GameLookups() {
+    // Every class a dialog script may name is then found by name.
+    RegisterGameClasses();
     static const std::vector<CGraphicsNameLookup> graphicsNames = GraphicsNames();
     static const std::vector<std::string> musicFiles = MusicFiles();
     static const std::vector<const char*> sceneNodes = SceneNodes();
@@ -149,7 +138,8 @@ const CGameLookups& GameLookups() {
         {kStringTablePath, true},
         kElementScripts,
         kDialogs,
-        kWindowClasses,
+        kNameShowingClasses,
+        kWindowClassesToCome,
         sceneNodes,
         kSceneObjects,
         counterParents,

@@ -51,13 +51,6 @@ struct CGraphicsNameLookup {
     uint32_t height;
 };
 
-// A class a dialog script's child block may name, and whether the window shows the text of
-// its name (a label, a button, a dialog's caption) or not (a list, a chooser, a field).
-struct CWindowClassLookup {
-    const char* name;
-    bool showsName;
-};
-
 // A template the game finds among the children of another template.
 struct CNestedTemplate {
     const char* parent;
@@ -81,8 +74,14 @@ struct CGameLookups {
     // once per digit into a display's node.
     std::span<const CLookedUpFile> elementScripts;
     std::span<const CDialogLookup> dialogs;
-    // The classes a dialog script's child blocks may name.
-    std::span<const CWindowClassLookup> windowClasses;
+    // A dialog script's child block may name any window class the game registers
+    // (RegisterGameClasses); of these, the ones that show the text of their name (a label, a
+    // button, a dialog's caption) and everything derived from them. The rest (a list, a
+    // chooser, a field) show other texts or none.
+    std::span<const char* const> nameShowingClasses;
+    // Classes the shipped scripts name that the game does not register yet: their blocks are
+    // dropped without a word until the work that builds them lands.
+    std::span<const char* const> windowClassesToCome;
     // Names found in the instance tree; each must occur exactly once.
     std::span<const char* const> sceneNodes;
     // Names of objects of the instance tree's nodes; each must occur exactly once.

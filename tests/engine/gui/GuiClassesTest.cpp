@@ -6,6 +6,7 @@
 
 #include "engine/gui/Button.h"
 #include "engine/gui/Dlg.h"
+#include "engine/gui/Edit.h"
 #include "engine/gui/ListBox.h"
 #include "engine/gui/SliderCtrl.h"
 #include "engine/gui/Wnd.h"
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, GuiClassesTest,
                                            ClassRow<CDlg>("CDlg", "CWnd", kConcrete),
                                            ClassRow<CListBox>("CListBox", "CWnd", kConcrete),
                                            ClassRow<CButton>("CButton", "CWnd", kConcrete),
-                                           ClassRow<CSliderCtrl>("CSliderCtrl", "CWnd", kConcrete)),
+                                           ClassRow<CSliderCtrl>("CSliderCtrl", "CWnd", kConcrete),
+                                           ClassRow<CEdit>("CEdit", "CWnd", kConcrete)),
                          RowName);
 
 }  // namespace

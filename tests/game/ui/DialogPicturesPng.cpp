@@ -3,7 +3,10 @@
 // <folder>/<script>.png for each dialog script, the dialog shown alone over the start screen as
 // the game shows it, with its lists filled: the labs by the lab list, the experiments of the
 // editor's lab by the experiment list, the start-level list with the same experiments added
-// directly. Then, over the start screen, hover-hint.png holds a hint of two lines near the right
+// directly; the file dialog's name field and the level property dialog's fields hold text.
+// Then message boxes asked through the application: message-box-1.png to message-box-3.png
+// with one, two and three buttons, message-box-5-lines.png with a text of five lines. Then,
+// over the start screen, hover-hint.png holds a hint of two lines near the right
 // edge and message-list.png three messages, as the game's drawing will show them; then
 // widgets.png, the buttons, choosers, scroll arrows and sliders each drawn focused beside a copy
 // that is not, and a button the pointer holds down. With a size the game's window takes it
@@ -20,6 +23,7 @@
 
 #include "engine/graphics/Gfx.h"
 #include "engine/graphics/RenderDevice.h"
+#include "engine/gui/AnswerFlags.h"
 #include "engine/gui/Dlg.h"
 #include "game/app/Game.h"
 #include "game/app/GameFiles.h"
@@ -41,6 +45,7 @@
 #include "game/ui/DlgOptionMenu.h"
 #include "game/ui/DlgSkinWood.h"
 #include "game/ui/DlgStartLevel.h"
+#include "game/ui/EditSkinWood.h"
 #include "game/ui/HoverHint.h"
 #include "game/ui/ListBoxLevelChoose.h"
 #include "game/ui/Slider.h"
@@ -61,7 +66,11 @@ constexpr float kHintScale = 0.4f;
 constexpr const char* kMessageKeys[] = {"new_lab_created", "lab_saved", "lab_deleted"};
 
 // What a dialog's lists show in its picture.
-enum class EContent { kNone, kLabs, kEditorLabs, kExperiments, kStartLevel };
+enum class EContent { kNone, kLabs, kEditorLabs, kExperiments, kStartLevel, kNameField, kPropertyFields };
+// The edit fields' IDs in the file dialog and the level property dialog.
+constexpr int kFileNameFieldID = 10;
+constexpr int kTimeFieldID = 5;
+constexpr int kLevelNameFieldID = 6;
 
 struct DialogPicture {
     CDlg* dialog;
@@ -73,8 +82,8 @@ void ListDialogs(CGame& game, DialogPicture (&pictures)[std::size(kDialogScripts
     const DialogPicture all[] = {
         {game.m_pOptionMenu, EContent::kNone},        {game.m_pCreditsMenu, EContent::kNone},
         {game.m_pChooseLevel, EContent::kExperiments}, {game.m_pLabChoose, EContent::kLabs},
-        {game.m_pLabChooseEnhanced, EContent::kEditorLabs}, {game.m_pFileOpen, EContent::kNone},
-        {game.m_pMemoBox, EContent::kNone},           {game.m_pLevelProperty, EContent::kNone},
+        {game.m_pLabChooseEnhanced, EContent::kEditorLabs}, {game.m_pFileOpen, EContent::kNameField},
+        {game.m_pMemoBox, EContent::kNone},           {game.m_pLevelProperty, EContent::kPropertyFields},
         {game.m_pLevelDone, EContent::kNone},         {game.m_pStartLevel, EContent::kStartLevel},
     };
     static_assert(std::size(all) == std::size(kDialogScripts), "a picture for every dialog");
@@ -103,8 +112,37 @@ void Fill(CGame& game, const DialogPicture& picture) {
             list->SelectFirst();
         }
         return;
+    case EContent::kNameField:
+        if (auto* field = ChildOf<CEditString>(picture.dialog, kFileNameFieldID))
+            field->SetText("Rolling ball \xC4");
+        return;
+    case EContent::kPropertyFields:
+        if (auto* field = ChildOf<CEditNumber>(picture.dialog, kTimeFieldID))
+            field->SetText("120");
+        if (auto* field = ChildOf<CEditString>(picture.dialog, kLevelNameFieldID))
+            field->SetText("Domino run");
+        return;
     }
 }
+
+struct MessageBoxPicture {
+    const char* name;
+    const char* textKey;
+    const char* caption;
+    uint32_t flags;
+};
+
+// The answers a picture's box offers, one to three buttons, and a question long enough for
+// five lines.
+constexpr MessageBoxPicture kMessageBoxes[] = {
+    {"message-box-1.png", "lab_saved", "lab_saved", kAnswerOK},
+    {"message-box-2.png", "want_to_exit_q", "exit_q", kAnswerYes | kAnswerNo},
+    {"message-box-3.png", "want_to_save_experiment_as_q", "save_experiment_as", kAnswerYes | kAnswerNo | kAnswerCancel},
+    {"message-box-5-lines.png", nullptr, "name_already_exsists", kAnswerYes | kAnswerNo},
+};
+constexpr const char* kLongQuestion =
+    "The experiment named 'Rolling ball with three dominoes, a candle and a balloon' already exists in this lab. "
+    "Do you want to replace it with the one you built now? The old one is lost then.";
 
 // A widget drawn as the focus window, whichever window holds the focus.
 template <class Widget>
@@ -250,6 +288,17 @@ int main(int argc, char** argv) {
         if (!WritePicture(driver, (folder / (PictureName(kDialogScripts[i].path) + ".png")).string(), nullptr))
             result = 1;
         picture.dialog->Hide();
+        driver.RunFrame();
+    }
+
+    for (const MessageBoxPicture& box : kMessageBoxes) {
+        const CDynString text(box.textKey ? TextOf(game.m_pController->m_StringTable, box.textKey) : kLongQuestion, 0);
+        const int id = game.ShowMessageBox(text, CDynString(box.caption, 0), game.m_pDesktop, box.flags);
+        driver.RunFrames(kSettleFrames);
+        if (!id || !WritePicture(driver, (folder / box.name).string(), nullptr))
+            result = 1;
+        if (CWnd* shown = game.m_pDesktop->GetChildByID(id))
+            shown->Destroy();
         driver.RunFrame();
     }
 

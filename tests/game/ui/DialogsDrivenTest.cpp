@@ -1,21 +1,34 @@
 // The dialogs in the running game, started as the program starts it on a copy of the default
 // data set and driven by injected input: the level lists the dialog scripts name are made, the
 // lab choice dialog filled by the lab list takes a click on a row, ignores a click outside it
-// while it is modal, and follows its caption when dragged.
+// while it is modal, and follows its caption when dragged; a message box asked through the
+// application answers a recording window with the button clicked or focused and goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ValueScript.h"
+#include "engine/gui/AnswerFlags.h"
+#include "engine/gui/NotifyCodes.h"
 #include "engine/gui/Wnd.h"
 #include "engine/platform/InputDevice.h"
 #include "game/app/Game.h"
+#include "game/app/GameFiles.h"
 #include "game/flow/RODAGame.h"
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
+#include "game/ui/DlgCreditsMenu.h"
 #include "game/ui/DlgFileOpen.h"
 #include "game/ui/DlgLabChoose.h"
+#include "game/ui/DlgLevelDone.h"
+#include "game/ui/DlgLevelProperty.h"
+#include "game/ui/DlgMemoBox.h"
+#include "game/ui/DlgOptionMenu.h"
 #include "game/ui/DlgStartLevel.h"
 #include "game/ui/ListBoxLevelChoose.h"
 #include "game/ui/WndDesktop.h"
@@ -26,14 +39,17 @@ namespace {
 
 constexpr int kListID = 3;
 
-// Records the types and parameters of the events it receives, the mouse's and the keys'.
+// Records the types and parameters of the events it receives, the mouse's and the keys', and
+// what its children tell it.
 class RecordingWindow : public CWnd {
 public:
     void OnMouse(CInputEvent* event) override { mouse.emplace_back(event->m_nType, event->m_nParam); }
     void OnKey(CInputEvent* event) override { keys.emplace_back(event->m_nType, event->m_nParam); }
+    void OnNotify(int childId, int code) override { notified.emplace_back(childId, static_cast<uint32_t>(code)); }
 
     std::vector<std::pair<int, int>> mouse;
     std::vector<std::pair<int, int>> keys;
+    std::vector<std::pair<int, uint32_t>> notified;
 };
 
 bool SameRect(const CWndRect& a, const CWndRect& b) {
@@ -42,6 +58,26 @@ bool SameRect(const CWndRect& a, const CWndRect& b) {
 
 class DialogsDrivenTest : public DrivenGameTest {
 protected:
+    // A recording window under the desktop, covering the screen, for the game.
+    RecordingWindow* AddRecordingWindow(const CWndRect& base) {
+        auto* window = new RecordingWindow;
+        window->m_rcBase = base;
+        Game().m_pDesktop->AddChild(window, 50);
+        window->SetGameRecursive(&Game());
+        window->SetScale(Game().m_fGuiScaleX, Game().m_fGuiScaleY);
+        window->Show();
+        return window;
+    }
+
+    // A question with Yes, No and Cancel asked through the application for the window, and a
+    // frame to show it; the box's ID.
+    int AskYesNoCancel(RecordingWindow* window) {
+        const int id = Game().ShowMessageBox(CDynString("Overwrite the experiment?", 0), CDynString("question", 0),
+                                             window, kAnswerYes | kAnswerNo | kAnswerCancel);
+        m_driver.RunFrame();
+        return id;
+    }
+
     // The plain lab choice dialog as the game shows it, its list filled by the lab list with
     // its first lab selected.
     CListBoxLevelChoose* ShowLabChoice() {
@@ -65,12 +101,7 @@ protected:
 };
 
 TEST_F(DialogsDrivenTest, TheDriversInputArrivesAsTheInputDevicesEvents) {
-    auto* window = new RecordingWindow;
-    window->m_rcBase = {100, 100, 300, 200};
-    Game().m_pDesktop->AddChild(window, 50);
-    window->SetGameRecursive(&Game());
-    window->SetScale(Game().m_fGuiScaleX, Game().m_fGuiScaleY);
-    window->Show();
+    RecordingWindow* window = AddRecordingWindow({100, 100, 300, 200});
 
     m_driver.DoubleClickWindow(window);
     using Events = std::vector<std::pair<int, int>>;
@@ -177,6 +208,75 @@ TEST_F(DialogsDrivenTest, DraggingTheCaptionMovesTheDialogWithItsList) {
     m_driver.Click(row.x, row.y);
     ASSERT_NE(list->GetSelectedItem(), nullptr);
     EXPECT_EQ(list->GetSelectedItem(), list->m_pItems->m_pHead->m_pNext->m_data);
+}
+
+TEST_F(DialogsDrivenTest, AMessageBoxAnswersItsWindowWithTheClickedButtonAndGoes) {
+    RecordingWindow* window = AddRecordingWindow({0, 0, 1024, 768});
+    const int id = AskYesNoCancel(window);
+    ASSERT_NE(id, 0);
+    CWnd* box = window->GetChildByID(id);
+    ASSERT_NE(box, nullptr);
+    const CWnd* no = box->GetChildByID(kAnswerNo);
+    ASSERT_NE(no, nullptr);
+    m_driver.ClickWindow(no);
+    using Answers = std::vector<std::pair<int, uint32_t>>;
+    EXPECT_EQ(window->notified, (Answers{{id, 0x80000004u}}));
+    EXPECT_EQ(window->GetChildByID(id), nullptr);
+    EXPECT_EQ(g_nModalCount, 0u);
+}
+
+TEST_F(DialogsDrivenTest, AMessageBoxTakesENTERWithItsFocusedButtonWhichTABAndDOWNMoveOn) {
+    RecordingWindow* window = AddRecordingWindow({0, 0, 1024, 768});
+    // Keep the pointer away from the buttons, which take the focus from it.
+    m_driver.MovePointer(5, 5);
+    using Answers = std::vector<std::pair<int, uint32_t>>;
+    const std::pair<std::vector<int>, uint32_t> cases[] = {
+        {{}, kAnswerYes},
+        {{kKeyTab}, kAnswerNo},
+        {{kKeyArrowDown}, kAnswerNo},
+        {{kKeyTab, kKeyArrowDown}, kAnswerCancel},
+    };
+    for (const auto& [keys, answer] : cases) {
+        SCOPED_TRACE(answer);
+        window->notified.clear();
+        const int id = AskYesNoCancel(window);
+        CWnd* box = window->GetChildByID(id);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(g_pFocusWindow, box->GetChildByID(kAnswerYes)) << "the first button has the focus";
+        for (int key : keys)
+            m_driver.TypeKey(key);
+        EXPECT_EQ(g_pFocusWindow, box->GetChildByID(static_cast<int>(answer)));
+        m_driver.TypeKey(kKeyEnter);
+        EXPECT_EQ(window->notified, (Answers{{id, answer | 0x80000000u}}));
+        EXPECT_EQ(window->GetChildByID(id), nullptr) << "the box is gone";
+        EXPECT_EQ(g_nModalCount, 0u);
+    }
+}
+
+TEST_F(DialogsDrivenTest, StartUpMakesAChildForEveryChildBlockOfTheTenScripts) {
+    const CWnd* dialogs[] = {Game().m_pOptionMenu, Game().m_pCreditsMenu,       Game().m_pChooseLevel,
+                             Game().m_pLabChoose,  Game().m_pLabChooseEnhanced, Game().m_pFileOpen,
+                             Game().m_pMemoBox,    Game().m_pLevelProperty,     Game().m_pLevelDone,
+                             Game().m_pStartLevel};
+    static_assert(std::size(dialogs) == std::size(kDialogScripts), "a dialog for every script");
+    // The memo is not registered yet: the game drops its blocks until it is.
+    const std::string toCome[] = {"CMemoField", "CMemo"};
+    for (size_t i = 0; i < std::size(dialogs); ++i) {
+        SCOPED_TRACE(kDialogScripts[i].path);
+        ASSERT_NE(dialogs[i], nullptr);
+        CPointerList blocks(1, 1);
+        ASSERT_EQ(CValueScript::LoadAll(kDialogScripts[i].path, &blocks), 1);
+        int childBlocks = 0;
+        for (auto* node = blocks.m_pHead; node; node = node->m_pNext) {
+            auto* block = static_cast<CValueScript*>(node->m_data);
+            const std::string className = block->GetString("Class", "").GetText();
+            if (node != blocks.m_pHead && std::find(std::begin(toCome), std::end(toCome), className) == std::end(toCome))
+                ++childBlocks;
+            delete block;
+        }
+        EXPECT_GT(childBlocks, 0);
+        EXPECT_EQ(dialogs[i]->m_pChildren->m_nCount, childBlocks);
+    }
 }
 
 }  // namespace

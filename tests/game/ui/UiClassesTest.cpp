@@ -1,6 +1,6 @@
 // Every class of the game's interface is found by name and made by its factory, hidden and
 // with the flags its kind starts with: the desktop, the dialogs, the level list box, the
-// buttons, the value chooser and the slider.
+// buttons, the value chooser, the slider and the edit fields.
 #include "game/ui/UiClasses.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,9 @@ const ShellClass kShells[] = {
     {"CBtnChooseScroll", "CButton", kFocusable},
     {"CSlider", "CSliderCtrl", kFocusable},
     {"CStaticText", "CWnd", 0},
+    {"CEditSkinWood", "CEdit", kFocusable},
+    {"CEditNumber", "CEditSkinWood", kFocusable},
+    {"CEditString", "CEditSkinWood", kFocusable},
 };
 
 class UiClassesTest : public ::testing::TestWithParam<ShellClass> {

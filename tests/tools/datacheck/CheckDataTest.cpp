@@ -381,6 +381,24 @@ const BrokenRoot kBrokenRoots[] = {
                       "the block");
      },
      true},
+    {"a dialog child of a registered class that is no window",
+     [](const GameRoot& root) {
+         Replace(root, fixture::DialogScriptPath("optionmenu").c_str(), "\"CWnd\"", "\"CVertexBuffer\"");
+     },
+     [](const GameRoot&) {
+         return std::string("scripts/gui/optionmenu.vsc [Child]: Class \"CVertexBuffer\" is no window class: the "
+                            "game drops the block");
+     },
+     true},
+    {"a dialog child of the input box's field, which the game makes without registering it",
+     [](const GameRoot& root) {
+         Replace(root, fixture::DialogScriptPath("optionmenu").c_str(), "\"CWnd\"", "\"CEditBound\"");
+     },
+     [](const GameRoot&) {
+         return std::string("scripts/gui/optionmenu.vsc [Child]: Class \"CEditBound\" is no window class: the game "
+                            "drops the block");
+     },
+     true},
     {"an element script with a scripter error",
      [](const GameRoot& root) { Append(root, fixture::kElementScript, "mo_unfinished\r\n{\r\n"); },
      [](const GameRoot&) {
