@@ -74,6 +74,11 @@ void M3DOMObject::Reset(M3DOMObject* parent) {
     m_bHold = 0;
     m_nUnlocked = 0;
     m_nBits = 0;
+    m_pBody = nullptr;
+    m_bGoalReached = 0;
+    m_bTargetReached = 0;
+    m_nAimedAt = 0;
+    m_dTimer = 0.0;
 }
 
 void M3DOMObject::CopyValues(const M3DOMObject& source) {
@@ -111,6 +116,10 @@ void M3DOMObject::CopyValues(const M3DOMObject& source) {
     m_bHold = source.m_bHold;
     m_nUnlocked = source.m_nUnlocked;
     m_nBits = source.m_nBits;
+    m_bGoalReached = source.m_bGoalReached;
+    m_bTargetReached = source.m_bTargetReached;
+    m_nAimedAt = source.m_nAimedAt;
+    m_dTimer = source.m_dTimer;
 }
 
 void M3DOMObject::SetName(const char* name) {
