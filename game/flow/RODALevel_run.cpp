@@ -1,5 +1,7 @@
 // A run of the experiment: started from a fresh copy of what the player built, prepared
 // (goals counted, bodies made) and stopped back to where it started.
+#include "engine/core/LogFile.h"
+#include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
@@ -35,8 +37,13 @@ void RODALevel::StartStop() {
         StopFlames();
         Restore(m_pSnapshotStart);
     } else {
-        // Store writes each snapshot in the lab's width.
-        Store(m_pSnapshotStart);
+        // Store writes each snapshot in the lab's width. A run the stop could not put back
+        // (its restore would bring an older experiment) is not started.
+        if (Store(m_pSnapshotStart) == 0) {
+            if (CLogFile* log = m_pGame && m_pGame->m_pGame ? m_pGame->m_pGame->m_pLog : nullptr)
+                log->Write("RODALevel::StartStop - ERROR: the experiment cannot be stored; the run is not started\n");
+            return;
+        }
         if (m_nLevelCompletedTries == 0)
             Store(m_pSnapshotFirstRun);
         StopFlames();

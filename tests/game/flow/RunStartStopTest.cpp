@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "game/files/WorldContentRecord.h"
@@ -72,6 +73,23 @@ TEST_P(RunSnapshotTest, TheStartStoresItsSnapshots) {
 INSTANTIATE_TEST_SUITE_P(Tries, RunSnapshotTest,
                          ::testing::Values(SnapshotCase{"Unsolved", 0, true}, SnapshotCase{"Solved", 1, false}),
                          [](const ::testing::TestParamInfo<SnapshotCase>& info) { return info.param.name; });
+
+// A level that cannot be stored is not started: the stop could not put it back, and the start
+// snapshot it holds is another experiment's.
+TEST_F(RunTest, ALevelThatCannotBeStoredIsNotStarted) {
+    Load(RunExperiment());
+    RODALevel unfilled(&Controller());
+    ASSERT_GT(Level().Store(unfilled.m_pSnapshotStart), 0u);
+    const size_t logged = LogTextFrom(0).size();
+
+    unfilled.StartStop();
+
+    EXPECT_EQ(unfilled.m_bRunning, 0u);
+    EXPECT_EQ(unfilled.m_pLevelMO, nullptr);
+    EXPECT_EQ(unfilled.m_pElements, nullptr);
+    EXPECT_TRUE(Bodies().empty());
+    EXPECT_NE(LogTextFrom(logged).find("the run is not started"), std::string::npos);
+}
 
 // The run's elements are built anew from the snapshot: what only the old nodes held is gone.
 // The pipes laid end to end snap, and the link count is the connected ends.
