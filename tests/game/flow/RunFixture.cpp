@@ -11,6 +11,14 @@
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 
+void RunTest::LoadPlaced(const std::string& elements, const char* gravity) {
+    ExperimentText experiment;
+    experiment.name = "Run";
+    experiment.elements = elements;
+    experiment.gravity = gravity;
+    Load(experiment);
+}
+
 CPhysicsWorld& RunTest::PhysicsWorld() const {
     return *Controller().m_pPhysicsWorld;
 }

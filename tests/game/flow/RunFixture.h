@@ -14,6 +14,9 @@ class CPhysicsWorld;
 
 class RunTest : public ExperimentTest {
 protected:
+    // An experiment of those placed elements (PlacedAt's texts) under that gravity loaded into
+    // the level, which must succeed.
+    void LoadPlaced(const std::string& elements, const char* gravity = "earth");
     CPhysicsWorld& PhysicsWorld() const;
     // The world's bodies in the order they were added.
     std::vector<CPhysicsBody*> Bodies() const;

@@ -46,10 +46,7 @@ class CreatePhysicsTest : public RunTest, public ::testing::WithParamInterface<B
 
 TEST_P(CreatePhysicsTest, GivesABodyByTheObjectsValue) {
     const BodyCase& c = GetParam();
-    ExperimentText experiment;
-    experiment.name = "Ball";
-    experiment.elements = PlacedAt(kBall, 0.0f, 0.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kBall, 0.0f, 0.0f));
     M3DOMObject* ball = ElementAt(Level(), 0);
     ASSERT_NE(ball, nullptr);
     ball->GetO(0)->m_fValue = c.value;
@@ -84,10 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
 
 TEST_F(RunTest, CreatePhysicsSkipsTheChildrenWhenToldAndKeepsTheLastBody) {
-    ExperimentText experiment;
-    experiment.name = "Airship";
-    experiment.elements = PlacedAt(kAirship, 0.0f, 0.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kAirship, 0.0f, 0.0f));
     M3DOMObject* airship = ElementAt(Level(), 0);
     ASSERT_NE(airship, nullptr);
     M3DOMObject* gondola = airship->GetChild(0);
@@ -117,10 +111,7 @@ TEST_F(RunTest, CreatePhysicsSkipsTheChildrenWhenToldAndKeepsTheLastBody) {
 
 // A clone never shares the body of its original; it keeps the plain values.
 TEST_F(RunTest, AClonedElementHasNoBodyButTheRunsValues) {
-    ExperimentText experiment;
-    experiment.name = "Ball";
-    experiment.elements = PlacedAt(kBall, 0.0f, 0.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kBall, 0.0f, 0.0f));
     M3DOMObject* ball = ElementAt(Level(), 0);
     Level().CreatePhysics(ball, 0);
     ASSERT_NE(ball->m_pBody, nullptr);
@@ -174,10 +165,7 @@ std::vector<GoalCase> GoalCases() {
 class CountGoalsTest : public RunTest, public ::testing::WithParamInterface<GoalCase> {};
 
 TEST_P(CountGoalsTest, CountsTheGoalsAndClearsTheRunsFlags) {
-    ExperimentText experiment;
-    experiment.name = "Goals";
-    experiment.elements = GetParam().elements;
-    Load(experiment);
+    LoadPlaced(GetParam().elements);
     std::vector<M3DOMObject*> elements = ChildrenOf(Level().m_pElements);
     for (M3DOMObject* element : elements) {
         element->m_bGoalReached = 1;
@@ -204,10 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Experiments, CountGoalsTest, ::testing::ValuesIn(GoalCa
 // The bars' pult and signal, given objects of the plank's model, stand in the world as static
 // bodies of their own; the rest of the world is the elements'.
 TEST_F(RunTest, TheWorldHoldsTheBarsAsFurnitureAndTheElementsBodies) {
-    ExperimentText experiment;
-    experiment.name = "Ball";
-    experiment.elements = PlacedAt(kBall, 0.0f, 0.0f) + PlacedAt(kPlank, 0.0f, -1.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kBall, 0.0f, 0.0f) + PlacedAt(kPlank, 0.0f, -1.0f));
     CGfx* plank = m_game->m_pGameGfx->Find(kPlankModel);
     ASSERT_NE(plank, nullptr);
     M3DOMObject* pult = Controller().m_pMOBarsPult;
@@ -255,11 +240,7 @@ class RunGravityTest : public RunTest, public ::testing::WithParamInterface<Grav
 TEST_P(RunGravityTest, ABallFallsByTheLevelsGravity) {
     const GravityCase& c = GetParam();
     SetTemplateValue(kBall, 1.0f);
-    ExperimentText experiment;
-    experiment.name = "Falling";
-    experiment.gravity = c.gravity;
-    experiment.elements = PlacedAt(kBall, 0.0f, 2.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kBall, 0.0f, 2.0f), c.gravity);
     Level().m_nGravityCurrent = 7;
 
     Level().StartStop();
@@ -283,10 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RunGravityTest,
 // Started, the run's ball falls and comes to rest on the plank below it.
 TEST_F(RunTest, AStartedBallFallsOntoThePlankAndRests) {
     SetTemplateValue(kBall, 1.0f);
-    ExperimentText experiment;
-    experiment.name = "Ball and plank";
-    experiment.elements = PlacedAt(kPlank, 0.0f, 0.0f) + PlacedAt(kBall, 0.0f, 1.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kPlank, 0.0f, 0.0f) + PlacedAt(kBall, 0.0f, 1.0f));
 
     Level().StartStop();
 

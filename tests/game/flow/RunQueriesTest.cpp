@@ -37,10 +37,7 @@ class PickEditorElementTest : public RunTest, public ::testing::WithParamInterfa
 
 // Only arrows are picked: a ray through a zone of the same model picks nothing.
 TEST_P(PickEditorElementTest, PicksTheArrowTheRayHits) {
-    ExperimentText experiment;
-    experiment.name = "Markers";
-    experiment.elements = PlacedAt(kGoalZone, -2.0f, 0.0f) + PlacedAt(kArrow, 1.0f, 1.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kGoalZone, -2.0f, 0.0f) + PlacedAt(kArrow, 1.0f, 1.0f));
     PlaceScene();
     M3DOMObject* zone = ElementAt(Level(), 0);
     M3DOMObject* arrow = ElementAt(Level(), 1);
@@ -76,11 +73,8 @@ class FindNearestSnapTest : public RunTest, public ::testing::WithParamInterface
 // not snap: the nearest pair of pipe points among the snapping pipes.
 TEST_P(FindNearestSnapTest, ChoosesTheNearestPipePairOfTheSnappingElements) {
     const SnapCase& c = GetParam();
-    ExperimentText experiment;
-    experiment.name = "Pipes";
-    experiment.elements = PlacedAt(kPipe, 0.0f, 0.0f) + PlacedAt(kPipe, c.leftPipeX, 0.0f) +
-                          PlacedAt(kPipe, 1.3f, 0.0f) + PlacedAt(kPipe, 1.15f, 0.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kPipe, 0.0f, 0.0f) + PlacedAt(kPipe, c.leftPipeX, 0.0f) +
+               PlacedAt(kPipe, 1.3f, 0.0f) + PlacedAt(kPipe, 1.15f, 0.0f));
     M3DOMObject* held = ElementAt(Level(), 0);
     M3DOMObject* left = ElementAt(Level(), 1);
     M3DOMObject* right = ElementAt(Level(), 2);
@@ -106,10 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Pipes, FindNearestSnapTest,
                          [](const ::testing::TestParamInfo<SnapCase>& info) { return info.param.name; });
 
 TEST_F(RunTest, WithoutASnappingPartnerNoSnapIsFound) {
-    ExperimentText experiment;
-    experiment.name = "Pipes";
-    experiment.elements = PlacedAt(kPipe, 0.0f, 0.0f) + PlacedAt(kPipe, 1.1f, 0.0f) + PlacedAt(kBall, -1.0f, 0.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kPipe, 0.0f, 0.0f) + PlacedAt(kPipe, 1.1f, 0.0f) + PlacedAt(kBall, -1.0f, 0.0f));
     ElementAt(Level(), 1)->m_nTagSnap = 0;
     PlaceScene();
     RODALevel::SnapPair pair;
@@ -136,10 +127,7 @@ class HeldOverlapTest : public RunTest, public ::testing::WithParamInterface<Ove
 
 TEST_P(HeldOverlapTest, TellsWhetherTwoHeldElementsTouch) {
     const OverlapCase& c = GetParam();
-    ExperimentText experiment;
-    experiment.name = "Balls";
-    experiment.elements = PlacedAt(kBall, 0.0f, 0.0f) + PlacedAt(kBall, 0.0f, 0.0f) + PlacedAt(kBall, 3.0f, 0.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kBall, 0.0f, 0.0f) + PlacedAt(kBall, 0.0f, 0.0f) + PlacedAt(kBall, 3.0f, 0.0f));
     std::vector<M3DOMObject*> balls = ChildrenOf(Level().m_pElements);
     M3DOMObject* group = Controller().m_pMOSelection;
     ASSERT_NE(group, nullptr);
@@ -168,11 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Groups, HeldOverlapTest,
 // --- flames ------------------------------------------------------------------------------------------
 
 TEST_F(RunTest, StoppingFlamesKeepsAFlameSourcesEmittersAndClearsTheOthers) {
-    ExperimentText experiment;
-    experiment.name = "Flames";
-    experiment.elements = PlacedAt(kCandle, 0.0f, 0.0f) + PlacedAt(kBall, 1.0f, 0.0f) +
-                          PlacedAt(kPost, 2.0f, 0.0f, {"ID 48"}) + PlacedAt(kPost, 3.0f, 0.0f, {"ID 50"});
-    Load(experiment);
+    LoadPlaced(PlacedAt(kCandle, 0.0f, 0.0f) + PlacedAt(kBall, 1.0f, 0.0f) +
+               PlacedAt(kPost, 2.0f, 0.0f, {"ID 48"}) + PlacedAt(kPost, 3.0f, 0.0f, {"ID 50"}));
     const std::vector<M3DOMObject*> elements = ChildrenOf(Level().m_pElements);
     ASSERT_EQ(elements.size(), 4u);
     for (M3DOMObject* element : elements) {
@@ -190,10 +175,7 @@ TEST_F(RunTest, StoppingFlamesKeepsAFlameSourcesEmittersAndClearsTheOthers) {
 }
 
 TEST_F(RunTest, LightingACandleKeepsTheSceneClocksTime) {
-    ExperimentText experiment;
-    experiment.name = "Candle";
-    experiment.elements = PlacedAt(kCandle, 0.0f, 0.0f);
-    Load(experiment);
+    LoadPlaced(PlacedAt(kCandle, 0.0f, 0.0f));
     M3DOMObject* candle = ElementAt(Level(), 0);
     candle->m_fValF = 0.0f;
     m_game->m_fSceneClock = 12.5;
