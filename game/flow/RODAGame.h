@@ -54,6 +54,11 @@ public:
     // Shows the start screen's scene and hides the game's.
     void StartScreen();
 
+    // The physics world emptied, the element bars' bodies forgotten with it.
+    void ClearPhysicsWorld();
+    // The run's world: emptied, the element bars' pult and signal as static furniture, the
+    // level's elements' bodies, and the gravity of the level's mode, which the level keeps.
+    void BuildPhysicsWorld();
     // The physics world's contact handler: non-zero makes the touching pair physical.
     static int OnContact(PhysicsContactInfo* contact);
     // Raises element bar `index` of "element_bars" and its tab and lowers every other one;

@@ -8,8 +8,11 @@
 
 #include "engine/core/DynString.h"
 
+class C3DObject;
 class CObjectList;
+class CVector3;
 class CWorldContentRecord;
+struct ConnectionPoint;
 class M3DOMObject;
 class M3DOMWorld;
 class RODAGame;
@@ -117,6 +120,52 @@ public:
     // After a load, move, turn or flip: the looks and motions each child of mo shows by its
     // values, and every belt, cable and rope point's value 0. 0 for no node.
     uint32_t RefreshElement(M3DOMObject* mo);
+
+    // --- A run ------------------------------------------------------------------------------
+    // Starts the simulation from a fresh copy of the experiment as it stands, or stops it and
+    // puts the experiment back as it was at the start; in game mode the editor's markers are
+    // hidden either way.
+    void StartStop();
+    // The goals counted, the per-element looks made their own, the run's counters cleared and
+    // the controller's physics world built.
+    void PrepareRun();
+    // Goal zones without a goal kind become goals; a zone aimed at counts once per element
+    // aiming at it instead of for itself, and a target zone of failure counts not at all. The
+    // per-run flags of every placed element are cleared. The goals a run needs.
+    uint32_t CountGoals();
+    // The bodies of mo's objects (and, unless noChildren, of its subtree's) in the controller's
+    // physics world by each object's VALUE: below 2 a body, static when its whole part is 0;
+    // exactly 4 a dynamic body of category 2; exactly 1 and 4 pushed by force fields. Billboards
+    // and objects without a model get none; mo keeps the body of its last object that got one.
+    void CreatePhysics(M3DOMObject* mo, int noChildren);
+    // The scene placed, then the bodies of every placed element.
+    void SetUpMechanisms();
+    // Goal zones hidden and arrows made unpickable: what only the editor shows.
+    void HideEditorMarkers();
+    // The auxiliary elements hidden.
+    void HideHelpers();
+    // The first arrow whose first object the ray hits; none when the ray hits none.
+    M3DOMObject* PickEditorElement(const CVector3& origin, const CVector3& direction) const;
+    // The pair FindNearestSnap found: the placed element, its point and object, and the held
+    // element's object and the index of its point there.
+    struct SnapPair {
+        M3DOMObject* pElement = nullptr;
+        ConnectionPoint* pPoint = nullptr;
+        C3DObject* pO = nullptr;
+        C3DObject* pHeldO = nullptr;
+        int nHeldPoint = -1;
+    };
+    // The smallest distance from a point of held's subtree to a free pipe or gear point of
+    // another placed element that snaps (TAGSNAP), and that pair into best; kNoSnap and best
+    // untouched when there is none.
+    static constexpr float kNoSnap = 99999.0f;
+    float FindNearestSnap(SnapPair* best, const M3DOMObject* held) const;
+    // 1 when two different held elements touch, objects of VALUE 3 and 4 left out.
+    uint32_t HeldElementsOverlap() const;
+    // Every placed element but the flame sources loses its emitters.
+    void StopFlames();
+    // An unlit candle lit: VALF 1, and the scene clock's time kept in its timer.
+    void LightCandle(M3DOMObject* element);
 
     // --- The background -----------------------------------------------------------------------
     // The wall of kBackgroundTemplates at index instanced anew behind the board, drawn first, and

@@ -74,6 +74,11 @@ void M3DOMObject::Reset(M3DOMObject* parent) {
     m_bHold = 0;
     m_nUnlocked = 0;
     m_nBits = 0;
+    m_pBody = nullptr;
+    m_bGoalReached = 0;
+    m_bTargetReached = 0;
+    m_nAimedAt = 0;
+    m_dTimer = 0.0;
     m_nPowerMark = 0;
 }
 
@@ -112,6 +117,10 @@ void M3DOMObject::CopyValues(const M3DOMObject& source) {
     m_bHold = source.m_bHold;
     m_nUnlocked = source.m_nUnlocked;
     m_nBits = source.m_nBits;
+    m_bGoalReached = source.m_bGoalReached;
+    m_bTargetReached = source.m_bTargetReached;
+    m_nAimedAt = source.m_nAimedAt;
+    m_dTimer = source.m_dTimer;
     m_nPowerMark = source.m_nPowerMark;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Vector3.h"
 
 class C3DObject;
+class CPhysicsBody;
 class M3DOMTree;
 struct CEmitterLink;
 struct ConnectionPoint;
@@ -160,6 +161,16 @@ public:
     int32_t m_bHold = 0;  // the transform pass skips the subtree
     int32_t m_nUnlocked = 0;
     int32_t m_nBits = 0;
+    // The body of the last object that got one when the run's physics was built; owned by the
+    // physics world. A clone never shares it.
+    CPhysicsBody* m_pBody = nullptr;
+    // This run: the element reached its goal, and reached its target.
+    int32_t m_bGoalReached = 0;
+    int32_t m_bTargetReached = 0;
+    // The goal count's scratch: how many elements aim at this one.
+    int32_t m_nAimedAt = 0;
+    // Scene-clock seconds of the element's last event, such as a candle being lit.
+    double m_dTimer = 0.0;
     // The walks of the machines through pipes, gears and belts: 0 not reached, 1 reached in the
     // walk under way, 2 fed or driven this frame. Apart from the frame mark, which every
     // transform pass clears, so that a pass in the middle of a walk keeps its marks.

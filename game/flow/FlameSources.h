@@ -1,0 +1,9 @@
+// The elements that carry a flame of their own: candles, and the burning and sparking kinds.
+// Their flame emitters outlive a run's start and stop; every other element's effects do not.
+#pragma once
+
+class M3DOMObject;
+
+// True for an element whose name holds "tmo_candle" or whose type id is one of the burning
+// kinds.
+bool IsFlameSource(const M3DOMObject* element);

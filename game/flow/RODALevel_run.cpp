@@ -1,0 +1,108 @@
+// A run of the experiment: started from a fresh copy of what the player built, prepared
+// (goals counted, bodies made) and stopped back to where it started.
+#include "engine/core/LogFile.h"
+#include "game/app/Game.h"
+#include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DObject.h"
+
+namespace {
+
+// The goal zone: one without a goal kind is a goal, and elements may aim at it.
+constexpr int32_t kGoalZoneType = 8;
+constexpr uint8_t kGoalToReach = 1;
+// Elements whose looks change during a run and so need a shader record of their own.
+constexpr int32_t kOwnShaderTypes[] = {0x32, 0x57};
+
+M3DOMObject* ChildAt(const CPointerList::Node* node) {
+    return static_cast<M3DOMObject*>(node->m_data);
+}
+
+bool NeedsOwnShader(const M3DOMObject* element) {
+    for (const int32_t type : kOwnShaderTypes) {
+        if (element->m_nTypeID == type)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RODALevel::StartStop() {
+    if (m_bRunning) {
+        // The restore deletes the elements whose nodes the bodies and force fields point at.
+        if (m_pGame)
+            m_pGame->ClearPhysicsWorld();
+        StopFlames();
+        Restore(m_pSnapshotStart);
+    } else {
+        // Store writes each snapshot in the lab's width. A run the stop could not put back
+        // (its restore would bring an older experiment) is not started.
+        if (Store(m_pSnapshotStart) == 0) {
+            if (CLogFile* log = m_pGame && m_pGame->m_pGame ? m_pGame->m_pGame->m_pLog : nullptr)
+                log->Write("RODALevel::StartStop - ERROR: the experiment cannot be stored; the run is not started\n");
+            return;
+        }
+        if (m_nLevelCompletedTries == 0)
+            Store(m_pSnapshotFirstRun);
+        StopFlames();
+        // The run plays on a copy freshly built from what was stored.
+        Restore(m_pSnapshotStart);
+        if (m_pElements) {
+            m_nConnections -= m_pElements->DisconnectAll();
+            m_nConnections += m_pElements->SnapConnectSubtrees(m_pElements);
+        }
+        PrepareRun();
+        HideHelpers();
+    }
+    if (m_pGame && m_pGame->m_bModeGame)
+        HideEditorMarkers();
+    m_bRunning = m_bRunning ? 0 : 1;
+}
+
+void RODALevel::PrepareRun() {
+    m_nGoalsNeeded = CountGoals();
+    if (m_pElements) {
+        for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
+            M3DOMObject* element = ChildAt(node);
+            if (!NeedsOwnShader(element))
+                continue;
+            for (CPointerList::Node* o = element->m_pOList->m_pHead; o; o = o->m_pNext)
+                static_cast<C3DObject*>(o->m_data)->CopyShader();
+        }
+    }
+    m_nGoalsReached = 0;
+    m_nFailures = 0;
+    if (m_pGame)
+        m_pGame->BuildPhysicsWorld();
+}
+
+uint32_t RODALevel::CountGoals() {
+    if (!m_pElements)
+        return 0;
+    const CPointerList* elements = m_pElements->m_pList;
+    for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext)
+        ChildAt(node)->m_nAimedAt = 0;
+    for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext) {
+        M3DOMObject* element = ChildAt(node);
+        if (element->m_nTypeID == kGoalZoneType && element->m_nGoal == 0)
+            element->m_nGoal = kGoalToReach;
+        if (element->m_pTarget && element->m_pTarget->m_nTypeID == kGoalZoneType)
+            ++element->m_pTarget->m_nAimedAt;
+    }
+    uint32_t count = 0;
+    for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext) {
+        M3DOMObject* element = ChildAt(node);
+        // A zone aimed at counts once per element aiming at it, not for itself.
+        if (element->m_nGoal == kGoalToReach && element->m_nAimedAt == 0)
+            ++count;
+        const M3DOMObject* target = element->m_pTarget;
+        // A goal zone is a target to reach only while it is a goal; one of failure is none.
+        if (target && (target->m_nTypeID != kGoalZoneType || target->m_nGoal == kGoalToReach))
+            ++count;
+        element->m_bGoalReached = 0;
+        element->m_bTargetReached = 0;
+    }
+    return count;
+}
