@@ -1,5 +1,7 @@
 #include "game/ui/ListBoxLevelChoose.h"
 
+#include <cstdint>
+
 #include "engine/core/SaturatingCast.h"
 #include "engine/graphics/RenderCodes.h"
 #include "game/app/GraphicsNames.h"
@@ -54,11 +56,11 @@ int CListBoxLevelChoose::DrawItem(CBaseGame* game, CListItem* item, const RECT& 
         return 0;
     const CGuiPainter painter(s_resources.Device(), game);
     if (selected) {
-        // The edges may lie at the ends of int's range: they are subtracted as floats.
-        const float left = static_cast<float>(row.left);
-        const float top = static_cast<float>(row.top);
-        painter.ScreenQuad(left, top, static_cast<float>(row.right) - left, static_cast<float>(row.bottom) - top,
-                           kSelectionColour);
+        // The edges may lie at the ends of int's range: they are subtracted in 64 bits, as a
+        // float near 2^31 cannot hold a row's height.
+        const float width = static_cast<float>(int64_t{row.right} - row.left);
+        const float height = static_cast<float>(int64_t{row.bottom} - row.top);
+        painter.ScreenQuad(static_cast<float>(row.left), static_cast<float>(row.top), width, height, kSelectionColour);
     }
     painter.Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
     const float x = static_cast<float>(row.left) + kTextIndent * painter.ScaleX();
