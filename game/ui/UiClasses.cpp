@@ -17,6 +17,8 @@
 #include "game/ui/DlgSkinWood.h"
 #include "game/ui/DlgStartLevel.h"
 #include "game/ui/ListBoxLevelChoose.h"
+#include "game/ui/Memo.h"
+#include "game/ui/MemoField.h"
 #include "game/ui/Slider.h"
 #include "game/ui/StaticText.h"
 #include "game/ui/WndDesktop.h"
@@ -42,5 +44,7 @@ IMPLEMENT_RUNTIME_CLASS(CBtnScroll, CButton)
 IMPLEMENT_RUNTIME_CLASS(CBtnChoose, CButton)
 IMPLEMENT_RUNTIME_CLASS(CBtnChooseScroll, CButton)
 IMPLEMENT_RUNTIME_CLASS(CSlider, CSliderCtrl)
+IMPLEMENT_RUNTIME_CLASS(CMemoField, CWnd)
+IMPLEMENT_RUNTIME_CLASS(CMemo, CMemoField)
 
 void RegisterUiClasses() {}

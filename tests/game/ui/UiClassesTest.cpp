@@ -1,6 +1,6 @@
 // Every class of the game's interface is found by name and made by its factory, hidden and
 // with the flags its kind starts with: the desktop, the dialogs, the level list box, the
-// buttons, the value chooser and the slider.
+// buttons, the value chooser, the slider and the memo.
 #include "game/ui/UiClasses.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,8 @@ const ShellClass kShells[] = {
     {"CBtnChooseScroll", "CButton", kFocusable},
     {"CSlider", "CSliderCtrl", kFocusable},
     {"CStaticText", "CWnd", 0},
+    {"CMemoField", "CWnd", kFocusable},
+    {"CMemo", "CMemoField", kFocusable},
 };
 
 class UiClassesTest : public ::testing::TestWithParam<ShellClass> {
