@@ -38,26 +38,30 @@ bool Holds(const CListItem* line, int position) {
 }  // namespace
 
 // Widths summed byte by byte as the device sums a text, so that a run measured here equals the
-// device's measure of it, and the wrapping looks each glyph up once.
+// device's measure of it, and the wrapping looks each glyph up once. A byte is measured when
+// first met: measuring asks an outline font to rasterise the glyph.
 class CMemoField::CCharWidths {
 public:
-    CCharWidths(CRenderDevice* device, CFont* font, float scale, float spacing) {
-        for (int c = 0; c < 256; ++c) {
-            const char byte = static_cast<char>(c);
-            m_fWidths[c] = device && font ? device->GetTextWidth(&byte, 1, font, scale, spacing) : 0.0f;
-            m_bGrowing = m_bGrowing && !(m_fWidths[c] < 0.0f);
-        }
-    }
+    CCharWidths(CRenderDevice* device, CFont* font, float scale, float spacing)
+        : m_pDevice(device), m_pFont(font), m_fScale(scale), m_fSpacing(spacing) {}
 
-    float Of(char c) const { return m_fWidths[static_cast<unsigned char>(c)]; }
-    float Add(float width, const char* text, int length) const {
+    float Of(char c) {
+        const auto index = static_cast<unsigned char>(c);
+        if (!m_bKnown[index]) {
+            m_fWidths[index] = m_pDevice && m_pFont ? m_pDevice->GetTextWidth(&c, 1, m_pFont, m_fScale, m_fSpacing) : 0.0f;
+            m_bKnown[index] = true;
+            m_bGrowing = m_bGrowing && !(m_fWidths[index] < 0.0f);
+        }
+        return m_fWidths[index];
+    }
+    float Add(float width, const char* text, int length) {
         for (int i = 0; i < length; ++i)
             width += Of(text[i]);
         return width;
     }
-    // Whether the run's width stays below the limit. While no width is negative a sum only
-    // grows, so the count stops at the first character that reaches the limit.
-    bool Below(const char* text, int length, float limit) const {
+    // Whether the run's width stays below the limit. While no width met is negative a sum
+    // only grows, so the count stops at the first character that reaches the limit.
+    bool Below(const char* text, int length, float limit) {
         float width = 0.0f;
         for (int i = 0; i < length; ++i) {
             width += Of(text[i]);
@@ -67,7 +71,7 @@ public:
         return width < limit;
     }
     // The length of the run's longest beginning whose width stays below the limit.
-    int FittingLength(const char* text, int length, float limit) const {
+    int FittingLength(const char* text, int length, float limit) {
         int fitting = 0;
         float width = 0.0f;
         for (int i = 0; i < length; ++i) {
@@ -81,7 +85,12 @@ public:
     }
 
 private:
-    float m_fWidths[256];
+    CRenderDevice* m_pDevice;
+    CFont* m_pFont;
+    float m_fScale;
+    float m_fSpacing;
+    float m_fWidths[256] = {};
+    bool m_bKnown[256] = {};
     bool m_bGrowing = true;
 };
 
@@ -167,7 +176,7 @@ void CMemoField::AddLine(int start, int end) {
     m_Lines.Append(line);
 }
 
-void CMemoField::LayoutParagraph(const CCharWidths& widths, float limit, int begin, int end) {
+void CMemoField::LayoutParagraph(CCharWidths& widths, float limit, int begin, int end) {
     const char* text = m_sText.GetText();
     const float space = widths.Of(' ');
     // Every pass makes one line and moves `begin` on by at least one character.
@@ -223,7 +232,7 @@ void CMemoField::Layout() {
     if (length == 0)
         return;
 
-    const CCharWidths widths(m_pRenderDevice, m_pFont ? m_pFont->GetFont() : nullptr, m_fTextScaleX, m_fCharSpacing);
+    CCharWidths widths(m_pRenderDevice, m_pFont ? m_pFont->GetFont() : nullptr, m_fTextScaleX, m_fCharSpacing);
     const float limit = static_cast<float>(SaturatingTruncate(m_rcScreen.right - m_rcScreen.left));
     // The empty paragraph after a closing newline is the empty last line added below.
     for (int begin = 0; begin < length;) {

@@ -102,5 +102,5 @@ private:
     int NearestColumn(const CDynString& line, char end, double target, double origin, bool wholePixels) const;
     void AddLine(int start, int end);
     // One paragraph, from `begin` to `end` (the newline or the text's end), into lines.
-    void LayoutParagraph(const CCharWidths& widths, float limit, int begin, int end);
+    void LayoutParagraph(CCharWidths& widths, float limit, int begin, int end);
 };
