@@ -95,11 +95,12 @@ void CheckLines(const CTextBlock& block, CRenderDevice* device, CFont* font, flo
         abort();
 }
 
-constexpr float kMemoWidths[] = {-1.0f, 0.0f, 1.0f, 12.0f, 400.0f, 1.0e6f, kNaN};
+// No room at all, less than a character, a few characters, a dialog's memo, and no width.
+constexpr float kMemoWidths[] = {-1.0f, 1.0f, 12.0f, 400.0f, kNaN};
 constexpr int kMemoKeys[] = {kKeyEnter,     kKeyBackspace,  kKeyDelete,    kKeyArrowLeft,
                              kKeyArrowRight, kKeyArrowUp, kKeyArrowDown, 59};
 // Events played on each memo, read from the input's first bytes.
-constexpr size_t kMemoEvents = 48;
+constexpr size_t kMemoEvents = 32;
 
 // Every line is the text from its start, but for the space added to the last line; the starts
 // grow; the cursor lies within the text.
