@@ -59,13 +59,21 @@ std::string Description() {
     return text;
 }
 
-// The level property dialog's memo, editable, as start-up configured it.
-CMemo* LevelPropertyMemo(benchmark::State& state, CGame& game) {
-    auto* memo = ChildOf<CMemo>(game.m_pLevelProperty, CDlgWithMemo::kMemoID);
-    if (!memo)
-        state.SkipWithError("the level property dialog has no memo");
-    return memo;
-}
+// The game started and its level property dialog's memo, editable as start-up configured it;
+// no memo, with the benchmark skipped, when either is missing.
+struct StartedMemo {
+    explicit StartedMemo(benchmark::State& state) {
+        if (!StartGame(state, root, driver))
+            return;
+        memo = ChildOf<CMemo>(driver.Game()->m_pLevelProperty, CDlgWithMemo::kMemoID);
+        if (!memo)
+            state.SkipWithError("the level property dialog has no memo");
+    }
+
+    GameRoot root;
+    GameDriver driver;
+    CMemo* memo = nullptr;
+};
 
 void BM_InterfaceFrameWithExperimentList(benchmark::State& state) {
     GameRoot root;
@@ -104,11 +112,8 @@ BENCHMARK(BM_InterfaceFrameWithExperimentList)
     ->UseRealTime();
 
 void BM_MemoLayoutOfADescription(benchmark::State& state) {
-    GameRoot root;
-    GameDriver driver;
-    if (!StartGame(state, root, driver))
-        return;
-    CMemo* memo = LevelPropertyMemo(state, *driver.Game());
+    StartedMemo started(state);
+    CMemo* memo = started.memo;
     if (!memo)
         return;
     const std::string text = Description();
@@ -124,11 +129,8 @@ BENCHMARK(BM_MemoLayoutOfADescription)->Unit(benchmark::kMicrosecond);
 
 // As the input device delivers it: the key press, then its character.
 void BM_MemoTypingInTheMiddleOfADescription(benchmark::State& state) {
-    GameRoot root;
-    GameDriver driver;
-    if (!StartGame(state, root, driver))
-        return;
-    CMemo* memo = LevelPropertyMemo(state, *driver.Game());
+    StartedMemo started(state);
+    CMemo* memo = started.memo;
     if (!memo)
         return;
     const std::string text = Description();
