@@ -11,8 +11,8 @@ class CMemo : public CMemoField {
 
 public:
     // Key presses: ENTER, BACKSPACE and DELETE edit while editable, the arrows move the cursor,
-    // and the view follows the cursor by one line. Characters from code 1 are typed in while
-    // editable.
+    // and the view follows the cursor by one line. Characters of codes 1 to 255 (a byte) are
+    // typed in while editable.
     void OnKey(CInputEvent* event) override;
     // The box, the visible lines, the cursor while focused in the first quarter second of every
     // half second of the application's timer, then the children; 0 and nothing drawn without
