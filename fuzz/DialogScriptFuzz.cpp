@@ -3,7 +3,8 @@
 // and the tree survives scaling, drawing for the game (captions through its string table, the
 // lists' rows and the choosers' items on whatever rectangles the script gives, with the arrows
 // the choosers make themselves), the mouse and keys routed at it, the held buttons' timers,
-// showing, the focus walk, hiding and deletion.
+// showing, the focus walk, hiding and deletion; a memo holds the script's text as its own,
+// wrapped and edited on whatever rectangle the script gives.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
 #include "game/ui/BtnChoose.h"
+#include "game/ui/MemoField.h"
 #include "game/ui/UiClasses.h"
 #include "tests/support/GuiTestGame.h"
 #include "tools/render/RecordingRenderDevice.h"
@@ -106,6 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             list->SelectFirst();
             list->Scroll(1);
             list->EnsureSelectionVisible();
+        }
+        if (auto* memo = dynamic_cast<CMemoField*>(window)) {
+            memo->SetRenderDevice(&fuzz.device);
+            memo->SetEditable(1);
+            memo->SetText(input.c_str());
         }
     }
     root.SetGameRecursive(&fuzz.game);

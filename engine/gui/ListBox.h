@@ -21,7 +21,10 @@ struct CListItem {
 // The nodes hold owned items: the pooled list keeps only trivially copyable payloads.
 class CItemList : public CPooledList<CListItem*> {
 public:
+    // The list box's block sizes.
     CItemList();
+    // One block of `initialNodes` nodes now; later blocks of `nodesPerBlock` nodes.
+    CItemList(int initialNodes, int nodesPerBlock) : CPooledList(initialNodes, nodesPerBlock) {}
     ~CItemList() { DeleteAll(); }
     // Deletes every item and frees every block of nodes.
     void DeleteAll();

@@ -18,6 +18,10 @@ constexpr float kRepeat = 32.0f;
 
 }  // namespace
 
+CBoxFrameTextures BoxFrameTextures(const CWidgetResources& resources) {
+    return {resources.Texture(0), resources.Texture(1), resources.Texture(2)};
+}
+
 void DrawBoxFrame(const CGuiPainter& painter, const CWnd& window, const CBoxFrameTextures& textures) {
     painter.Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
     painter.AlphaFromVertexColour(true);

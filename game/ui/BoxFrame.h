@@ -3,6 +3,9 @@
 // around its base rectangle reaching 3 pixels beside it and 23 above and below.
 #pragma once
 
+#include "game/app/GraphicsNames.h"
+#include "game/ui/WidgetResources.h"
+
 class CGuiPainter;
 class CTexture2D;
 class CWnd;
@@ -13,6 +16,17 @@ struct CBoxFrameTextures {
     CTexture2D* edgeH;
     CTexture2D* edgeV;
 };
+
+// The pieces' names in the interface's graphics, in the order above, to begin a widget's
+// resource table with.
+inline constexpr CWidgetTexture kBoxFrameTextureNames[] = {
+    {EGfxScript::kInterface, kBoxCornersName},
+    {EGfxScript::kInterface, kBoxEdgeHName},
+    {EGfxScript::kInterface, kBoxEdgeVName},
+};
+
+// The pieces of resources whose table begins with kBoxFrameTextureNames.
+CBoxFrameTextures BoxFrameTextures(const CWidgetResources& resources);
 
 // Leaves blending on (source alpha, inverse source alpha) with the edge texture last drawn; a
 // missing piece is left out.

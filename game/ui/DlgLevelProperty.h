@@ -1,21 +1,12 @@
-// The dialog that shows and edits an experiment's name and description. The text settings
-// wait for the memo widget they will pass on to.
+// The dialog that shows and edits an experiment's description in its memo (child 2); its text
+// and text settings go to that memo.
 #pragma once
 
-#include "game/ui/DlgSkinWood.h"
+#include "game/ui/DlgWithMemo.h"
 
-class CGfx;
-class CRenderDevice;
-
-class CDlgLevelProperty : public CDlgSkinWood {
+class CDlgLevelProperty : public CDlgWithMemo {
     DECLARE_RUNTIME_CLASS(CDlgLevelProperty)
 
 public:
     CDlgLevelProperty() { MakeGameDialog(); }
-
-    void SetFont(CGfx* /*font*/) {}
-    void SetRenderDevice(CRenderDevice* /*device*/) {}
-    void SetLineHeight(int /*height*/) {}
-    void SetTextStyle(float /*scaleX*/, float /*scaleY*/, float /*characterSpacing*/) {}
-    void SetEditable(int /*editable*/) {}
 };

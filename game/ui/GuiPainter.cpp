@@ -55,14 +55,19 @@ void CGuiPainter::TextStretched(const char* text, float x, float y, float scaleX
     DrawScreenText(text, x * m_fScaleX, y * m_fScaleY, scaleX * m_fScaleX, scaleY * m_fScaleY, colour, font, glyphs);
 }
 
+void CGuiPainter::ScreenTextSpaced(const char* text, float x, float y, float scaleX, float scaleY, float spacing,
+                                   uint32_t colour, CFont* font, CTexture2D* glyphs) const {
+    DrawScreenText(text, x, y, scaleX, scaleY, colour, font, glyphs, spacing);
+}
+
 void CGuiPainter::DrawScreenText(const char* text, float x, float y, float scaleX, float scaleY, uint32_t colour,
-                                 CFont* font, CTexture2D* glyphs) const {
+                                 CFont* font, CTexture2D* glyphs, float spacing) const {
     if (!text || !font || !glyphs)
         return;
     m_pDevice->SetTexture(0, glyphs);
     const CVector3 at(x, y, kDepth);
     m_pDevice->DrawText2D(&at, text, static_cast<int>(strlen(text)), font, static_cast<int>(glyphs->GetWidth()),
-                          static_cast<int>(glyphs->GetHeight()), colour, scaleX, scaleY, 0.0f);
+                          static_cast<int>(glyphs->GetHeight()), colour, scaleX, scaleY, spacing);
 }
 
 void CGuiPainter::ScreenTexturedQuad(CTexture2D* texture, float x, float y, float width, float height, float leftU,

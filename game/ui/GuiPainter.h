@@ -39,6 +39,10 @@ public:
     // A text scaled apart along x and y, placed in reference pixels.
     void TextStretched(const char* text, float x, float y, float scaleX, float scaleY, uint32_t colour, CFont* font,
                        CTexture2D* glyphs) const;
+    // A text placed in screen pixels at scales already in screen units, with a character
+    // spacing in font units.
+    void ScreenTextSpaced(const char* text, float x, float y, float scaleX, float scaleY, float spacing,
+                          uint32_t colour, CFont* font, CTexture2D* glyphs) const;
     // A textured quad placed in screen pixels; nothing without the texture.
     void ScreenTexturedQuad(CTexture2D* texture, float x, float y, float width, float height, float leftU, float topV,
                             float rightU, float bottomV, uint32_t colour = kWhite) const;
@@ -58,7 +62,7 @@ public:
 private:
     // The text at its final place and scales in screen pixels.
     void DrawScreenText(const char* text, float x, float y, float scaleX, float scaleY, uint32_t colour, CFont* font,
-                        CTexture2D* glyphs) const;
+                        CTexture2D* glyphs, float spacing = 0.0f) const;
 
     CRenderDevice* m_pDevice;
     float m_fScaleX = 1.0f;

@@ -4,20 +4,13 @@
 
 #include "engine/core/SaturatingCast.h"
 #include "engine/graphics/RenderCodes.h"
-#include "game/app/GraphicsNames.h"
 #include "game/ui/BoxFrame.h"
 #include "game/ui/GuiPainter.h"
 #include "game/ui/WidgetResources.h"
 
 namespace {
 
-enum EBoxTexture { kCorners, kEdgeH, kEdgeV };
-constexpr CWidgetTexture kBoxTextures[] = {
-    {EGfxScript::kInterface, kBoxCornersName},
-    {EGfxScript::kInterface, kBoxEdgeHName},
-    {EGfxScript::kInterface, kBoxEdgeVName},
-};
-CWidgetResources s_resources(kBoxTextures);
+CWidgetResources s_resources(kBoxFrameTextureNames);
 
 constexpr float kRowHeight = 16.0f;
 constexpr uint32_t kSelectionColour = 0xFF679ABA;
@@ -44,8 +37,7 @@ int CListBoxLevelChoose::Draw(CBaseGame* game) {
     if (!s_resources.Prepare(game))
         return 0;
     const CGuiPainter painter(s_resources.Device(), game);
-    DrawBoxFrame(painter, *this,
-                 {s_resources.Texture(kCorners), s_resources.Texture(kEdgeH), s_resources.Texture(kEdgeV)});
+    DrawBoxFrame(painter, *this, BoxFrameTextures(s_resources));
     painter.BlendOff();
     painter.NoTexture();
     return DrawItems(game);

@@ -18,6 +18,8 @@
 #include "game/ui/DlgStartLevel.h"
 #include "game/ui/EditSkinWood.h"
 #include "game/ui/ListBoxLevelChoose.h"
+#include "game/ui/Memo.h"
+#include "game/ui/MemoField.h"
 #include "game/ui/Slider.h"
 #include "game/ui/StaticText.h"
 #include "game/ui/WndDesktop.h"
@@ -46,5 +48,7 @@ IMPLEMENT_RUNTIME_CLASS(CSlider, CSliderCtrl)
 IMPLEMENT_RUNTIME_CLASS(CEditSkinWood, CEdit)
 IMPLEMENT_RUNTIME_CLASS(CEditNumber, CEditSkinWood)
 IMPLEMENT_RUNTIME_CLASS(CEditString, CEditSkinWood)
+IMPLEMENT_RUNTIME_CLASS(CMemoField, CWnd)
+IMPLEMENT_RUNTIME_CLASS(CMemo, CMemoField)
 
 void RegisterUiClasses() {}

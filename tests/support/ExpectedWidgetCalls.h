@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "engine/graphics/RenderCodes.h"
+#include "engine/gui/Wnd.h"
+#include "game/app/GraphicsNames.h"
 
 class ExpectedWidgetCalls {
 public:
     static constexpr uint32_t kWhite = 0xFFFFFFFF;
+    static constexpr uint32_t kShade = 0x80000000;
+    // The stage-0 alpha arguments: the vertex colour, the texture.
+    static constexpr uint32_t kAlphaFromDiffuse = 0;
+    static constexpr uint32_t kAlphaFromTexture = 2;
 
     ExpectedWidgetCalls(float scaleX, float scaleY) : m_fScaleX(scaleX), m_fScaleY(scaleY) {}
 
@@ -58,6 +64,45 @@ public:
                  static_cast<double>(x * m_fScaleX), static_cast<double>(y * m_fScaleY),
                  static_cast<double>(scaleX * m_fScaleX), static_cast<double>(scaleY * m_fScaleY));
         calls.push_back(line);
+    }
+
+    // The same placed and scaled in screen pixels.
+    void ScreenText(const char* glyphs, const char* text, uint32_t colour, float x, float y, float scaleX,
+                    float scaleY) {
+        Texture(glyphs);
+        char line[512];
+        snprintf(line, sizeof line, "DrawText2D %s 0x%08x at %g %g scale %g %g", text, colour,
+                 static_cast<double>(x), static_cast<double>(y), static_cast<double>(scaleX),
+                 static_cast<double>(scaleY));
+        calls.push_back(line);
+    }
+
+    // The dark box with the rounded frame that lists and memos sit in, for a window whose
+    // screen rectangle is its base rectangle times the scale: the shade 2 reference pixels
+    // beyond the screen rectangle, then the corners and edges around the base rectangle.
+    void BoxFrame(const CWndRect& base) {
+        const float sx = m_fScaleX;
+        const float sy = m_fScaleY;
+        AlphaBlend();
+        StageState(kStageAlphaArgument1, kAlphaFromDiffuse);
+        Texture("none");
+        ScreenQuad(nullptr, base.left * sx - 2 * sx, base.top * sy - 2 * sy, (base.right - base.left) * sx + 4 * sx,
+                   (base.bottom - base.top) * sy + 4 * sy, 0, 0, 1, 1, kShade);
+        StageState(kStageAlphaArgument1, kAlphaFromTexture);
+        const float w = base.right - base.left;
+        const float h = base.bottom - base.top;
+        const float l = base.left - 3;
+        const float t = base.top - 23;
+        const float r = base.right + 3;
+        const float b = base.bottom + 23;
+        Quad(kBoxCornersName, l, t, 16, 16, 0, 0, 0.5f, 0.5f);
+        Quad(kBoxCornersName, r - 16, t, 16, 16, 0.5f, 0, 1, 0.5f);
+        Quad(kBoxCornersName, l, b - 16, 16, 16, 0, 0.5f, 0.5f, 1);
+        Quad(kBoxCornersName, r - 16, b - 16, 16, 16, 0.5f, 0.5f, 1, 1);
+        Quad(kBoxEdgeHName, l + 16, t, w - 26, 16, 0, 0, (w - 32) / 32, 0.5f);
+        Quad(kBoxEdgeHName, l + 16, b - 16, w - 26, 16, 0, 0.5f, (w - 32) / 32, 1);
+        Quad(kBoxEdgeVName, l, t + 16, 16, h + 14, 0, 0, 0.5f, (h - 32) / 32);
+        Quad(kBoxEdgeVName, r - 16, t + 16, 16, h + 14, 0.5f, 0, 1, (h - 32) / 32);
     }
 
     // The calls drawing with that texture left out, each with the SetTexture before it, as a

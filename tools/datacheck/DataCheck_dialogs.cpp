@@ -75,7 +75,7 @@ void CRootCheck::CheckDialog(const CDialogLookup& dialog) {
         const char* className = FindValueText(*block, "Class");
         const std::string classText = className ? className : "";
         const CClass* type = CClass::FindClass(classText.c_str());
-        if (!IsWindowClass(type) && !IsOneOf(m_lookups.windowClassesToCome, classText)) {
+        if (!IsWindowClass(type)) {
             AskKey(shown, asker);
             m_problems.Add(place, "Class \"" + classText + "\" is no window class: the game drops the block");
             continue;

@@ -55,9 +55,6 @@ static_assert(std::size(kDialogChildren) == std::size(kDialogScripts), "children
 // A label, a button with a label and a dialog show the string table's text of their name.
 const char* const kNameShowingClasses[] = {"CDlg", "CStaticText", "CBtnMessageBox", "CBtnScroll"};
 
-// The memo field and the memo, named by the memo box's and the level property dialog's scripts.
-const char* const kWindowClassesToCome[] = {"CMemoField", "CMemo"};
-
 // Every row of the game's graphics lists, each with the handler it is found in.
 std::vector<CGraphicsNameLookup> GraphicsNames() {
     std::vector<CGraphicsNameLookup> rows;
@@ -139,7 +136,6 @@ const CGameLookups& GameLookups() {
         kElementScripts,
         kDialogs,
         kNameShowingClasses,
-        kWindowClassesToCome,
         sceneNodes,
         kSceneObjects,
         counterParents,

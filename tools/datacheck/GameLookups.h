@@ -79,9 +79,6 @@ struct CGameLookups {
     // button, a dialog's caption) and everything derived from them. The rest (a list, a
     // chooser, a field) show other texts or none.
     std::span<const char* const> nameShowingClasses;
-    // Classes the shipped scripts name that the game does not register yet: their blocks are
-    // dropped without a word until the work that builds them lands.
-    std::span<const char* const> windowClassesToCome;
     // Names found in the instance tree; each must occur exactly once.
     std::span<const char* const> sceneNodes;
     // Names of objects of the instance tree's nodes; each must occur exactly once.

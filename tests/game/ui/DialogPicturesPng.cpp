@@ -3,16 +3,19 @@
 // <folder>/<script>.png for each dialog script, the dialog shown alone over the start screen as
 // the game shows it, with its lists filled: the labs by the lab list, the experiments of the
 // editor's lab by the experiment list, the start-level list with the same experiments added
-// directly; the file dialog's name field and the level property dialog's fields hold text.
-// Then message boxes asked through the application: message-box-1.png to message-box-3.png
-// with one, two and three buttons, message-box-5-lines.png with a text of five lines. Then,
-// over the start screen, hover-hint.png holds a hint of two lines near the right
+// directly; the file dialog's name field holds text, the memo box a read-only text of 40
+// lines scrolled down three lines with its cursor shown, the level property dialog its fields
+// and a short editable description. Then message boxes asked through the application:
+// message-box-1.png to message-box-3.png with one, two and three buttons,
+// message-box-5-lines.png with a text of five lines. Then, over the start screen,
+// hover-hint.png holds a hint of two lines near the right
 // edge and message-list.png three messages, as the game's drawing will show them; then
 // widgets.png, the buttons, choosers, scroll arrows and sliders each drawn focused beside a copy
 // that is not, and a button the pointer holds down. With a size the game's window takes it
 // first. The game runs in the root itself.
 // Where start-up fails it writes nothing, prints the log's failing lines and exits 1.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +24,13 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Timer.h"
 #include "engine/graphics/Gfx.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/gui/AnswerFlags.h"
 #include "engine/gui/Dlg.h"
+#include "engine/gui/NotifyCodes.h"
+#include "engine/platform/InputDevice.h"
 #include "game/app/Game.h"
 #include "game/app/GameFiles.h"
 #include "game/files/WorldContent.h"
@@ -48,6 +54,7 @@
 #include "game/ui/EditSkinWood.h"
 #include "game/ui/HoverHint.h"
 #include "game/ui/ListBoxLevelChoose.h"
+#include "game/ui/MemoField.h"
 #include "game/ui/Slider.h"
 #include "game/ui/WndDesktop.h"
 #include "game/ui/MessageListView.h"
@@ -64,9 +71,15 @@ constexpr int kSettleFrames = 2;
 constexpr const char* kHintKey = "mo_button_clear";
 constexpr float kHintScale = 0.4f;
 constexpr const char* kMessageKeys[] = {"new_lab_created", "lab_saved", "lab_deleted"};
+constexpr int kMemoScrollDownID = 4;
+// The cursor shows in the first quarter of every half second of the game's timer; at most a
+// half second of frames brings it back.
+constexpr int kBlinkFrames = 25;
+constexpr double kBlinkPeriod = 0.5;
+constexpr double kBlinkShownBefore = 0.2;
 
 // What a dialog's lists show in its picture.
-enum class EContent { kNone, kLabs, kEditorLabs, kExperiments, kStartLevel, kNameField, kPropertyFields };
+enum class EContent { kNone, kLabs, kEditorLabs, kExperiments, kStartLevel, kNameField, kLongMemo, kProperties };
 // The edit fields' IDs in the file dialog and the level property dialog.
 constexpr int kFileNameFieldID = 10;
 constexpr int kTimeFieldID = 5;
@@ -83,11 +96,32 @@ void ListDialogs(CGame& game, DialogPicture (&pictures)[std::size(kDialogScripts
         {game.m_pOptionMenu, EContent::kNone},        {game.m_pCreditsMenu, EContent::kNone},
         {game.m_pChooseLevel, EContent::kExperiments}, {game.m_pLabChoose, EContent::kLabs},
         {game.m_pLabChooseEnhanced, EContent::kEditorLabs}, {game.m_pFileOpen, EContent::kNameField},
-        {game.m_pMemoBox, EContent::kNone},           {game.m_pLevelProperty, EContent::kPropertyFields},
+        {game.m_pMemoBox, EContent::kLongMemo},       {game.m_pLevelProperty, EContent::kProperties},
         {game.m_pLevelDone, EContent::kNone},         {game.m_pStartLevel, EContent::kStartLevel},
     };
     static_assert(std::size(all) == std::size(kDialogScripts), "a picture for every dialog");
     std::copy(std::begin(all), std::end(all), std::begin(pictures));
+}
+
+// "Line 1" to "Line 40" of a description, read-only, scrolled down three lines, the cursor
+// on the sixth line after its fourth character.
+void FillLongMemo(CDlgMemoBox* box) {
+    std::string text;
+    for (int i = 1; i <= 40; ++i)
+        text += (i > 1 ? "\n" : "") + std::string("Line ") + std::to_string(i) + " of a description";
+    box->SetText(text.c_str());
+    box->SetEditable(0);
+    CMemoField* memo = box->Memo();
+    if (!memo)
+        return;
+    const int keys[] = {kKeyArrowDown, kKeyArrowDown, kKeyArrowDown, kKeyArrowDown, kKeyArrowDown,
+                        kKeyArrowRight, kKeyArrowRight, kKeyArrowRight, kKeyArrowRight};
+    for (const int key : keys) {
+        CInputEvent event = {CInputDevice::kKeyDown, key};
+        memo->OnKey(&event);
+    }
+    for (int i = 0; i < 3; ++i)
+        box->OnNotify(kMemoScrollDownID, kNotifyClick);
 }
 
 void Fill(CGame& game, const DialogPicture& picture) {
@@ -104,6 +138,9 @@ void Fill(CGame& game, const DialogPicture& picture) {
     case EContent::kExperiments:
         controller->FillExperimentList();
         return;
+    case EContent::kLongMemo:
+        FillLongMemo(game.m_pMemoBox);
+        return;
     case EContent::kStartLevel:
         if (auto* list = ChildOf<CListBoxLevelChoose>(picture.dialog, kListID)) {
             list->Clear();
@@ -116,11 +153,12 @@ void Fill(CGame& game, const DialogPicture& picture) {
         if (auto* field = ChildOf<CEditString>(picture.dialog, kFileNameFieldID))
             field->SetText("Rolling ball \xC4");
         return;
-    case EContent::kPropertyFields:
+    case EContent::kProperties:
         if (auto* field = ChildOf<CEditNumber>(picture.dialog, kTimeFieldID))
             field->SetText("120");
         if (auto* field = ChildOf<CEditString>(picture.dialog, kLevelNameFieldID))
             field->SetText("Domino run");
+        game.m_pLevelProperty->SetText("A ball, a ramp and a candle.\nLight the candle with the ball.");
         return;
     }
 }
@@ -227,6 +265,16 @@ void DrawMessages(CGame& game) {
     game.m_pController->m_pMessageList->Draw(0, 16, 16, metrics);
 }
 
+// The memo focused, and frames run until its cursor is in the shown part of its blink.
+void ShowCursor(GameDriver& driver, CWnd* memo) {
+    CGame& game = *driver.Game();
+    if (!memo || !game.m_pTimer)
+        return;
+    g_pFocusWindow = memo;
+    for (int i = 0; i < kBlinkFrames && std::fmod(game.m_pTimer->GetElapsed(), kBlinkPeriod) >= kBlinkShownBefore; ++i)
+        driver.RunFrame();
+}
+
 // The game's frame, with the overlay drawn over it when there is one, written as a picture and
 // said so; false when it cannot be written.
 bool WritePicture(GameDriver& driver, const std::string& path, void (*overlay)(CGame&)) {
@@ -285,6 +333,8 @@ int main(int argc, char** argv) {
         picture.dialog->Show();
         picture.dialog->FocusFirst();
         driver.RunFrames(kSettleFrames);
+        if (picture.content == EContent::kLongMemo)
+            ShowCursor(driver, game.m_pMemoBox->Memo());
         if (!WritePicture(driver, (folder / (PictureName(kDialogScripts[i].path) + ".png")).string(), nullptr))
             result = 1;
         picture.dialog->Hide();

@@ -259,8 +259,6 @@ TEST_F(DialogsDrivenTest, StartUpMakesAChildForEveryChildBlockOfTheTenScripts) {
                              Game().m_pMemoBox,    Game().m_pLevelProperty,     Game().m_pLevelDone,
                              Game().m_pStartLevel};
     static_assert(std::size(dialogs) == std::size(kDialogScripts), "a dialog for every script");
-    // The memo is not registered yet: the game drops its blocks until it is.
-    const std::string toCome[] = {"CMemoField", "CMemo"};
     for (size_t i = 0; i < std::size(dialogs); ++i) {
         SCOPED_TRACE(kDialogScripts[i].path);
         ASSERT_NE(dialogs[i], nullptr);
@@ -269,8 +267,7 @@ TEST_F(DialogsDrivenTest, StartUpMakesAChildForEveryChildBlockOfTheTenScripts) {
         int childBlocks = 0;
         for (auto* node = blocks.m_pHead; node; node = node->m_pNext) {
             auto* block = static_cast<CValueScript*>(node->m_data);
-            const std::string className = block->GetString("Class", "").GetText();
-            if (node != blocks.m_pHead && std::find(std::begin(toCome), std::end(toCome), className) == std::end(toCome))
+            if (node != blocks.m_pHead)
                 ++childBlocks;
             delete block;
         }

@@ -14,19 +14,15 @@
 
 #include "engine/graphics/RenderCodes.h"
 #include "game/app/GraphicsNames.h"
+#include "tests/support/ExpectedWidgetCalls.h"
 #include "tests/support/GuiTestGame.h"
 #include "tests/support/WidgetDrawing.h"
 
 namespace {
 
 constexpr CListBox::Position kNoItem = {nullptr, nullptr};
-constexpr uint32_t kShade = 0x80000000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBar = 0xFF679ABA;
 constexpr uint32_t kTextColour = 0xFFD1ECE2;
-// The stage-0 alpha arguments: the vertex colour, the texture.
-constexpr uint32_t kFromDiffuse = 0;
-constexpr uint32_t kFromTexture = 2;
 
 std::string QuadLine(float x, float y, float w, float h, uint32_t colour, float u0, float v0, float u1, float v1) {
     char line[256];
@@ -40,45 +36,13 @@ std::string StateLine(uint32_t state, uint32_t value) {
     return "SetRenderState " + std::to_string(state) + " " + std::to_string(value);
 }
 
-std::string StageLine(uint32_t state, uint32_t value) {
-    return "SetTextureStageState 0 " + std::to_string(state) + " " + std::to_string(value);
-}
-
-// The box as the list and the memo draw it, for a base rectangle at a GUI scale: the shade
-// around the screen rectangle, then the frame's pieces; then blending off and no texture.
+// The box, then blending off and no texture.
 std::vector<std::string> BoxCalls(const CWndRect& base, float sx, float sy) {
-    std::vector<std::string> calls = {
-        StateLine(kRenderAlphaBlendEnable, 1),
-        StateLine(kRenderSourceBlend, kBlendSourceAlpha),
-        StateLine(kRenderDestinationBlend, kBlendInverseSourceAlpha),
-        StageLine(kStageAlphaArgument1, kFromDiffuse),
-        "SetTexture 0 none",
-        QuadLine(base.left * sx - 2 * sx, base.top * sy - 2 * sy, (base.right - base.left) * sx + 4 * sx,
-                 (base.bottom - base.top) * sy + 4 * sy, kShade, 0, 0, 1, 1),
-        StageLine(kStageAlphaArgument1, kFromTexture),
-    };
-    const float w = base.right - base.left;
-    const float h = base.bottom - base.top;
-    const float l = base.left - 3;
-    const float t = base.top - 23;
-    const float r = base.right + 3;
-    const float b = base.bottom + 23;
-    auto piece = [&](const char* texture, float x, float y, float pw, float ph, float u0, float v0, float u1,
-                     float v1) {
-        calls.push_back(std::string("SetTexture 0 ") + texture);
-        calls.push_back(QuadLine(x * sx, y * sy, pw * sx, ph * sy, kWhite, u0, v0, u1, v1));
-    };
-    piece(kBoxCornersName, l, t, 16, 16, 0, 0, 0.5f, 0.5f);
-    piece(kBoxCornersName, r - 16, t, 16, 16, 0.5f, 0, 1, 0.5f);
-    piece(kBoxCornersName, l, b - 16, 16, 16, 0, 0.5f, 0.5f, 1);
-    piece(kBoxCornersName, r - 16, b - 16, 16, 16, 0.5f, 0.5f, 1, 1);
-    piece(kBoxEdgeHName, l + 16, t, w - 26, 16, 0, 0, (w - 32) / 32, 0.5f);
-    piece(kBoxEdgeHName, l + 16, b - 16, w - 26, 16, 0, 0.5f, (w - 32) / 32, 1);
-    piece(kBoxEdgeVName, l, t + 16, 16, h + 14, 0, 0, 0.5f, (h - 32) / 32);
-    piece(kBoxEdgeVName, r - 16, t + 16, 16, h + 14, 0.5f, 0, 1, (h - 32) / 32);
-    calls.push_back(StateLine(kRenderAlphaBlendEnable, 0));
-    calls.push_back("SetTexture 0 none");
-    return calls;
+    ExpectedWidgetCalls expected(sx, sy);
+    expected.BoxFrame(base);
+    expected.BlendOff();
+    expected.Texture("none");
+    return expected.calls;
 }
 
 // One row: the bar when selected, then the text in the menu font from the row's corner.

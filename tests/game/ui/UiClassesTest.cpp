@@ -1,6 +1,6 @@
 // Every class of the game's interface is found by name and made by its factory, hidden and
 // with the flags its kind starts with: the desktop, the dialogs, the level list box, the
-// buttons, the value chooser, the slider and the edit fields.
+// buttons, the value chooser, the slider, the edit fields and the memo.
 #include "game/ui/UiClasses.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +55,8 @@ const ShellClass kShells[] = {
     {"CEditSkinWood", "CEdit", kFocusable},
     {"CEditNumber", "CEditSkinWood", kFocusable},
     {"CEditString", "CEditSkinWood", kFocusable},
+    {"CMemoField", "CWnd", kFocusable},
+    {"CMemo", "CMemoField", kFocusable},
 };
 
 class UiClassesTest : public ::testing::TestWithParam<ShellClass> {
