@@ -51,10 +51,6 @@ constexpr int kPolylinePoints = 8;
 const CVector3 kTargetLineStart(0.0f, 0.0f, 0.0f);
 const CVector3 kTargetLineEnd(-1.0f, 0.0f, 0.0f);
 
-// The start screen looks at the desk from in front.
-const CVector3 kStartScreenEye(0.0f, 0.0f, -6.8f);
-const CVector3 kStartScreenTarget(0.0f, 0.0f, 0.0f);
-
 // The element counter's node moves faster than the others.
 constexpr char kElementCountParent[] = "mo_element_count";
 constexpr float kElementCountVelocity = 10.0f;
@@ -339,25 +335,6 @@ void RODAGame::CreateMessageList() {
                           : new CMessageListView(nullptr, nullptr, nullptr, kMessageCount, kMessageSeconds, nullptr);
 }
 
-void RODAGame::StartScreen() {
-    m_bStartScreen = 1;
-    if (m_pMOMenu) {
-        m_pMOMenu->SetVisible(1);
-        m_pMOMenu->m_bHold = 0;
-    }
-    if (m_pMOGame) {
-        m_pMOGame->SetVisible(0);
-        m_pMOGame->m_bHold = 1;
-    }
-    PlaceScene();
-    CCamera* camera = m_pGame ? m_pGame->m_pCamera : nullptr;
-    if (camera) {
-        camera->SetEye(kStartScreenEye);
-        camera->SetTarget(kStartScreenTarget);
-        camera->Apply(m_pGame->m_pRenderDevice);
-    }
-}
-
 // The element types' reactions to touch belong here; without one, every touching pair is
 // physical.
 int RODAGame::OnContact(PhysicsContactInfo* /*contact*/) {
@@ -406,8 +383,6 @@ void RODAGame::UpdateElementBars() {
 }
 
 // The game's flow fills these.
-void RODAGame::Step() {}
-
 void RODAGame::Update(double /*dt*/) {}
 
 void RODAGame::PrepareLevelBar() {}

@@ -78,8 +78,12 @@ public:
     // and "Nail" tags of its head's template; 0 when the template, the head or a tag is missing.
     void InitHammerReach();
 
-    // The per-step and per-frame work and the drawing passes; the game's flow fills them.
+    // The fixed step, once per sub-step of the application with its step time: nothing while
+    // paused; the start screen's sheets, best score and props, or the game's element pass,
+    // signal lamp, counters and camera; while the run goes two physics half-steps and what
+    // they did read back; on the start screen one physics step.
     void Step();
+    // The per-frame work and the drawing passes; the game's flow fills them.
     void Update(double dt);
     void PrepareLevelBar();
     void DrawScene();
@@ -349,4 +353,12 @@ private:
     void LogMissing(const char* what, const char* name);
     // The context menu's buttons on a ring of the menu's VALF, the menu hidden.
     void LayOutContextMenu();
+    // The desk's props turned at random about z, some of them half a turn more.
+    void TurnDeskProps();
+    // The parts of the fixed step: the start screen's sheets and best score, and on the game's
+    // board the signal lamp, the score counters and the camera's zoom.
+    void StepStartScreen(double dt);
+    void StepSignalLamp(double dt);
+    void StepCounters(double dt);
+    void StepCamera();
 };

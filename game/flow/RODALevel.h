@@ -126,6 +126,10 @@ public:
     // puts the experiment back as it was at the start; in game mode the editor's markers are
     // hidden either way.
     void StartStop();
+    // Once per fixed step, also while stopped: what the elements do by themselves.
+    void UpdateElements();
+    // Once per fixed step while running, after the physics: what the bodies did, read back.
+    void UpdateByType();
     // The goals counted, the per-element looks made their own, the run's counters cleared and
     // the controller's physics world built.
     void PrepareRun();

@@ -1,5 +1,6 @@
 #include "tests/support/GameFlowFixture.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/graphics/GfxHandler.h"
@@ -8,6 +9,7 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
+#include "tests/support/FixtureGameRoot.h"
 #include "tests/support/TestElements.h"
 #include "tools/render/RecordingRenderDevice.h"
 #include "winapi/base/TimerTestHooks.h"
@@ -23,6 +25,9 @@ void GameFlowTest::SetUp() {
 bool GameFlowTest::StartToControllerSetUp() {
     if (!StartWithGameObjects())
         return false;
+    // The settings name the career's lab, which the start screen reads, as both roots' labs
+    // scripts do.
+    snprintf(m_game->m_szLabNameGame, sizeof m_game->m_szLabNameGame, "%s", fixture::kLabNameGame);
     // The loading screen draws a frame only once its script is loaded.
     if (!m_game->m_pLoadingGfx->Init(m_game->m_pRenderDevice) ||
         !m_game->m_pLoadingGfx->LoadScript(kLoadingGfxScriptPath, nullptr))

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "game/files/ExperimentBody.h"
@@ -20,6 +21,9 @@ void ExperimentTest::SetUp() {
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(StartWithController());
+    // The start screen read the career's lab; each test builds its own in an empty one.
+    Controller().m_pLab->Clear();
+    memset(Controller().m_szLabHeader, 0, sizeof Controller().m_szLabHeader);
     // Shown as when an experiment is played, so that the scene's placement reaches the level.
     M3DOMObject* scene = Controller().m_pMOGame;
     ASSERT_NE(scene, nullptr);

@@ -127,10 +127,10 @@ TEST_P(RODAGameLabOnExitTest, SavesTheGameLabOnlyForASolvedExperiment) {
     ASSERT_TRUE(StartWithController());
     const std::string file = m_root.File(std::string(kGameLabFolder) + "/" + fixture::kLabNameGame + ".zql");
     const std::vector<unsigned char> shipped = ReadBytes(file);
-    // As the labs' settings name it.
-    snprintf(m_game->m_szLabNameGame, sizeof m_game->m_szLabNameGame, "%s", fixture::kLabNameGame);
     std::filesystem::create_directories(m_root.File(kGameLabFolder));
     RODAGame* controller = m_game->m_pController;
+    // The start screen read the shipped lab; the test's own record stands alone in it.
+    controller->m_pLab->Clear();
     std::string error;
     const std::string ball = "\t\ttmo_ball_test\n\t\t{\n\t\t\tPOSREL 0, 1, 0\n\t\t}\n";
     ASSERT_TRUE(AddExperimentRecords(ExperimentLabText("Falling ball", ball, false), controller->m_pLab, &error))
