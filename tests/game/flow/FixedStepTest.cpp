@@ -23,6 +23,7 @@
 #include "game/scene/FlipCounter.h"
 #include "game/ui/WndDesktop.h"
 #include "tests/game/flow/RunFixture.h"
+#include "tests/game/flow/FixedSteps.h"
 #include "tests/support/GameFlowFixture.h"
 #include "tests/support/TestElements.h"
 
@@ -30,7 +31,6 @@ namespace {
 
 using namespace test_elements;
 
-constexpr double kSubStep = 0.01;
 
 class FixedStepTest : public RunTest {
 protected:
@@ -44,16 +44,7 @@ protected:
         g_pFocusWindow = nullptr;
         RunTest::TearDown();
     }
-    void SubSteps(int count) {
-        for (int i = 0; i < count; ++i)
-            m_game->FixedStep(kSubStep);
-    }
-    static unsigned Shown(const CFlipCounter* counter) {
-        unsigned value = 0;
-        for (int i = 0; i < counter->m_nCount; ++i)
-            value = value * 10 + static_cast<unsigned>(counter->m_pParent->GetChild(i)->m_nValN);
-        return value;
-    }
+    void SubSteps(int count) { RunSubSteps(m_game.get(), count); }
     // A ball above a plank, started.
     CPhysicsBody* StartBallOverPlank() {
         SetTemplateValue(kBall, 1.0f);
@@ -83,7 +74,7 @@ TEST_F(FixedStepTest, ARunStepsThePhysicsInTwoHalves) {
     ball = StartBallOverPlank();
     ASSERT_NE(ball, nullptr);
     for (int i = 0; i < 2 * kSubSteps; ++i)
-        PhysicsWorld().Step(kSubStep * 0.5);
+        PhysicsWorld().Step(kFixedSubStep * 0.5);
     CVector3 alone;
     ball->GetPosition(&alone);
     EXPECT_LT(alone.y, 0.9f) << "it fell";
@@ -105,7 +96,7 @@ TEST_F(FixedStepTest, TheStartScreenStepsThePhysicsWhole) {
     Level().StartStop();
     ball = StartBallOverPlank();
     for (int i = 0; i < 30; ++i)
-        PhysicsWorld().Step(kSubStep);
+        PhysicsWorld().Step(kFixedSubStep);
     CVector3 alone;
     ball->GetPosition(&alone);
     EXPECT_TRUE(SameBits(stepped, alone)) << stepped.y << " against " << alone.y;
@@ -131,23 +122,23 @@ TEST_F(FixedStepTest, TheCountersRollToTheirModesValues) {
 
     c.m_bModeGame = 0;
     SubSteps(600);
-    EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kExperimentScore]), 12u) << "the whole seconds left";
-    EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kElementCount]), 42u) << "50 less the placed";
-    EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kExperimentBonus]), 0u);
-    EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kScore]), 0u);
+    EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kExperimentScore]), 12u) << "the whole seconds left";
+    EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kElementCount]), 42u) << "50 less the placed";
+    EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kExperimentBonus]), 0u);
+    EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kScore]), 0u);
 
     c.m_bModeGame = 1;
     c.m_nElementsPlaced = 3;
     SubSteps(600);
-    EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kExperimentBonus]), 7u);
-    EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kScore]), 31u);
-    EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kElementCount]), 42u) << "stands in game mode";
+    EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kExperimentBonus]), 7u);
+    EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kScore]), 31u);
+    EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kElementCount]), 42u) << "stands in game mode";
 
     // Paused, nothing rolls.
     m_game->m_bPaused = 1;
     c.m_nScore = 5;
     SubSteps(600);
-    EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kScore]), 31u);
+    EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kScore]), 31u);
     m_game->m_bPaused = 0;
 }
 
@@ -158,8 +149,8 @@ TEST_F(FixedStepTest, ACounterBelowZeroShowsZero) {
     c.m_bModeGame = 0;
     c.m_nElementsPlaced = 60;
     SubSteps(600);
-    EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kExperimentScore]), 0u);
-    EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kElementCount]), 0u);
+    EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kExperimentScore]), 0u);
+    EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kElementCount]), 0u);
 }
 
 class CameraZoomTest : public FixedStepTest {

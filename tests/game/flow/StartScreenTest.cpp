@@ -24,12 +24,12 @@
 #include "game/scene/FlipCounter.h"
 #include "game/ui/DlgOptionMenu.h"
 #include "game/ui/WndDesktop.h"
+#include "tests/game/flow/FixedSteps.h"
 #include "tests/support/GameFlowFixture.h"
 
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr double kSubStep = 0.01;
 
 class StartScreenTest : public GameFlowTest {
 protected:
@@ -49,18 +49,7 @@ protected:
 
     M3DOMObject* Clipboard() const { return Node(kClipboardNode); }
     std::vector<M3DOMObject*> Sheets() const { return ChildrenOf(Node(kStartMenuNode)); }
-    // Sub-steps of the application's fixed step.
-    void SubSteps(int count) {
-        for (int i = 0; i < count; ++i)
-            m_game->FixedStep(kSubStep);
-    }
-    // The value the counter's rollers stand on, the units on the last.
-    static unsigned Shown(const CFlipCounter* counter) {
-        unsigned value = 0;
-        for (int i = 0; i < counter->m_nCount; ++i)
-            value = value * 10 + static_cast<unsigned>(counter->m_pParent->GetChild(i)->m_nValN);
-        return value;
-    }
+    void SubSteps(int count) { RunSubSteps(m_game.get(), count); }
     // The board of a game under way, with everything the start screen resets set otherwise.
     void PlayOnTheBoard() {
         RODAGame& c = Controller();
@@ -115,7 +104,7 @@ TEST_F(StartScreenTest, EnteredFromTheBoardShowsTheDeskAndResetsThePlay) {
         EXPECT_EQ(camera->m_vPosition.y, 0.0f);
         EXPECT_EQ(camera->m_vPosition.z, -6.8f);
         EXPECT_EQ(camera->m_vTarget.z, 0.0f);
-        EXPECT_EQ(Shown(c.m_pCounters[RODAGame::kHighScore]), 0u) << "the best score rolls in from 0";
+        EXPECT_EQ(ShownOn(c.m_pCounters[RODAGame::kHighScore]), 0u) << "the best score rolls in from 0";
         EXPECT_NE(c.m_pLab->GetCount(), 0) << "the game's lab read again";
         EXPECT_NE(c.m_pLab->m_nBestScore, 654321u) << "the best score as the lab file holds it";
     }
@@ -237,7 +226,7 @@ TEST_F(StartScreenTest, TheHoveredSheetLightsUpWhileTheGameHasTheFocus) {
 TEST_F(StartScreenTest, TheBestScoreRollsIn) {
     Controller().m_pLab->m_nBestScore = 21;
     SubSteps(300);
-    EXPECT_EQ(Shown(Controller().m_pCounters[RODAGame::kHighScore]), 21u);
+    EXPECT_EQ(ShownOn(Controller().m_pCounters[RODAGame::kHighScore]), 21u);
 }
 
 // Paused, the step does nothing: the clipboard stays where the transform pass put it and the
@@ -249,7 +238,7 @@ TEST_F(StartScreenTest, PausedNothingMoves) {
     Controller().m_pLab->m_nBestScore = 21;
     SubSteps(50);
     EXPECT_EQ(Sheets()[0]->m_vPos.y, sheetY);
-    EXPECT_EQ(Shown(Controller().m_pCounters[RODAGame::kHighScore]), 0u);
+    EXPECT_EQ(ShownOn(Controller().m_pCounters[RODAGame::kHighScore]), 0u);
     m_game->m_bPaused = 0;
 }
 
