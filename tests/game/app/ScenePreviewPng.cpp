@@ -9,6 +9,7 @@
 // failing lines and exits 1.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ namespace {
 // The log start-up writes, named after the system script's "AppName".
 constexpr char kAppLogFile[] = "brenlow.log";
 constexpr double kFrameStep = 0.02;
+constexpr int kSettleFrames = 50;
 // The backgrounds' sheet: tiles a quarter of the frame's size, four to a row.
 constexpr int kTileShrink = 4;
 constexpr int kTilesPerRow = 4;
@@ -48,12 +50,21 @@ class ScenePreview {
 public:
     ScenePreview(CSceneWindow* window, CSceneWindowGame* game) : m_pWindow(window), m_pGame(game) {}
 
-    // Frames of the game's own update, then its drawing, read back.
-    PixelFrame Frame() {
+    // Frames of the game's own update, then its drawing, read back; a change before the
+    // drawing comes after the update, which would otherwise set the scene back.
+    PixelFrame Frame(const std::function<void()>& beforeDrawing = {}) {
         for (const double dt : {kFrameStep, kFrameStep})
             m_pGame->Step(dt);
+        if (beforeDrawing)
+            beforeDrawing();
         m_pGame->Render();
         return m_pWindow->Grab();
+    }
+
+    // A second of the game's update: the start screen's clipboard has slid up into place.
+    void Settle() {
+        for (int i = 0; i < kSettleFrames; ++i)
+            m_pGame->Step(kFrameStep);
     }
 
     M3DOMObject* Find(const char* name) const { return Tree()->FindByName(name); }
@@ -159,9 +170,9 @@ bool DrawPictures(std::vector<Picture>* pictures) {
         return false;
     winapi::ForceActiveWindow(1);
     ScenePreview preview(&window, &game);
+    preview.Settle();
     pictures->push_back({"-start.png", preview.Frame()});
-    preview.HoverEverySheet();
-    pictures->push_back({"-start-hover.png", preview.Frame()});
+    pictures->push_back({"-start-hover.png", preview.Frame([&preview] { preview.HoverEverySheet(); })});
     preview.ShowBoard();
     pictures->push_back({"-game.png", preview.Frame()});
     pictures->push_back({"-backgrounds.png", BackgroundSheet(&preview)});
