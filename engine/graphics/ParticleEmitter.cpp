@@ -15,6 +15,19 @@ CVector3 Direction(float elevation, float azimuth) {
 
 }  // namespace
 
+void CParticleEmitter::SetEmitDirection(const CVector3& direction) {
+    if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || !std::isfinite(direction.z))
+        return;
+    // In double, so that no finite direction's length overflows or vanishes.
+    const double length = std::hypot(double{direction.x}, double{direction.y}, double{direction.z});
+    if (!(length > 0.0)) {
+        m_vDirection = direction;
+        return;
+    }
+    m_vDirection = CVector3(static_cast<float>(direction.x / length), static_cast<float>(direction.y / length),
+                            static_cast<float>(direction.z / length));
+}
+
 void CParticleEmitter::InitParticle(CParticle* particle) {
     CVector3 offset(0.0f, 0.0f, 0.0f);
     switch (m_nShape) {

@@ -1,7 +1,9 @@
 #include "engine/graphics/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <numbers>
 
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
@@ -171,6 +173,20 @@ int CParticleSystem::Render(CRenderDevice* device, float width, float height, CC
     pool->Unlock();
     device->SetVertexBuffer(0, pool, 0);
     return device->DrawPrimitive(kPrimitiveTriangleList, 0, 2 * m_nLive);
+}
+
+void CParticleSystem::SetDirection(const CVector3& direction) {
+    // In double, so that no finite direction's length overflows or vanishes.
+    const double length = std::hypot(double{direction.x}, double{direction.y}, double{direction.z});
+    if (!(length > 0.0) || !std::isfinite(length))
+        return;
+    // Rounding may take the cosine just past 1.
+    const auto cosine = static_cast<float>(std::clamp(direction.x / length, -1.0, 1.0));
+    float angle = std::acos(cosine) + std::numbers::pi_v<float>;
+    if (direction.y < 0.0f)
+        angle = -angle;
+    const CVector3 axis(0.0f, 0.0f, 1.0f);
+    QuaternionFromAxisAngle(&m_qOrientation, &axis, angle);
 }
 
 void CParticleSystem::AttachModifier(CParticleModifier* modifier) {

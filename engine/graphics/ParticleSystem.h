@@ -45,6 +45,10 @@ public:
     // vertices a particle do not fit the pool; 1 with nothing to draw.
     int Render(CRenderDevice* device, float width, float height, CCamera* camera);
 
+    // Turns the system about z so that it faces along the direction's xy; a zero direction or
+    // one that is not finite leaves the orientation as it was.
+    void SetDirection(const CVector3& direction);
+
     // Links the system and the modifier both ways; the modifier is not owned.
     void AttachModifier(CParticleModifier* modifier);
     // Removes every link between the system and the modifier.
