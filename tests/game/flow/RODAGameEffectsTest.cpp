@@ -565,22 +565,52 @@ TEST_F(RODAGameEffectsTest, ACandlesConePushesFullyAtTheHolderAndNotAtItsReach) 
     holder->m_pPlug = nullptr;
 }
 
-TEST_F(RODAGameEffectsTest, ASpawnerPointedDownSendsItsParticlesDown) {
+// A pointed spawner's particles and the direction they leave along, within the cone's spread.
+struct PointedRow {
+    const char* name;
+    std::function<CEmitterEntry*(RODAGame&, M3DOMObject*)> spawn;
+    CVector3 direction;
+    float spread;
+};
+
+TEST_F(RODAGameEffectsTest, PointedSpawnersSendTheirParticlesAlongTheirDirection) {
     Start();
     ConnectionPoint* pipe = Tag("Pipe01");
     ASSERT_TRUE(Near(pipe->m_vWorldDir, CVector3(0.0f, -1.0f, 0.0f))) << Text(pipe->m_vWorldDir);
-    CEmitterEntry* flame = Controller().CreateBurnerFlame(pipe);
-    ASSERT_NE(flame, nullptr);
-    CParticleConeEmitter* system = flame->m_pConeEmitter;
-    system->m_bEmitting = 1;
-    const double dt = 0.02;
-    system->Step(&dt);
-    ASSERT_GT(system->m_nLive, 0u);
-    for (uint32_t i = 0; i < system->m_nLive; ++i) {
-        const CVector3& v = system->m_pParticles[i].vVelocity;
-        const float speed = v.Length();
-        ASSERT_GT(speed, 0.0f);
-        EXPECT_TRUE(Near(CVector3(v.x / speed, v.y / speed, v.z / speed), CVector3(0.0f, -1.0f, 0.0f), 1e-4f)) << Text(v);
+    ASSERT_TRUE(Near(Tag("Heat")->m_vWorldDir, CVector3(0.0f, 0.0f, 1.0f))) << Text(Tag("Heat")->m_vWorldDir);
+    const float diagonal = std::sqrt(0.5f);
+    const PointedRow rows[] = {
+        {"burner flame along its pipe's end", [pipe](RODAGame& c, M3DOMObject*) { return c.CreateBurnerFlame(pipe); },
+         CVector3(0.0f, -1.0f, 0.0f), 0.0f},
+        {"gas along its pipe's end", [pipe](RODAGame& c, M3DOMObject*) { return c.CreateSteamEffect(pipe); },
+         CVector3(0.0f, -1.0f, 0.0f), 0.0f},
+        {"rocket flame down, whatever its tag", [this](RODAGame& c, M3DOMObject*) {
+             return c.CreateRocketFlame(Tag("Heat"));
+         }, CVector3(0.0f, -1.0f, 0.0f), 0.2f},
+        {"steam jet along its direction", [](RODAGame& c, M3DOMObject* element) {
+             return c.CreateSteamJet(element, kSteamJetPlace, kSteamJetDirection, kSteamJetID);
+         }, CVector3(diagonal, diagonal, 0.0f), 0.1f},
+    };
+    for (const PointedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CEmitterEntry* entry = row.spawn(Controller(), m_element);
+        ASSERT_NE(entry, nullptr);
+        CParticleConeEmitter* system = entry->m_pConeEmitter;
+        // Lit, and given the rate and speed (the gas has none of its own) its element gives.
+        system->m_bEmitting = 1;
+        system->m_fRate = 500.0f;
+        if (system->m_fSpeed == 0.0f)
+            system->m_fSpeed = 1.0f;
+        const double dt = 0.02;
+        system->Step(&dt);
+        ASSERT_GT(system->m_nLive, 0u);
+        for (uint32_t i = 0; i < system->m_nLive; ++i) {
+            const CVector3& v = system->m_pParticles[i].vVelocity;
+            const float speed = v.Length();
+            ASSERT_GT(speed, 0.0f);
+            const float along = (v.x * row.direction.x + v.y * row.direction.y + v.z * row.direction.z) / speed;
+            EXPECT_GE(along, std::cos(row.spread) - 1e-5f) << Text(v);
+        }
     }
 }
 
