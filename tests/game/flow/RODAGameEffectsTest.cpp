@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/graphics/Gfx.h"
 #include "engine/graphics/GfxHandler.h"
 #include "engine/graphics/ParticleConeEmitter.h"
@@ -447,6 +448,39 @@ TEST_F(RODAGameEffectsTest, EverySpawnerMakesItsRowsSystemAtItsPlace) {
             EXPECT_EQ(tag->m_pEffect, entry);
             EXPECT_TRUE(Near(system->m_vPosition, tag->m_vWorldPos)) << Text(system->m_vPosition);
         }
+    }
+}
+
+// A spawner's seed: the generator's next number modulo the range, or a fixed one (range 0).
+struct SeedRow {
+    const char* name;
+    std::function<CEmitterEntry*(RODAGame&)> spawn;
+    uint32_t range;
+    uint32_t fixed;
+};
+
+std::vector<float> RandomTable(const CParticleSystem* system) {
+    return std::vector<float>(std::begin(system->m_fRandom), std::end(system->m_fRandom));
+}
+
+TEST_F(RODAGameEffectsTest, TheSpawnersSeedTheirSystemsFromTheProjectsGenerator) {
+    Start();
+    const SeedRow rows[] = {
+        {"fuze sparks", [](RODAGame& c) { return c.CreateFuzeSparks(kFuzeSparksPlace); }, 100, 0},
+        {"rocket exhaust", [this](RODAGame& c) { return c.CreateRocketExhaust(Tag("Explode")); }, 1000, 0},
+        {"candle flame", [this](RODAGame& c) { return c.CreateCandleFlame(Tag("Heat"), 0); }, 0, 2},
+    };
+    constexpr unsigned kStart = 4242;
+    for (const SeedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SeedRandomNumbers(kStart);
+        const uint32_t seed = row.range ? static_cast<uint32_t>(NextRandomNumber()) % row.range : row.fixed;
+        SeedRandomNumbers(kStart);
+        CEmitterEntry* entry = row.spawn(Controller());
+        ASSERT_NE(entry, nullptr);
+        CParticleConeEmitter reference;
+        ASSERT_TRUE(reference.Init(1, seed));
+        EXPECT_EQ(RandomTable(SystemOf(entry)), RandomTable(&reference));
     }
 }
 
