@@ -241,7 +241,6 @@ const Row kContactSparks = {.kind = kCone, .texture = RODAGame::kContactTexture,
 // The standard kind's life variance, which its systems do not read, as the effects set it.
 constexpr float kStandardLifeVar = 1.0f;
 
-
 }  // namespace
 
 // --- The set-up -----------------------------------------------------------------------------
