@@ -691,6 +691,24 @@ TEST_F(RODAGameEffectsTest, ASpawnerWithoutATagOrObjectMakesNothing) {
     }
 }
 
+TEST_F(RODAGameEffectsTest, AControllerWithoutAWorldMakesNoEffect) {
+    Start();
+    RODAGame lone(nullptr);
+    lone.InitEffects();
+    ConnectionPoint* heat = Tag("Heat");
+    const int before = Emitters()->m_pList->m_nCount;
+    EXPECT_EQ(lone.CreateCandleFlame(heat, 1), nullptr);
+    EXPECT_EQ(lone.CreateExplosion(heat), nullptr);
+    EXPECT_EQ(lone.CreateFuzeSparks(kFuzeSparksPlace), nullptr);
+    EXPECT_EQ(heat->m_pEffect, nullptr);
+    EXPECT_EQ(heat->m_pPlug, nullptr);
+    EXPECT_EQ(Emitters()->m_pList->m_nCount, before);
+    for (CTexture2D* texture : lone.m_pEffectTextures)
+        EXPECT_EQ(texture, nullptr);
+    ASSERT_NE(lone.m_pConnections, nullptr);
+    EXPECT_EQ(lone.m_pConnections->m_pDevice, nullptr);
+}
+
 TEST_F(RODAGameEffectsTest, DeletingTheControllerUnlinksItsModifiersFromTheSystemsThatStay) {
     Start();
     CEmitterEntry* sparks = Controller().CreateContactSparks(Tag("Spark01"));
