@@ -15,9 +15,11 @@
 #include "game/app/Game.h"
 #include "game/files/ScriptKey.h"
 #include "game/files/WorldContent.h"
+#include "game/flow/ConnectionList.h"
 #include "game/flow/ControllerFiles.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
+#include "game/machines/AttachedEffectList.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMScripter.h"
@@ -112,6 +114,7 @@ RODAGame::RODAGame(CGame* game) : m_pGame(game) {
     memcpy(m_szPlayerHeader + kProgramVersionOffset, kLabProgramVersion, sizeof kLabProgramVersion);
     memcpy(m_szPlayerHeader + kFormatVersionOffset, kLabFormatVersion, sizeof kLabFormatVersion);
 
+    m_pAttachedEffects = new CAttachedEffectList;
     m_pPhysicsWorld = new CPhysicsWorld(&RODAGame::OnContact);
     m_pTargetLine = new CPolyline;
     const int first = m_pTargetLine->m_Points.AddPoints(2);
@@ -133,6 +136,11 @@ RODAGame::~RODAGame() {
     m_pMessageList = nullptr;
     delete m_pMusicStream;
     delete m_pVoiceStream;
+    // Before the physics world their ropes' chains live in.
+    delete m_pConnections;
+    m_pConnections = nullptr;
+    delete m_pAttachedEffects;
+    m_pAttachedEffects = nullptr;
     // After everything that may hold bodies of it.
     delete m_pPhysicsWorld;
     m_pPhysicsWorld = nullptr;
@@ -316,11 +324,6 @@ void RODAGame::PlaceScene() {
     tree->UpdateTransforms(nullptr);
     if (tree->m_pOList)
         tree->m_pOList->SetMatrixChangedAll(1);
-}
-
-// The effect spawners come with the controller's set-up.
-void RODAGame::InitEffects() {
-    CreateMessageList();
 }
 
 void RODAGame::CreateMessageList() {

@@ -10,22 +10,33 @@
 #include "engine/core/Frustum.h"
 #include "engine/core/ScriptCipher.h"
 #include "engine/core/Vector3.h"
+#include "engine/graphics/ParticleGravityModifier.h"
 #include "engine/graphics/Polyline.h"
 #include "game/files/StringTable.h"
+#include "game/machines/ColorAffector.h"
+#include "game/machines/ScaleAffector.h"
+#include "game/machines/WobbleAffector.h"
 
 class C3DObject;
+class CAttachedEffectList;
 class CConnection;
+class CConnectionList;
 class CFlipCounter;
 class CGame;
 class CHoverHint;
 class CMessageListView;
+class CParticleModifier;
 class CPhysicsWorld;
+class CShader;
 class CSoundOgg;
+class CTexture2D;
 class CWorldContent;
 class CWorldContentRecord;
 class M3DOMObject;
 class M3DOMWorld;
 class RODALevel;
+struct CEmitterEntry;
+struct ConnectionPoint;
 struct PhysicsContactInfo;
 
 class RODAGame {
@@ -38,6 +49,23 @@ public:
     static constexpr int kCertificateSize = 128;
     // The score displays, in the order of their fields.
     enum ECounter { kHighScore, kScore, kExperimentScore, kExperimentBonus, kElementCount, kCounterCount };
+    // The effects' particle modifiers, in the order of their fields: the candle's sparkle
+    // colours and wobble, the colour affectors of the other effects, the contact sparks' pull
+    // and the rocket exhaust's slowing.
+    enum EEffectModifier {
+        kSparkleColor, kWobble,
+        kFlameColor, kFuzeSparksColor, kGasColor, kRocketFlameColor, kRocketExhaustColor, kSteamJetColor,
+        kExplosionColor, kExplosionSmokeColor, kBalloonColor, kWindColor, kBrickColor, kSteamCloudColor,
+        kContactColor,
+        kContactGravity, kExhaustScale,
+        kNoEffectModifier
+    };
+    static constexpr int kEffectColorCount = kContactColor - kFlameColor + 1;
+    // The effect sprites, in the order of the game's graphics script.
+    enum EEffectTexture {
+        kSparkleTexture, kFlameTexture, kFuzeTexture, kRocketTexture, kSteamTexture, kExplosionTexture,
+        kBalloonTexture, kWindTexture, kBrickTexture, kContactTexture, kEffectTextureCount
+    };
 
     explicit RODAGame(CGame* game);
     RODAGame(const RODAGame&) = delete;
@@ -59,6 +87,39 @@ public:
     // The run's world: emptied, the element bars' pult and signal as static furniture, the
     // level's elements' bodies, and the gravity of the level's mode, which the level keeps.
     void BuildPhysicsWorld();
+
+    // --- The elements' effects ---------------------------------------------------------------
+    // Each spawner makes its particle system in the world's emitter list, drawn with its sprite
+    // and shaped by the shared modifiers, and returns its entry; one placed at a tag is stored
+    // in the tag's m_pEffect. None, and no entry left behind, without a tag, an object or a
+    // world, or when the system's particles cannot be made.
+    // A candle's flame at its flame holder, unlit; with the cone, the flame's updraft (a new
+    // CForceCone that the element's release frees) in the tag's m_pPlug.
+    CEmitterEntry* CreateCandleFlame(ConnectionPoint* tag, int withCone);
+    CEmitterEntry* CreateRocketFlame(ConnectionPoint* tag);
+    // A burst of 250 sparks at creation, and no more.
+    CEmitterEntry* CreateRocketExhaust(ConnectionPoint* tag);
+    CEmitterEntry* CreateFuzeSparks(const CVector3& position);
+    // In the object's own emitter list under the id, so that it goes with the object.
+    CEmitterEntry* CreateSteamJet(M3DOMObject* object, const CVector3& position, const CVector3& direction,
+                                  uint32_t id);
+    // Gas, emitting nothing until its element gives it a rate.
+    CEmitterEntry* CreateSteamEffect(ConnectionPoint* tag);
+    CEmitterEntry* CreateBurnerFlame(ConnectionPoint* tag);
+    // The blast, and its smoke, emitted for one frame, in the tag's m_pPlug.
+    CEmitterEntry* CreateExplosion(ConnectionPoint* tag);
+    // Wind, emitting nothing until its element gives it a rate.
+    CEmitterEntry* CreateWindEffect(ConnectionPoint* tag);
+    CEmitterEntry* CreateBalloonBurst(ConnectionPoint* tag);
+    // At the element's position, in its own emitter list (id 0), so that it goes with the brick.
+    CEmitterEntry* CreateBrickExplosion(M3DOMObject* element);
+    CEmitterEntry* CreateSteamCloud(ConnectionPoint* tag);
+    CEmitterEntry* CreateContactSparks(ConnectionPoint* tag);
+    // Fuze sparks at the tag, not emitting, stored in the tag.
+    CEmitterEntry* AttachFuzeSparks(ConnectionPoint* tag);
+    // How a spawner makes its system: one row of the spawners' table, beside them.
+    struct SpawnerRow;
+
     // The physics world's contact handler: non-zero makes the touching pair physical.
     static int OnContact(PhysicsContactInfo* contact);
     // Raises element bar `index` of "element_bars" and its tab and lowers every other one;
@@ -161,6 +222,8 @@ public:
     void OnQuestionAnswer(int yes);
 
     CGame* m_pGame;
+    // The gravity the cloth flags fall by.
+    float m_fGravity = -9.81f;
     CScriptCipher m_Cipher;
     // The ray through the pointer, made every frame by the input update.
     CVector3 m_vPickRayOrigin{0.0f, 0.0f, 0.0f};
@@ -245,6 +308,8 @@ public:
     int32_t nMode = 0;
     // On-screen messages, drawn in the menu font; none until the effects are set up.
     CMessageListView* m_pMessageList = nullptr;
+    // Drive belts, power cables and ropes; made by the effect set-up.
+    CConnectionList* m_pConnections = nullptr;
     CPolyline m_Polyline;
     // The link whose loose end is dragged.
     CConnection* m_pDraggedLink = nullptr;
@@ -252,16 +317,33 @@ public:
     M3DOMObject* m_pMOCameraTarget = nullptr;
     // 0 idle, 1 zooming in, 2 zooming out.
     int32_t m_nCameraZoom = 0;
+    // The effects' particle modifiers (EEffectModifier), each shared by every system of its
+    // effect; the systems keep them by pointer and are unlinked when either side goes.
+    CColorAffector m_SparkleColor;
+    CWobbleAffector m_Wobble;
+    CColorAffector m_EffectColors[kEffectColorCount];
+    CParticleGravityModifier m_ContactGravity;
+    CScaleAffector m_ExhaustScale;
+    // The effect sprites' device textures; none where the game's graphics lack one.
+    CTexture2D* m_pEffectTextures[kEffectTextureCount] = {};
     // 1 once the editor was entered from the start menu.
     int32_t m_bEditorFromMenu = 0;
     // 1 game mode, 0 editor mode.
     int32_t m_bModeGame = 0;
     // 1 the career lab played in order, 0 a free lab.
     int32_t GameMode = 1;
+    // The held group's looks where it may and may not be put down, the one it shows now, and
+    // the selected element's.
+    CShader* m_pShaderSelectionValid = nullptr;
+    CShader* m_pShaderSelectionInvalid = nullptr;
+    CShader* m_pShaderSelection = nullptr;
+    CShader* m_pShaderSelectedElement = nullptr;
     // A link end was taken off a connector to be plugged elsewhere.
     int32_t m_bPendingPlug = 0;
     // The fuze whose path is being laid.
     M3DOMObject* MOFuze = nullptr;
+    // The cloth flags that follow their elements.
+    CAttachedEffectList* m_pAttachedEffects = nullptr;
     // Edge code 1..8 of the zone or arrow being stretched.
     int32_t ZoneBorder = 0;
     // End of the wall being stretched: 8 its first segment, 4 its last, 0 none.
@@ -272,9 +354,20 @@ public:
     CPhysicsWorld* m_pPhysicsWorld = nullptr;
     // The pointer's position when an element was last picked up.
     CVector3 m_vPickPoint{0.0f, 0.0f, 0.0f};
-    // The line from an element to its target, and a lightning element's arc.
+    // The line from an element to its target, and its look.
     CPolyline* m_pTargetLine = nullptr;
+    CShader* m_pShaderTargetLine = nullptr;
+    // A lightning element's arc.
     CPolyline* m_pLightningLine = nullptr;
+    // The looks of a fuze's path, the marks on elements (goal, anti-goal, unlocked, the two
+    // stretch ends) and the lightning.
+    CShader* m_pShaderFuze = nullptr;
+    CShader* m_pShaderSymbolGoal = nullptr;
+    CShader* m_pShaderSymbolAntiGoal = nullptr;
+    CShader* m_pShaderSymbolUnlock = nullptr;
+    CShader* m_pShaderSymbolStretch1 = nullptr;
+    CShader* m_pShaderSymbolStretch2 = nullptr;
+    CShader* m_pShaderLightning = nullptr;
     // Makes the camera zoom in as if the zoom key were held.
     int32_t m_bZoomHold = 0;
     // Main time of the last mouse press, experiment load, simulation start or stop, or mode
@@ -333,6 +426,22 @@ public:
 private:
     // The application's object-model world; none before it is made.
     M3DOMWorld* World() const;
+    // The effect set-up's parts: the sprites, the modifiers and the drawing's shaders.
+    void LoadEffectTextures();
+    void SetUpEffectModifiers();
+    void LookUpEffectShaders();
+    CParticleModifier* EffectModifier(EEffectModifier id);
+    // The entry's system set up by the row at the position, pointed along the direction where
+    // the row says so: 0 when its particles cannot be made.
+    int SetUpEffect(const SpawnerRow& row, CEmitterEntry* entry, const CVector3& position, const CVector3& direction);
+    // A new entry of the row in the world's emitter list, set up; none, and none left, when
+    // that fails.
+    CEmitterEntry* SpawnInWorld(const SpawnerRow& row, const CVector3& position, const CVector3& direction);
+    // The same at the tag, stored in its m_pEffect.
+    CEmitterEntry* SpawnAtTag(const SpawnerRow& row, ConnectionPoint* tag);
+    // The same in the object's own emitter list under the id.
+    CEmitterEntry* SpawnOnObject(const SpawnerRow& row, M3DOMObject* object, uint32_t id, const CVector3& position,
+                                 const CVector3& direction);
     // A node of the instance tree by name; none when missing.
     M3DOMObject* FindSceneObject(const char* name) const;
     // The element scripts into the instance tree: 0 when they cannot be read.

@@ -304,6 +304,18 @@ CEmitterLink* M3DOMObject::AddEmitter(uint32_t id, uint32_t type, uint32_t param
     return link;
 }
 
+void M3DOMObject::RemoveEmitter(CEmitterLink* link) {
+    for (CPointerList::Node* node = m_pEmitterList->m_pHead; node; node = node->m_pNext) {
+        if (node->m_data != link)
+            continue;
+        if (m_pTree && m_pTree->m_pEmitters)
+            m_pTree->m_pEmitters->Remove(link->m_pEntry);
+        delete link;
+        m_pEmitterList->RemoveAt(CPointerList::Position{m_pEmitterList, node});
+        return;
+    }
+}
+
 void M3DOMObject::RemoveAllEmitters() {
     for (CPointerList::Node* node = m_pEmitterList->m_pHead; node; node = node->m_pNext) {
         auto* link = static_cast<CEmitterLink*>(node->m_data);

@@ -60,6 +60,9 @@ public:
     void RemoveO(C3DObject* o);
     void RemoveAllOs();
     CEmitterLink* AddEmitter(uint32_t id, uint32_t type, uint32_t param1, uint32_t param2);
+    // Takes one of this node's emitters out of its list and the world's and frees it; nothing
+    // for a link the node does not hold.
+    void RemoveEmitter(CEmitterLink* link);
     void RemoveAllEmitters();
     void DeleteChildren();
     // Unlinks a direct child (its parent cleared), deleting it with its subtree when asked;

@@ -20,6 +20,7 @@ class CNamedEntryList;
 class CRenderDevice;
 class CShader;
 class M3DOMObject;
+struct CEmitterEntry;
 struct CNamedEntry;
 
 // A named point of an object, standing on one tag of its model.
@@ -36,6 +37,7 @@ struct ConnectionPoint {
     float m_fValue;           // power, heat, pressure or speed carried by the point
     CNamedEntry* m_pKind;     // the first registered kind whose name the point's name contains
     float m_fValue2;
+    CEmitterEntry* m_pEffect;  // the particle effect sitting at the point; not owned
 };
 
 class C3DObject {

@@ -13,12 +13,20 @@ void DeleteEntry(CEmitterEntry* entry) {
 
 }  // namespace
 
+CParticleSystem* SystemOf(const CEmitterEntry* entry) {
+    if (!entry)
+        return nullptr;
+    if (entry->m_pConeEmitter)
+        return entry->m_pConeEmitter;
+    return entry->m_pEmitter;
+}
+
 CEmitterList::~CEmitterList() {
     DeleteAll();
 }
 
 CEmitterEntry* CEmitterList::Create(uint32_t kind, uint32_t param1, uint32_t param2) {
-    auto* entry = new CEmitterEntry{nullptr, nullptr, param1, param2};
+    auto* entry = new CEmitterEntry{nullptr, nullptr, param1, param2, nullptr};
     if (kind == kKindStandard)
         entry->m_pEmitter = new CParticleEmitter;
     else if (kind == kKindCone)

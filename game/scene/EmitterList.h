@@ -9,13 +9,19 @@
 
 class CParticleConeEmitter;
 class CParticleEmitter;
+class CParticleSystem;
+class CTexture2D;
 
 struct CEmitterEntry {
     CParticleEmitter* m_pEmitter;          // owned; the system of kind 1, else none
     CParticleConeEmitter* m_pConeEmitter;  // owned; the system of kind 2, else none
     uint32_t m_nParam1;
     uint32_t m_nParam2;
+    CTexture2D* m_pTexture;  // not owned: what the systems' particles are drawn with
 };
+
+// The entry's system of either kind; none for an entry without one.
+CParticleSystem* SystemOf(const CEmitterEntry* entry);
 
 // How an object refers to one of its emitters in its own list.
 struct CEmitterLink {

@@ -388,6 +388,32 @@ TEST_F(ObjectModelTest, EmittersLeaveTheWorldsListWithTheirNode) {
     EXPECT_EQ(lone.m_pRoot->AddEmitter(1, CEmitterList::kKindStandard, 0, 0), nullptr);
 }
 
+TEST_F(ObjectModelTest, OneEmitterLeavesItsNodeAndTheWorldsListAlone) {
+    M3DOMObject* element = AddMO("element");
+    M3DOMObject* other = AddMO("other");
+    CEmitterLink* first = element->AddEmitter(1, CEmitterList::kKindCone, 0, 0);
+    CEmitterLink* second = element->AddEmitter(2, CEmitterList::kKindStandard, 0, 0);
+    CEmitterLink* elsewhere = other->AddEmitter(1, CEmitterList::kKindCone, 0, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(elsewhere, nullptr);
+    CEmitterEntry* kept = second->m_pEntry;
+
+    // Another node's link is not this node's to free.
+    element->RemoveEmitter(elsewhere);
+    element->RemoveEmitter(nullptr);
+    EXPECT_EQ(m_Emitters.m_pList->m_nCount, 3);
+    EXPECT_EQ(other->FindEmitter(1), elsewhere);
+
+    element->RemoveEmitter(first);
+    EXPECT_EQ(element->FindEmitter(1), nullptr);
+    EXPECT_EQ(element->FindEmitter(2), second);
+    EXPECT_EQ(element->m_pEmitterList->m_nCount, 1);
+    EXPECT_EQ(m_Emitters.m_pList->m_nCount, 2);
+    EXPECT_EQ(m_Emitters.m_pList->m_pHead->m_data, kept);
+    EXPECT_EQ(m_Emitters.m_pList->m_pTail->m_data, elsewhere->m_pEntry);
+}
+
 TEST_F(ObjectModelTest, TheWorldBuildsTwoTreesOverItsEntriesAndEmitters) {
     auto* world = new M3DOMWorld(&m_Gfx, nullptr, &m_Device, nullptr, &m_FrameTime, &m_RunTime);
     ASSERT_EQ(RegisterConnectorKinds(world->m_pNamedEntries), 1);

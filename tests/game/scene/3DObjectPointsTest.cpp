@@ -53,6 +53,7 @@ TEST_F(ConnectionPointTest, PointsAreSortedByNameWithoutRegardToCase) {
         EXPECT_EQ(point->m_pO, object);
         EXPECT_EQ(point->m_pLink, nullptr);
         EXPECT_EQ(point->m_pPlug, nullptr);
+        EXPECT_EQ(point->m_pEffect, nullptr);
         EXPECT_EQ(point->m_pPartner, nullptr);
         EXPECT_EQ(point->m_fValue, 0.0f);
         EXPECT_EQ(point->m_fValue2, 0.0f);

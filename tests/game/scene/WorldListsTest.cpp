@@ -134,9 +134,19 @@ TEST_F(EmitterListTest, CreateMakesTheSystemOfTheKind) {
         EXPECT_EQ(entry->m_pConeEmitter != nullptr, c.cone);
         EXPECT_EQ(entry->m_nParam1, 100 + c.kind);
         EXPECT_EQ(entry->m_nParam2, 200 + c.kind);
+        EXPECT_EQ(entry->m_pTexture, nullptr) << "drawn with no sprite until its effect gives one";
+        // The system of either kind, none for another kind.
+        const CParticleSystem* system = c.standard ? static_cast<CParticleSystem*>(entry->m_pEmitter)
+                                        : c.cone   ? static_cast<CParticleSystem*>(entry->m_pConeEmitter)
+                                                   : nullptr;
+        EXPECT_EQ(SystemOf(entry), system);
         created.push_back(entry);
     }
     EXPECT_EQ(Entries(), created) << "in creation order";
+}
+
+TEST(EmitterEntryTest, NoEntryHasNoSystem) {
+    EXPECT_EQ(SystemOf(nullptr), nullptr);
 }
 
 TEST_F(EmitterListTest, UpdateStepsEverySystemAndSkipsEntriesWithout) {
