@@ -73,9 +73,13 @@ void CDlgFileOpen::Confirm(const char* name) {
     Hide();
 }
 
-void CDlgFileOpen::EnterSelection() {
+const CListItem* CDlgFileOpen::SelectedEntry() const {
     const CListBox* list = ChildOf<CListBox>(this, kEntries);
-    const CListItem* item = list ? list->GetSelectedItem() : nullptr;
+    return list ? list->GetSelectedItem() : nullptr;
+}
+
+void CDlgFileOpen::EnterSelection() {
+    const CListItem* item = SelectedEntry();
     if (!item)
         return;
     const std::string text = item->m_sText.GetText();
@@ -125,8 +129,7 @@ void CDlgFileOpen::OnNotify(int childId, int code) {
         if (code == kNotifyDoubleClick) {
             EnterSelection();
         } else if (code == kNotifyListPress) {
-            const CListBox* list = ChildOf<CListBox>(this, kEntries);
-            const CListItem* item = list ? list->GetSelectedItem() : nullptr;
+            const CListItem* item = SelectedEntry();
             CEdit* name = ChildOf<CEdit>(this, kFileName);
             if (item && name && item->m_nID == kFileEntryFile)
                 name->SetText(item->m_sText.GetText());

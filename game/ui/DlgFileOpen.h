@@ -6,6 +6,8 @@
 #include "engine/core/DynString.h"
 #include "game/ui/DlgSkinWood.h"
 
+struct CListItem;
+
 class CDlgFileOpen : public CDlgSkinWood {
     DECLARE_RUNTIME_CLASS(CDlgFileOpen)
 
@@ -49,6 +51,8 @@ private:
     void ShowDirectory();
     // The chosen path := directory + "/" + name; the parent hears it, the dialog hides.
     void Confirm(const char* name);
+    // The list's selected entry; none without the list or a selection.
+    const CListItem* SelectedEntry() const;
     // A double click on the selected entry: into a drive or folder, up, or a file confirmed.
     void EnterSelection();
 };
