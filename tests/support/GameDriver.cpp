@@ -5,6 +5,7 @@
 #include "engine/core/ValueScript.h"
 #include "engine/core/frame/BaseGame.h"
 #include "engine/graphics/RenderDeviceDX9.h"
+#include "engine/gui/ListBox.h"
 #include "engine/gui/Wnd.h"
 #include "game/app/Game.h"
 #include "game/app/GameClasses.h"
@@ -192,6 +193,12 @@ void GameDriver::DoubleClick(int x, int y) {
 POINT GameDriver::Centre(const CWnd* window) {
     const CWndRect& r = window->m_rcScreen;
     return POINT{static_cast<LONG>((r.left + r.right) / 2), static_cast<LONG>((r.top + r.bottom) / 2)};
+}
+
+POINT GameDriver::RowCentre(const CListBox& list, int row) {
+    RECT rect = {};
+    list.Rows().Row(row, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 void GameDriver::ClickWindow(const CWnd* window) {

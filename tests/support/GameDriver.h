@@ -14,6 +14,7 @@
 #include "winapi/base/WinTypes.h"
 
 class CGame;
+class CListBox;
 class CWnd;
 class GameRoot;
 
@@ -63,6 +64,8 @@ public:
     void DoubleClick(int x, int y);
     // The same at the centre of a window's screen rectangle.
     static POINT Centre(const CWnd* window);
+    // The centre of a list's row (0 the top one) as the list counts its rows now.
+    static POINT RowCentre(const CListBox& list, int row);
     void ClickWindow(const CWnd* window);
     void DoubleClickWindow(const CWnd* window);
     // Keys by the input device's scan codes.

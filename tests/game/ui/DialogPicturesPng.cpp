@@ -7,8 +7,10 @@
 // lines scrolled down three lines with its cursor shown, the level property dialog its fields
 // and a short editable description. Then message boxes asked through the application:
 // message-box-1.png to message-box-3.png with one, two and three buttons,
-// message-box-5-lines.png with a text of five lines. Then, over the start screen,
-// hover-hint.png holds a hint of two lines near the right
+// message-box-5-lines.png with a text of five lines. Then the file dialog opened on a folder of
+// two subfolders and three experiment files among others (file-open-folder.png) and on the
+// drives (file-open-drives.png). Then, over the start screen, hover-hint.png holds a hint of
+// two lines near the right
 // edge and message-list.png three messages, as the game's drawing will show them; then
 // widgets.png, the buttons, choosers, scroll arrows and sliders each drawn focused beside a copy
 // that is not, and a button the pointer holds down. With a size the game's window takes it
@@ -60,6 +62,7 @@
 #include "game/ui/MessageListView.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameFrames.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -286,6 +289,42 @@ bool WritePicture(GameDriver& driver, const std::string& path, void (*overlay)(C
     return true;
 }
 
+// The file dialog opened through its Open on a folder made in the root, then on the drives; the
+// folder is removed afterwards. False when a picture cannot be written.
+bool WriteFileDialogPictures(GameDriver& driver, CGame& game, const std::filesystem::path& output) {
+    const std::filesystem::path files = std::filesystem::current_path() / "file-dialog-folder";
+    std::error_code failure;
+    std::filesystem::create_directories(files / "Domino runs", failure);
+    std::filesystem::create_directories(files / "Balloons", failure);
+    for (const char* name :
+         {"Rolling ball.zqe", "Seesaw.zqe", "Candle and fuze.zqe", "notes.txt", "Old.ZQE", "Seesaw.zqe.bak"})
+        WriteText((files / name).string(), "x");
+    const std::string directory = "C:" + files.string();
+    struct Opened {
+        const char* picture;
+        const char* caption;
+        const char* button;
+        const char* directory;
+        const char* defaultName;
+    };
+    const Opened opened[] = {
+        {"file-open-folder.png", "Export experiment", "Save", directory.c_str(), "Rolling ball \xC4"},
+        {"file-open-drives.png", "Import experiment", "Load", nullptr, nullptr},
+    };
+    CDlgFileOpen* dialog = game.m_pFileOpen;
+    dialog->SetExtension("zqe");
+    bool written = true;
+    for (const Opened& open : opened) {
+        dialog->Open(open.caption, open.button, open.directory, open.defaultName);
+        driver.RunFrames(kSettleFrames);
+        written = WritePicture(driver, (output / open.picture).string(), nullptr) && written;
+        dialog->Hide();
+        driver.RunFrame();
+    }
+    std::filesystem::remove_all(files, failure);
+    return written;
+}
+
 // The script's name without its folder and suffix.
 std::string PictureName(const char* scriptPath) {
     return std::filesystem::path(scriptPath).stem().string();
@@ -351,6 +390,9 @@ int main(int argc, char** argv) {
             shown->Destroy();
         driver.RunFrame();
     }
+
+    if (!WriteFileDialogPictures(driver, game, folder))
+        result = 1;
 
     RODAGame* controller = game.m_pController;
     for (const char* key : kMessageKeys)

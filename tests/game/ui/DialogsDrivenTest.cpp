@@ -91,13 +91,6 @@ protected:
             list->SelectFirst();
         return list;
     }
-
-    // The centre of the list's row (0 the top one).
-    static POINT RowCentre(const CListBoxLevelChoose& list, int row) {
-        RECT rect = {};
-        list.Rows().Row(row, &rect);
-        return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    }
 };
 
 TEST_F(DialogsDrivenTest, TheDriversInputArrivesAsTheInputDevicesEvents) {
@@ -152,7 +145,7 @@ TEST_F(DialogsDrivenTest, AClickOnTheSecondLabSelectsIt) {
     ASSERT_GE(list->m_pItems->m_nCount, 2);
     const std::string second = list->m_pItems->m_pHead->m_pNext->m_data->m_sText.GetText();
 
-    const POINT row = RowCentre(*list, 1);
+    const POINT row = GameDriver::RowCentre(*list, 1);
     m_driver.Click(row.x, row.y);
     ASSERT_NE(list->GetSelectedItem(), nullptr);
     EXPECT_EQ(list->GetSelectedItem()->m_sText.GetText(), second);
@@ -204,7 +197,7 @@ TEST_F(DialogsDrivenTest, DraggingTheCaptionMovesTheDialogWithItsList) {
     EXPECT_FLOAT_EQ(list->m_rcScreen.bottom, listBefore.bottom + 10);
 
     // The rows follow: a click on the moved second row selects it.
-    const POINT row = RowCentre(*list, 1);
+    const POINT row = GameDriver::RowCentre(*list, 1);
     m_driver.Click(row.x, row.y);
     ASSERT_NE(list->GetSelectedItem(), nullptr);
     EXPECT_EQ(list->GetSelectedItem(), list->m_pItems->m_pHead->m_pNext->m_data);
