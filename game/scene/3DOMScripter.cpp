@@ -167,6 +167,12 @@ int M3DOMScripter::ReadItems(M3DOMObject* parent, CScriptRange* range, int creat
                 m_bTemplateMode = wasTemplateMode;
                 continue;
             }
+            // ".." names the node above where a load re-uses nodes; a node of that name could
+            // never be found by it again, so none is made.
+            if (strcmp(token, "..") == 0 && !(parent && !createNew && parent->GetParent())) {
+                Error("M3DOMScripter::AddScriptMOs - ERROR: \"..\" names no node above this one!\n");
+                continue;
+            }
             M3DOMObject* mo = ObtainMO(parent, token, childIndex, createNew);
             if (!mo)
                 break;

@@ -172,6 +172,16 @@ std::vector<HostileCase> HostileCases() {
         {"UTF-16 text", Utf16("A\r\n{\r\n}\r\n"), 0, "", -1, nullptr},
         // A lab's text ends with CR LF and its terminating zero.
         {"a terminating zero", std::string("A\r\n{\r\n}\r\n", 9) + '\0', 1, "", -1, nullptr},
+        // ".." names the node above; above a top-level node there is none, and a node of that
+        // name could never be found again, so none is made.
+        {"a block named .. under a top-level node", "A\r\n{\r\n..\r\n{\r\nID 4\r\n}\r\n}\r\n", 1,
+         MO_ERROR "\"..\" names no node above this one!\n", -1,
+         [](const M3DOMWorld& world) {
+             const M3DOMObject* a = world.m_pInstanceTree->m_pRoot->FindByName("A", 0);
+             ASSERT_NE(a, nullptr);
+             EXPECT_EQ(a->m_pList->m_nCount, 0u);
+             EXPECT_EQ(a->m_nTypeID, 0);
+         }},
         {"empty text", "", 0, "", -1, nullptr},
         {"only separators and a comment", "// nothing\r\n \t,\r\n", 0, "", -1, nullptr},
     };
@@ -201,6 +211,22 @@ TEST_F(ScripterHostileTest, HostileTextEndsWithinTheLimits) {
             EXPECT_EQ(next->m_pTree, m_pWorld->m_pInstanceTree);
             EXPECT_EQ(TakeQuitRequest(), -1);
         }
+    }
+}
+
+// Where nodes are re-used, ".." inside a node reads into the node above it; a load of new
+// nodes makes none of that name.
+TEST_F(ScripterHostileTest, ABlockNamedDotDotReadsIntoTheNodeAboveOnlyWhereNodesAreReused) {
+    for (const int createNew : {0, 1}) {
+        SCOPED_TRACE(createNew);
+        MakeWorld();
+        M3DOMObject* parent = AddNode("P");
+        Read("A\r\n{\r\n..\r\n{\r\nID 4\r\n}\r\n}\r\n", parent, createNew);
+        EXPECT_EQ(parent->m_nTypeID, createNew ? 0 : 4);
+        EXPECT_EQ(TakeLog(), createNew ? MO_ERROR "\"..\" names no node above this one!\n" : "");
+        const M3DOMObject* a = parent->FindByName("A", 0);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->m_pList->m_nCount, 0u) << "no node named ..";
     }
 }
 
