@@ -173,6 +173,12 @@ int M3DOMScripter::ReadItems(M3DOMObject* parent, CScriptRange* range, int creat
                 Error("M3DOMScripter::AddScriptMOs - ERROR: \"..\" names no node above this one!\n");
                 continue;
             }
+            // The block finder takes a brace for a block's end or start wherever it stands, so a
+            // node named by one would not read back as itself.
+            if (strcmp(token, "{") == 0 || strcmp(token, "}") == 0) {
+                ErrorF("M3DOMScripter::AddScriptMOs - ERROR: \"%s\" names no node!\n", token);
+                continue;
+            }
             M3DOMObject* mo = ObtainMO(parent, token, childIndex, createNew);
             if (!mo)
                 break;

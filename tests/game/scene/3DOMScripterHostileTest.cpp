@@ -182,6 +182,24 @@ std::vector<HostileCase> HostileCases() {
              EXPECT_EQ(a->m_pList->m_nCount, 0u);
              EXPECT_EQ(a->m_nTypeID, 0);
          }},
+        // A brace is a block's end or start to the block finder wherever it stands: a node named
+        // by one would not read back as itself.
+        {"a block named by a closing brace", "}\r\n{\r\nID 4\r\n}\r\n", 0, MO_ERROR "\"}\" names no node!\n", -1,
+         [](const M3DOMWorld& world) {
+             const M3DOMObject* p = world.m_pInstanceTree->FindByName("P");
+             ASSERT_NE(p, nullptr);
+             EXPECT_EQ(p->m_pList->m_nCount, 0u);
+             EXPECT_EQ(p->m_nTypeID, 0);
+         },
+         true},
+        {"a block named by an opening brace", "A\r\n{\r\n{\r\n{\r\nID 4\r\n}\r\n}\r\n}\r\n", 1,
+         MO_ERROR "\"{\" names no node!\n", -1,
+         [](const M3DOMWorld& world) {
+             const M3DOMObject* a = world.m_pInstanceTree->FindByName("A");
+             ASSERT_NE(a, nullptr);
+             EXPECT_EQ(a->m_pList->m_nCount, 0u);
+             EXPECT_EQ(a->m_nTypeID, 0);
+         }},
         {"empty text", "", 0, "", -1, nullptr},
         {"only separators and a comment", "// nothing\r\n \t,\r\n", 0, "", -1, nullptr},
     };
