@@ -190,14 +190,10 @@ TEST_F(StartStopTest, NothingSwitchesWhileTheRunGoes) {
 // A build the level cannot store would be lost on the way back: the mode stays the editor's.
 TEST_F(StartStopTest, ABuildThatCannotBeKeptStaysInTheEditor) {
     Controller().m_bModeGame = 0;
-    RODALevel* own = Controller().m_pLevel;
-    RODALevel unfilled(&Controller());
-    Controller().m_pLevel = &unfilled;
     const size_t logged = LogTextFrom(0).size();
 
-    Controller().SwitchEditorGame();
+    OnAnUnfilledLevel(&RODAGame::SwitchEditorGame);
 
-    Controller().m_pLevel = own;
     EXPECT_EQ(Controller().m_bModeGame, 0);
     EXPECT_EQ(Board()->m_vAngularVelocity.x, 0.0f);
     EXPECT_EQ(Controller().m_pMOSwitchEditorGame->m_fValF, 0.0f);

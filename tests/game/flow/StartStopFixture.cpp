@@ -77,6 +77,15 @@ M3DOMObject* StartStopTest::Button(const char* group) const {
     return mo ? mo->GetChild(0) : nullptr;
 }
 
+void StartStopTest::OnAnUnfilledLevel(void (RODAGame::*action)()) {
+    RODALevel* own = Controller().m_pLevel;
+    RODALevel unfilled(&Controller());
+    Controller().m_pLevel = &unfilled;
+    (Controller().*action)();
+    Controller().m_pLevel = own;
+    EXPECT_EQ(unfilled.m_bRunning, 0u);
+}
+
 std::string StartStopTest::StoredScript() const {
     // A level of its own lends the record.
     RODALevel spare(&Controller());

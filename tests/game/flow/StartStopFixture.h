@@ -9,6 +9,7 @@
 #include "tests/game/flow/RunFixture.h"
 
 class CConnection;
+class RODAGame;
 
 class StartStopTest : public RunTest {
 protected:
@@ -26,6 +27,9 @@ protected:
     void LoadSnapped(const ExperimentText& experiment);
     // A belt between the loaded linked experiment's posts, in the controller's list.
     CConnection* BeltBetweenThePosts() const;
+    // The controller's action done with a level that cannot be stored (one never filled) in
+    // its level's place, which must be left stopped.
+    void OnAnUnfilledLevel(void (RODAGame::*action)());
     // The script of the level as a store writes it now.
     std::string StoredScript() const;
 

@@ -202,14 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Labs, SolvedStopTest,
 
 // A level that cannot be stored does not start, and the lever does not say it runs.
 TEST_F(StartStopTest, ALevelThatDoesNotStartLeavesTheLeverAtRest) {
-    RODALevel* own = Controller().m_pLevel;
-    RODALevel unfilled(&Controller());
-    Controller().m_pLevel = &unfilled;
+    OnAnUnfilledLevel(&RODAGame::StartStopSimulation);
 
-    Controller().StartStopSimulation();
-
-    Controller().m_pLevel = own;
-    EXPECT_EQ(unfilled.m_bRunning, 0u);
     EXPECT_FLOAT_EQ(StartStopLever()->m_vRot.z, 0.0f);
 }
 
