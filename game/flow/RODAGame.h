@@ -154,6 +154,23 @@ public:
     // Loads the record's experiment into the level; 0 when nothing was loaded.
     int LoadCurrentLevel(CWorldContentRecord* record);
 
+    // --- Starting and stopping the run, and the two modes ------------------------------------
+    // Starts or stops the level's run: what is held or dragged dropped, the start/stop lever,
+    // the clocks and counters set; a stopped career run that was solved brings back the board
+    // as prepared, with the level-done dialog shown.
+    void StartStopSimulation();
+    // Between the editor and game mode, only while stopped: the button board turns, the
+    // editor's build is kept on the way to the game and brought back on the way to the editor.
+    void SwitchEditorGame();
+    // The context menu hidden, and one element held from the element bars or the level bar let
+    // go of: 1, else 0.
+    int CancelFuzeAndHeld();
+    // Ends the dragging of a link's loose end; nothing without one.
+    void CancelDraggedLink();
+    // Per frame: the button board stops on the face it turned to, the other face's buttons
+    // hidden, and every button turned and placed with the board.
+    void UpdateButtonBoard();
+
     // --- The lab and experiment operations -------------------------------------------------
     // Every message goes to the message list; a string-table key that is missing stands for
     // itself. Labs are directory + name + suffix of the lab, the names those of the settings
