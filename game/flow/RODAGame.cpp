@@ -188,6 +188,8 @@ void RODAGame::InitGame() {
     PlaceScene();
     SelectElementBar(-1);
     InitHammerReach();
+    if (HasSoundDevice() && (m_pGame->m_nMusic == 1 || m_pGame->m_nMusic == 2))
+        OpenMusicTheme(static_cast<int>(m_pGame->m_nMusic) - 1);
 
     CreateCounters();
     CopyPlayerName();
@@ -234,6 +236,8 @@ void RODAGame::LookUpSceneObjects() {
     // These rest where the script put them until they are sent elsewhere.
     for (M3DOMObject* mo : {m_pMOElementBars, m_pMOProf, m_pMOScrollUp, m_pMOScrollDown})
         RestAtRelativePosition(mo);
+    if (m_pMOProf)
+        m_Professor.fRestX = m_pMOProf->m_vTargetRel.x;
     // The drawing places and draws the element symbol itself.
     if (m_pOElementSymbol) {
         m_pOElementSymbol->m_bVisible = 0;
@@ -386,7 +390,11 @@ void RODAGame::UpdateElementBars() {
 }
 
 // The game's flow fills these.
-void RODAGame::Update(double /*dt*/) {}
+void RODAGame::Update(double dt) {
+    UpdateProfessor(dt);
+    UpdateMenuClips();
+    UpdateIdleClips();
+}
 
 void RODAGame::PrepareLevelBar() {}
 

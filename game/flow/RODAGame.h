@@ -12,6 +12,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/graphics/ParticleGravityModifier.h"
 #include "engine/graphics/Polyline.h"
+#include "game/flow/ProfessorState.h"
 #include "game/files/StringTable.h"
 #include "game/machines/ColorAffector.h"
 #include "game/machines/ScaleAffector.h"
@@ -238,6 +239,34 @@ public:
     // The player's answer to the pending question; nothing while the career lab is played.
     void OnQuestionAnswer(int yes);
 
+    // --- The professor's comments and the music ---------------------------------------------
+    // A chance of "CommentFrequency" percent lets a comment through. Clips play on the voice
+    // stream, one at a time; the figure comes into view and starts the clip once it is there.
+    // Clip n of the folder opened on the voice stream, the result kept as the clip ready:
+    // non-zero when opened. -1 with "Speech" off or while a clip plays; 0 without a sound device.
+    int OpenOggFromDirByID(const char* dir, int n);
+    // The figure sent into view when "Speech" is on, a clip is ready and none plays.
+    void SendProfessorIn();
+    // The figure sent back to where it rests, the clip it brought forgotten.
+    void SendProfessorBack();
+    // The ready clip played once on a new voice at "SpeechVol": the voice, or -1 when nothing
+    // played ("Speech" off, a clip playing, none ready).
+    int PlayVoiceClip();
+    // The start comment by the experiment's mix of elements: the open result, 0 when none.
+    int PlayLevelStartComment();
+    // The comment of a career solve's time rating 0 to 4; another rating gets none, and so
+    // does a result folder without clips.
+    void PlayResultSound(int rating);
+    // The career's comment when the simulation starts (started) or stops short of a solve.
+    void PlayRunComment(bool started);
+    // "data/music/theme<n>.ogg" opened on the music stream; n kept as the theme.
+    void OpenMusicTheme(int n);
+    // The input update's parts of the professor: the figure sliding, showing, talking and
+    // looking about; on the start screen the menu clips; in a career game the idle clips.
+    void UpdateProfessor(double dt);
+    void UpdateMenuClips();
+    void UpdateIdleClips();
+
     CGame* m_pGame;
     // The gravity the cloth flags fall by.
     float m_fGravity = -9.81f;
@@ -439,10 +468,19 @@ public:
     int32_t m_bSkipRelease = 0;
     // How far the hammer's head reaches from its bearing, measured once at set-up.
     float m_fHammerReach = 0.0f;
+    ProfessorState m_Professor;
 
 private:
     // The application's object-model world; none before it is made.
     M3DOMWorld* World() const;
+    // The application's total step time; 0 without one.
+    double MainTime() const;
+    // A real sound device: the silent one that stands in for none does not count.
+    bool HasSoundDevice() const;
+    // rand() % 100 at most "CommentFrequency".
+    bool CommentChance() const;
+    // The figure's talk: its mouth, head, sway and eyes while it is in view.
+    void AnimateProfessor(double dt);
     // The effect set-up's parts: the sprites, the modifiers and the drawing's shaders.
     void LoadEffectTextures();
     void SetUpEffectModifiers();

@@ -150,8 +150,8 @@ void RODAGame::StartStopSimulation() {
         m_pGame->m_pLevelDone->FocusFirst();
     }
     const bool starting = level->m_bRunning == 0;
-    // In the career the professor may comment on the start, or on the stop of an unsolved run.
     MarkStateChange(*this);
+    PlayRunComment(starting);
     if (starting) {
         CancelDraggedLink();
         CancelFuzeAndHeld();

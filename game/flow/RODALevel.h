@@ -137,6 +137,12 @@ public:
     // aiming at it instead of for itself, and a target zone of failure counts not at all. The
     // per-run flags of every placed element are cleared. The goals a run needs.
     uint32_t CountGoals();
+    // An element reached its goal (viaTarget 0) or its target (1): each counts once a run, a
+    // goal of failure or a target zone of failure fails the run. 1 when this counted a goal or
+    // a target (a failing target too); 0 once the experiment is solved. The last goal solves
+    // it: a free lab says so, the career scores it, shows the level-done dialog and opens the
+    // next experiment.
+    uint32_t GoalReached(M3DOMObject* element, int viaTarget);
     // The bodies of mo's objects (and, unless noChildren, of its subtree's) in the controller's
     // physics world by each object's VALUE: below 2 a body, static when its whole part is 0;
     // exactly 4 a dynamic body of category 2; exactly 1 and 4 pushed by force fields. Billboards
