@@ -16,6 +16,7 @@
 #include "game/app/Game.h"
 #include "game/flow/FuzePath.h"
 #include "tests/game/flow/FuzePathFixture.h"
+#include "tests/support/RibbonVertex.h"
 #include "tools/render/RecordingRenderDevice.h"
 
 namespace {
@@ -24,13 +25,6 @@ using Intervals = std::vector<std::vector<float>>;
 
 constexpr float kLength = 2.0f;
 constexpr int kSamples = 32;
-
-// The ribbon's vertex as the device's position-colour pool holds it.
-struct RibbonVertex {
-    float x, y, z;
-    uint32_t color;
-    float u0, v0, u1, v1;
-};
 
 // The points a piece from start to end has on the straight fuze, whose fraction is its spline's
 // parameter: both ends, and every one of the 32 samples from the start up to the end.
@@ -89,8 +83,8 @@ TEST_P(FuzeDrawTest, DrawsEveryUnburntPieceThroughEachPass) {
     const DrawCase& c = GetParam();
     CFuzePath* path = LayFuzeOfLength(c.keyGap, m_pShader.get());
     ASSERT_NE(path, nullptr);
-    for (const std::vector<float>& stretch : c.burnt)
-        ASSERT_NE(path->AddInterval(stretch[0], stretch[1], nullptr), nullptr);
+    MarkBurnt(path, c.burnt);
+    ASSERT_FALSE(HasFatalFailure());
 
     std::vector<std::string> expected;
     for (const std::vector<float>& piece : c.pieces) {
@@ -117,8 +111,8 @@ TEST_P(FuzeDrawTest, WithoutAShaderEachPieceIsDrawnOncePlainly) {
     const DrawCase& c = GetParam();
     CFuzePath* path = LayFuzeOfLength(c.keyGap);
     ASSERT_NE(path, nullptr);
-    for (const std::vector<float>& stretch : c.burnt)
-        ASSERT_NE(path->AddInterval(stretch[0], stretch[1], nullptr), nullptr);
+    MarkBurnt(path, c.burnt);
+    ASSERT_FALSE(HasFatalFailure());
 
     std::vector<std::string> expected;
     for (const std::vector<float>& piece : c.pieces)

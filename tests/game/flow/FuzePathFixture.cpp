@@ -78,6 +78,11 @@ CFuzePath* FuzePathTest::LayFuzeOfLength(float length, CShader* shader) {
     return post ? LayFuze(post, CVector3(0.0f, 0.0f, 0.0f), CVector3(length, 0.0f, 0.0f), shader) : nullptr;
 }
 
+void FuzePathTest::MarkBurnt(CFuzePath* path, const std::vector<std::vector<float>>& stretches) {
+    for (const std::vector<float>& stretch : stretches)
+        ASSERT_NE(path->AddInterval(stretch[0], stretch[1], nullptr), nullptr);
+}
+
 void FuzePathTest::Step(CFuzePath* path) {
     path->Update(kStep);
     Emitters().Update(kStep);

@@ -32,6 +32,8 @@ protected:
     CFuzePath* LayFuze(M3DOMObject* element, const CVector3& a, const CVector3& b, CShader* shader = nullptr);
     // LayFuze on a new post, along x from the origin.
     CFuzePath* LayFuzeOfLength(float length, CShader* shader = nullptr);
+    // Each {from, to} marked burnt on the path, which must take it.
+    static void MarkBurnt(CFuzePath* path, const std::vector<std::vector<float>>& stretches);
     // One update of the path and of the world's emitters.
     void Step(CFuzePath* path);
     // Steps until every front has gone (at most a minute of steps): false when one is left.

@@ -55,8 +55,8 @@ TEST_P(FuzeBurnTest, FrontsStopAndTheirStretchesMerge) {
     const BurnCase& c = GetParam();
     CFuzePath* path = LayFuzeOfLength(kLength);
     ASSERT_NE(path, nullptr);
-    for (const std::vector<float>& stretch : c.burnt)
-        ASSERT_NE(path->AddInterval(stretch[0], stretch[1], nullptr), nullptr);
+    MarkBurnt(path, c.burnt);
+    ASSERT_FALSE(HasFatalFailure());
     for (const StartedFront& front : c.fronts)
         ASSERT_NE(path->AddFront(front.pos, front.speed, &kSparkPlace), nullptr);
 
@@ -191,6 +191,42 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"PositionNotANumber", 0, 0, kLength, kNaN}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+// Keys as a stored experiment might hold them: none, one, not a number, beyond float's range.
+struct KeysCase {
+    const char* name;
+    std::vector<CVector3> keys;
+    friend void PrintTo(const KeysCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FuzeKeysTest : public FuzePathTest, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(FuzeKeysTest, AFuzeWithoutAUsableLengthIsNeverLitAndDrawsAtMostOnePiece) {
+    auto* path = new CFuzePath(&Level(), Place(test_elements::kPost, CVector3(0.0f, -3.0f, 0.0f)), nullptr);
+    path->m_pElement->m_pFuzePath = path;
+    const CVector3 none(0.0f, 0.0f, 0.0f);
+    for (const CVector3& key : GetParam().keys)
+        path->m_Spline.AddKey(key, none, none, 0);
+    const int emitters = EmitterCount();
+
+    EXPECT_EQ(IgniteFuzeAt(path, 0.5f, kSparkPlace), 0);
+    EXPECT_EQ(path->AddFront(0.0f, 0.3f, &kSparkPlace), nullptr);
+    path->Update(kStep);
+    path->Draw();
+
+    EXPECT_EQ(EmitterCount(), emitters);
+    EXPECT_LE(path->m_nPiecesDrawn, 1u);
+}
+
+constexpr float kHuge = 3e38f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FuzeKeysTest,
+    ::testing::Values(KeysCase{"None", {}}, KeysCase{"One", {CVector3(1.0f, 2.0f, 0.0f)}},
+                      KeysCase{"TwoAtOnePlace", {CVector3(1.0f, 2.0f, 0.0f), CVector3(1.0f, 2.0f, 0.0f)}},
+                      KeysCase{"NotANumber", {CVector3(kNaN, 0.0f, 0.0f), CVector3(1.0f, 0.0f, 0.0f)}},
+                      KeysCase{"BeyondFloatsRange", {CVector3(-kHuge, 0.0f, 0.0f), CVector3(kHuge, 0.0f, 0.0f)}}),
+    [](const ::testing::TestParamInfo<KeysCase>& info) { return info.param.name; });
+
 TEST_F(FuzePathTest, TheTwentyFirstIntervalIsRefused) {
     CFuzePath* path = LayFuzeOfLength(kLength);
     ASSERT_NE(path, nullptr);
@@ -219,8 +255,8 @@ TEST_P(FuzeIgniteTest, StartsAFrontEachWayThereIsFuzeToBurn) {
     const IgniteCase& c = GetParam();
     CFuzePath* path = LayFuzeOfLength(c.length);
     ASSERT_NE(path, nullptr);
-    for (const std::vector<float>& stretch : c.burnt)
-        ASSERT_NE(path->AddInterval(stretch[0], stretch[1], nullptr), nullptr);
+    MarkBurnt(path, c.burnt);
+    ASSERT_FALSE(HasFatalFailure());
     const int emitters = EmitterCount();
 
     EXPECT_EQ(IgniteFuzeAt(path, c.position, kSparkPlace), c.result);
@@ -247,7 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
                       IgniteCase{"InABurntStretch", kLength, {{0.4f, 0.6f}}, 0.5f, 0, false, false},
                       // A fuze shorter than one unit still burns ahead of a point past its length.
                       IgniteCase{"ShortFuzePastItsLength", 0.5f, {}, 0.75f, 1, true, true},
-                      IgniteCase{"NotANumber", kLength, {}, kNaN, 0, false, false}),
+                      IgniteCase{"NotANumber", kLength, {}, kNaN, 0, false, false},
+                      IgniteCase{"NoLength", 0.0f, {}, 0.5f, 0, false, false},
+                      IgniteCase{"LengthNotFinite", kInfinity, {}, 0.5f, 0, false, false}),
     [](const ::testing::TestParamInfo<IgniteCase>& info) { return info.param.name; });
 
 TEST_F(FuzePathTest, ALitFuzeBurnsBothWaysAtThreeTenthsOfAUnitASecond) {
