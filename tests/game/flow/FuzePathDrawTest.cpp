@@ -81,10 +81,8 @@ protected:
 
 TEST_P(FuzeDrawTest, DrawsEveryUnburntPieceThroughEachPass) {
     const DrawCase& c = GetParam();
-    CFuzePath* path = LayFuzeOfLength(c.keyGap, m_pShader.get());
+    CFuzePath* path = LayFuzeOfLength(c.keyGap, m_pShader.get(), c.burnt);
     ASSERT_NE(path, nullptr);
-    MarkBurnt(path, c.burnt);
-    ASSERT_FALSE(HasFatalFailure());
 
     std::vector<std::string> expected;
     for (const std::vector<float>& piece : c.pieces) {
@@ -109,10 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(FuzeDrawTest, WithoutAShaderEachPieceIsDrawnOncePlainly) {
     const DrawCase& c = GetParam();
-    CFuzePath* path = LayFuzeOfLength(c.keyGap);
+    CFuzePath* path = LayFuzeOfLength(c.keyGap, nullptr, c.burnt);
     ASSERT_NE(path, nullptr);
-    MarkBurnt(path, c.burnt);
-    ASSERT_FALSE(HasFatalFailure());
 
     std::vector<std::string> expected;
     for (const std::vector<float>& piece : c.pieces)

@@ -73,14 +73,19 @@ CFuzePath* FuzePathTest::LayFuze(M3DOMObject* element, const CVector3& a, const 
     return path;
 }
 
-CFuzePath* FuzePathTest::LayFuzeOfLength(float length, CShader* shader) {
+CFuzePath* FuzePathTest::LayFuzeOfLength(float length, CShader* shader,
+                                         const std::vector<std::vector<float>>& burnt) {
     M3DOMObject* post = Place(test_elements::kPost, CVector3(0.0f, -3.0f, 0.0f));
-    return post ? LayFuze(post, CVector3(0.0f, 0.0f, 0.0f), CVector3(length, 0.0f, 0.0f), shader) : nullptr;
-}
-
-void FuzePathTest::MarkBurnt(CFuzePath* path, const std::vector<std::vector<float>>& stretches) {
-    for (const std::vector<float>& stretch : stretches)
-        ASSERT_NE(path->AddInterval(stretch[0], stretch[1], nullptr), nullptr);
+    if (!post)
+        return nullptr;
+    CFuzePath* path = LayFuze(post, CVector3(0.0f, 0.0f, 0.0f), CVector3(length, 0.0f, 0.0f), shader);
+    for (const std::vector<float>& stretch : burnt) {
+        if (!path->AddInterval(stretch[0], stretch[1], nullptr)) {
+            ADD_FAILURE() << "the path refuses the stretch from " << stretch[0];
+            return nullptr;
+        }
+    }
+    return path;
 }
 
 void FuzePathTest::Step(CFuzePath* path) {

@@ -30,10 +30,10 @@ protected:
     // A path for element from a to b, given to the element; its tangents are the chord, so that
     // the fraction f lies at a + f (b - a).
     CFuzePath* LayFuze(M3DOMObject* element, const CVector3& a, const CVector3& b, CShader* shader = nullptr);
-    // LayFuze on a new post, along x from the origin.
-    CFuzePath* LayFuzeOfLength(float length, CShader* shader = nullptr);
-    // Each {from, to} marked burnt on the path, which must take it.
-    static void MarkBurnt(CFuzePath* path, const std::vector<std::vector<float>>& stretches);
+    // LayFuze on a new post, along x from the origin, with the {from, to} stretches marked
+    // burnt; none when the path refuses one.
+    CFuzePath* LayFuzeOfLength(float length, CShader* shader = nullptr,
+                               const std::vector<std::vector<float>>& burnt = {});
     // One update of the path and of the world's emitters.
     void Step(CFuzePath* path);
     // Steps until every front has gone (at most a minute of steps): false when one is left.

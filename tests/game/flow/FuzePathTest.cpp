@@ -53,10 +53,8 @@ class FuzeBurnTest : public FuzePathTest, public ::testing::WithParamInterface<B
 
 TEST_P(FuzeBurnTest, FrontsStopAndTheirStretchesMerge) {
     const BurnCase& c = GetParam();
-    CFuzePath* path = LayFuzeOfLength(kLength);
+    CFuzePath* path = LayFuzeOfLength(kLength, nullptr, c.burnt);
     ASSERT_NE(path, nullptr);
-    MarkBurnt(path, c.burnt);
-    ASSERT_FALSE(HasFatalFailure());
     for (const StartedFront& front : c.fronts)
         ASSERT_NE(path->AddFront(front.pos, front.speed, &kSparkPlace), nullptr);
 
@@ -253,10 +251,8 @@ class FuzeIgniteTest : public FuzePathTest, public ::testing::WithParamInterface
 
 TEST_P(FuzeIgniteTest, StartsAFrontEachWayThereIsFuzeToBurn) {
     const IgniteCase& c = GetParam();
-    CFuzePath* path = LayFuzeOfLength(c.length);
+    CFuzePath* path = LayFuzeOfLength(c.length, nullptr, c.burnt);
     ASSERT_NE(path, nullptr);
-    MarkBurnt(path, c.burnt);
-    ASSERT_FALSE(HasFatalFailure());
     const int emitters = EmitterCount();
 
     EXPECT_EQ(IgniteFuzeAt(path, c.position, kSparkPlace), c.result);
