@@ -7,3 +7,7 @@ class M3DOMObject;
 // True for an element whose name holds "tmo_candle" or whose type id is one of the burning
 // kinds.
 bool IsFlameSource(const M3DOMObject* element);
+
+// True for an element a flame lights: a candle by its name, or one of the kinds that burn,
+// explode or fire when lit.
+bool CatchesFire(const M3DOMObject* element);

@@ -176,6 +176,9 @@ public:
     void StopFlames();
     // An unlit candle lit: VALF 1, and the scene clock's time kept in its timer.
     void LightCandle(M3DOMObject* element);
+    // A flame at point: every unlit element but source that catches fire and whose flame
+    // holder lies within reach of it in x and y is lit, its flame emitting.
+    void IgniteNear(M3DOMObject* source, const CVector3* point, float factor);
 
     // --- The background -----------------------------------------------------------------------
     // The wall of kBackgroundTemplates at index instanced anew behind the board, drawn first, and

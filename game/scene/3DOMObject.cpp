@@ -26,6 +26,8 @@ CPointerList::Node* NodeAt(const CPointerList* list, int index) {
 
 }  // namespace
 
+void (*M3DOMObject::s_pfnDeleteFuzePath)(CFuzePath* path) = nullptr;
+
 M3DOMObject::M3DOMObject(M3DOMTree* tree)
     : CObjectList(kChildNodes),
       m_pTree(tree),
@@ -35,6 +37,7 @@ M3DOMObject::M3DOMObject(M3DOMTree* tree)
 }
 
 M3DOMObject::~M3DOMObject() {
+    DeleteFuzePath();
     Clear();
     delete m_pOList;
     delete m_pEmitterList;
@@ -80,6 +83,13 @@ void M3DOMObject::Reset(M3DOMObject* parent) {
     m_nAimedAt = 0;
     m_dTimer = 0.0;
     m_nPowerMark = 0;
+    DeleteFuzePath();
+}
+
+void M3DOMObject::DeleteFuzePath() {
+    if (m_pFuzePath && s_pfnDeleteFuzePath)
+        s_pfnDeleteFuzePath(m_pFuzePath);
+    m_pFuzePath = nullptr;
 }
 
 void M3DOMObject::CopyValues(const M3DOMObject& source) {

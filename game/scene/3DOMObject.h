@@ -10,6 +10,7 @@
 #include "engine/core/Vector3.h"
 
 class C3DObject;
+class CFuzePath;
 class CPhysicsBody;
 class M3DOMTree;
 struct CEmitterLink;
@@ -24,8 +25,8 @@ public:
     explicit M3DOMObject(M3DOMTree* tree);
     ~M3DOMObject() override;
 
-    // Every value back to its default, the parent set and the time pointers taken from the
-    // tree's root.
+    // Every value back to its default (a fuze path deleted), the parent set and the time
+    // pointers taken from the tree's root.
     void Reset(M3DOMObject* parent);
     // The name cut to 79 characters; none gives an empty name.
     void SetName(const char* name);
@@ -71,7 +72,7 @@ public:
     // The tree of every node below this one; this one keeps its own.
     void SetOwnerTree(M3DOMTree* tree);
     // A copy of the subtree for tree, its objects made anew against tree's entries; not linked
-    // into parent's children. Emitters are not copied.
+    // into parent's children. Emitters and fuze paths are not copied.
     M3DOMObject* Clone(M3DOMTree* tree, M3DOMObject* parent) const;
 
     // Over the whole subtree.
@@ -178,7 +179,14 @@ public:
     // walk under way, 2 fed or driven this frame. Apart from the frame mark, which every
     // transform pass clears, so that a pass in the middle of a walk keeps its marks.
     int32_t m_nPowerMark = 0;
+    // A fuze's burn path, owned: it goes with the node, once. Code that deletes it earlier
+    // clears the field.
+    CFuzePath* m_pFuzePath = nullptr;
+    // How a node deletes its path: the scene cannot see the path's class, whose constructor
+    // sets this, so it is set before any path exists.
+    static void (*s_pfnDeleteFuzePath)(CFuzePath* path);
 
 private:
+    void DeleteFuzePath();
     void CopyValues(const M3DOMObject& source);
 };

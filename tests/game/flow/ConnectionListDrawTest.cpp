@@ -13,15 +13,9 @@
 #include "game/flow/Connection.h"
 #include "game/flow/ConnectionList.h"
 #include "tests/game/flow/ConnectionFixture.h"
+#include "tests/support/RibbonVertex.h"
 
 namespace {
-
-// The ribbon's vertex as the device's position-colour pool holds it.
-struct RibbonVertex {
-    float x, y, z;
-    uint32_t color;
-    float u0, v0, u1, v1;
-};
 
 bool StartsWith(const std::string& line, const char* prefix) {
     return line.rfind(prefix, 0) == 0;
