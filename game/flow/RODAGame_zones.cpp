@@ -1,10 +1,7 @@
 // Zone handles: a goal zone or an arrow is a rectangle the editor stretches by the edge or
 // corner the pointer takes hold of.
-#include <cfloat>
 #include <utility>
 
-#include "engine/core/Matrix.h"
-#include "engine/graphics/Model.h"
 #include "game/flow/RODAGame.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
@@ -16,28 +13,6 @@ constexpr int32_t kArrowType = 0x54;
 // How far inside each side a point still takes hold of that side.
 constexpr float kEdgeBand = 0.1f;
 
-// The world box of the object's model as its matrix places it: 0 without a model.
-int WorldBox(const C3DObject* o, CVector3* min, CVector3* max) {
-    CModel* model = o ? o->GetModel() : nullptr;
-    if (!model)
-        return 0;
-    CVector3 low(FLT_MAX, FLT_MAX, FLT_MAX);
-    CVector3 high(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-    model->GetBounds(&low, &high, 0);
-    if (low.x > high.x)
-        return 0;
-    *min = CVector3(FLT_MAX, FLT_MAX, FLT_MAX);
-    *max = CVector3(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-    for (int corner = 0; corner < 8; ++corner) {
-        const CVector3 local(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z);
-        CVector3 world;
-        o->m_mWorld.TransformPoint(&world, local);
-        M3DOMObject::MinMaxVector(min, world, 0);
-        M3DOMObject::MinMaxVector(max, world, 1);
-    }
-    return 1;
-}
-
 // Whether v lies in the band of one side: from `from` up to, not including, `to`.
 bool InBand(float v, float from, float to) {
     return v >= from && v < to;
@@ -48,7 +23,7 @@ bool InBand(float v, float from, float to) {
 int RODAGame::ZoneEdgeAt(M3DOMObject* zone, float x, float y) const {
     CVector3 min;
     CVector3 max;
-    if (!zone || !WorldBox(zone->GetO(0), &min, &max))
+    if (!zone || !zone->GetO(0) || !zone->GetO(0)->GetWorldBounds(&min, &max))
         return kNoEdge;
     const float cx = (min.x + max.x) * 0.5f;
     const float cy = (min.y + max.y) * 0.5f;
@@ -79,7 +54,7 @@ int RODAGame::StartZoneStretch(M3DOMObject* zone) {
     zone->ResetMoveTarget();
     CVector3 min;
     CVector3 max;
-    WorldBox(zone->GetO(0), &min, &max);
+    zone->GetO(0)->GetWorldBounds(&min, &max);
     m_vZoneStartSize = CVector3(max.x - min.x, max.y - min.y, max.z - min.z);
     return ZoneBorder;
 }
