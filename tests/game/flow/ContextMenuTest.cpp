@@ -4,9 +4,7 @@
 // an element's menu toggles.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <iterator>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -115,7 +113,6 @@ void ExpectLooks(const C3DObject* o, float color, float glow) {
 
 // In this order, so that buttons greyed by one case are enabled again by the next.
 TEST_F(ContextMenuTest, EnablesTheButtonsTheElementAndTheModeAllow) {
-    const std::set<std::string> turns = {kTurnLeft, kTurnRight};
     const MenuCase cases[] = {
         {"nothing offered, editor", Mode::kEditor, 0, {kDelete, kLock}},
         {"everything offered, editor", Mode::kEditor, kEveryAction & ~kNoLock,

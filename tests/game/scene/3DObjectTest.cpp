@@ -334,15 +334,16 @@ TEST_F(SceneObjectVolumeTest, CollideTestsTheModelsVolumesUnderTheWorldMatrix) {
     }
 }
 
+// A box of 1 x 2 x 0.5 whose frames 1 to 9 are twice as large: only frame 0 counts in bounds.
+constexpr const char* kGrowingBox =
+    "frames 10\n"
+    "part box size 1 2 0.5\n"
+    "    frame 1-9 scale 2\n"
+    "end\n"
+    "sphere 0 0 0 1\n";
+
 TEST_F(SceneObjectVolumeTest, BoundsAreTheFirstFramesBoxMovedByThePosition) {
-    // Frames 1 to 9 are twice as large: only frame 0 counts.
-    const char* text =
-        "frames 10\n"
-        "part box size 1 2 0.5\n"
-        "    frame 1-9 scale 2\n"
-        "end\n"
-        "sphere 0 0 0 1\n";
-    ASSERT_NE(AddModel("box", text), nullptr);
+    ASSERT_NE(AddModel("box", kGrowingBox), nullptr);
     C3DObjectList list(&m_Gfx, nullptr, &m_Device, &m_Entries);
     C3DObject* object = list.Add("box", CVector3(0.0f, 0.0f, 0.0f), nullptr);
     ASSERT_NE(object, nullptr);
@@ -363,13 +364,7 @@ TEST_F(SceneObjectVolumeTest, BoundsAreTheFirstFramesBoxMovedByThePosition) {
 
 // The same box scaled, turned a quarter about z and moved by the world matrix: x and y swap.
 TEST_F(SceneObjectVolumeTest, WorldBoundsAreTheFirstFramesBoxAsTheMatrixPlacesIt) {
-    const char* text =
-        "frames 10\n"
-        "part box size 1 2 0.5\n"
-        "    frame 1-9 scale 2\n"
-        "end\n"
-        "sphere 0 0 0 1\n";
-    ASSERT_NE(AddModel("box", text), nullptr);
+    ASSERT_NE(AddModel("box", kGrowingBox), nullptr);
     C3DObjectList list(&m_Gfx, nullptr, &m_Device, &m_Entries);
     C3DObject* object = list.Add("box", CVector3(0.0f, 0.0f, 0.0f), nullptr);
     ASSERT_NE(object, nullptr);
