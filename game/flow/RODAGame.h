@@ -133,6 +133,47 @@ public:
     // parent, and the links among the placed elements snapped and counted.
     void ResetHeldGroup();
 
+    // --- The pointer on the board and the held elements ------------------------------------
+    // The edges of a zone or arrow a stretch moves (ZoneBorder): its corners and sides.
+    enum EZoneEdge {
+        kNoEdge, kEdgeTopLeft, kEdgeTop, kEdgeTopRight, kEdgeRight, kEdgeBottomRight, kEdgeBottom,
+        kEdgeBottomLeft, kEdgeLeft
+    };
+    // The ray through the pointer's pixel kept as the pick ray, and the cursor where it meets
+    // the board z = 0, standing there; a ray along the board leaves the cursor where it was.
+    void PlaceAtPointer();
+    // Where the cursor lies: over the element bars on the right, below the board, on the board.
+    // None of them without a cursor.
+    bool IsPointerOverBars() const;
+    bool IsPointerBelowBoard() const;
+    bool IsPointerOnBoard() const;
+    // The placed element into the held group where it stands, the group at the cursor, its
+    // snap links cut and counted off the level; the pick point and the grabbed element set.
+    void PickUpElement(M3DOMObject* element);
+    // The held group back at the pick point.
+    void RestoreHeldPosition();
+    // Lets go of the held elements: deleted in the editor, back on the level bar with their
+    // links as loose-end dummies in game mode; the menu hidden and the elements recounted.
+    void DropHeldElements();
+    // The edge of the zone's first object that the board point lies on: a band 0.1 wide inside
+    // each side of its world box. kNoEdge inside, outside, or without an object or a model.
+    int ZoneEdgeAt(M3DOMObject* zone, float x, float y) const;
+    // A stretch of a zone or arrow begun at the cursor's edge: its edge code, 0 when the cursor
+    // is on none or the element cannot be stretched.
+    int StartZoneStretch(M3DOMObject* zone);
+    // The rectangle x1, y1, x2, y2 with its smaller corner first.
+    static void NormaliseRect(int32_t rect[4]);
+    // The held group snapped to the nearest free counterpart of a snapping held element within
+    // 0.2: 1. Otherwise it glides back where it was: 0.
+    int SnapHeldGroup();
+    // The element's context menu at `at` with the buttons its values allow enabled; without an
+    // element only when forced. Not for a fixed element, while running, off the board or with
+    // the menu up.
+    void OpenContextMenu(M3DOMObject* element, const CVector3* at, int force);
+    // The element's lock inverted, its goal kept only as a goal to reach, and every target
+    // relation to and from it dropped.
+    void ToggleElementLock(M3DOMObject* element);
+
     // The gravity tube's look for a gravity mode: earth, moon or none for 0, 1 and 2; no shader
     // for any other mode.
     static void SetGravityMaterial(M3DOMObject* element, int mode);
@@ -392,6 +433,10 @@ public:
     CAttachedEffectList* m_pAttachedEffects = nullptr;
     // Edge code 1..8 of the zone or arrow being stretched.
     int32_t ZoneBorder = 0;
+    // The size of the stretched zone's first object when the stretch began.
+    CVector3 m_vZoneStartSize{0.0f, 0.0f, 0.0f};
+    // The last snap of the held group found a counterpart.
+    int32_t m_bSnapped = 0;
     // End of the wall being stretched: 8 its first segment, 4 its last, 0 none.
     int32_t m_nWallStretchEnd = 0;
     // The next click on an element makes it the held elements' target.

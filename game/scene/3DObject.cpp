@@ -7,6 +7,7 @@
 #include "engine/graphics/Gfx.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/Shader.h"
+#include "game/scene/3DOMObject.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ int C3DObject::Touches(const C3DObject* a, const C3DObject* b, float excludeValu
     return modelA->CollideModel(a->m_mWorld, modelB, b->m_mWorld);
 }
 
-int C3DObject::GetBounds(CVector3* min, CVector3* max) const {
+int C3DObject::GetModelBounds(CVector3* min, CVector3* max) const {
     CModel* model = GetModel();
     if (!model || !min || !max)
         return 0;
@@ -163,7 +164,34 @@ int C3DObject::GetBounds(CVector3* min, CVector3* max) const {
     model->GetBounds(&low, &high, 0);
     if (low.x > high.x)
         return 0;
+    *min = low;
+    *max = high;
+    return 1;
+}
+
+int C3DObject::GetBounds(CVector3* min, CVector3* max) const {
+    CVector3 low;
+    CVector3 high;
+    if (!min || !max || !GetModelBounds(&low, &high))
+        return 0;
     low.Add(min, m_vPos);
     high.Add(max, m_vPos);
+    return 1;
+}
+
+int C3DObject::GetWorldBounds(CVector3* min, CVector3* max) const {
+    CVector3 low;
+    CVector3 high;
+    if (!min || !max || !GetModelBounds(&low, &high))
+        return 0;
+    *min = CVector3(FLT_MAX, FLT_MAX, FLT_MAX);
+    *max = CVector3(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    for (int corner = 0; corner < 8; ++corner) {
+        const CVector3 local(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z);
+        CVector3 world;
+        m_mWorld.TransformPoint(&world, local);
+        M3DOMObject::MinMaxVector(min, world, 0);
+        M3DOMObject::MinMaxVector(max, world, 1);
+    }
     return 1;
 }

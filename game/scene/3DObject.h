@@ -92,12 +92,17 @@ public:
     static int Touches(const C3DObject* a, const C3DObject* b, float excludeValue);
     // The model's frame-0 box moved by the position; 0 and nothing written without a model.
     int GetBounds(CVector3* min, CVector3* max) const;
+    // The box around the model's frame-0 box as the world matrix places, turns and scales it;
+    // 0 and nothing written without a model.
+    int GetWorldBounds(CVector3* min, CVector3* max) const;
 
     // Appends the object's definition at the indent: its name and its own placement.
     void WriteWorldBlock(char** text, int indent) const;
 
     // The graphics' model, or none (also for a texture or font resource).
     CModel* GetModel() const;
+    // The model's frame-0 box in its own space; 0 and nothing written without a model.
+    int GetModelBounds(CVector3* min, CVector3* max) const;
 
     // Draws the object at its matrix, each shader pass applied around the mesh (lighting off
     // without a shader), with its bounding volumes and connection points when debug is set.

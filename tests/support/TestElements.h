@@ -25,6 +25,8 @@ inline constexpr int kPipeType = 20;
 inline constexpr const char* kGear = "tmo_test_gear";
 inline constexpr int kGearType = 6;
 inline constexpr int kGearTeeth = 12;
+// Its one point, at its axle.
+inline constexpr const char* kGearTag = "Gear";
 inline constexpr const char* kGoalZone = "tmo_test_goal_zone";
 inline constexpr int kGoalZoneType = 8;
 // A lit candle: its flame holder (type 3) carries the flame, its "Heat" point the heat.
@@ -53,6 +55,8 @@ inline constexpr float kPlankHalfThickness = 0.1f;
 inline constexpr float kPipeHalfLength = 0.5f;
 inline constexpr const char* kPipeStartTag = "Pipe01";
 inline constexpr const char* kPipeEndTag = "Pipe02";
+// The goal zone and the arrow are squares in the board's plane.
+inline constexpr float kZoneHalfSide = 0.4f;
 
 // The graphics resource of each model, found in the game's graphics script.
 inline constexpr const char* kBallModel = "MODEL_TEST_BALL";

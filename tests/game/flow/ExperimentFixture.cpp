@@ -111,3 +111,12 @@ std::string ElementText(const char* name, const std::vector<std::string>& lines)
         text += "\t\t\t" + line + "\n";
     return text + "\t\t}\n";
 }
+
+std::vector<std::pair<std::string, int>> EntriesOf(const M3DOMObject* bar) {
+    std::vector<std::pair<std::string, int>> entries;
+    for (const CPointerList::Node* node = bar->m_pList->m_pHead; node; node = node->m_pNext) {
+        const auto* entry = static_cast<const M3DOMObject*>(node->m_data);
+        entries.emplace_back(entry->m_szName, entry->m_nCount);
+    }
+    return entries;
+}

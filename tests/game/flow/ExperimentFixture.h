@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ExperimentRecords.h"
@@ -42,5 +43,7 @@ ConnectionPoint* PointOf(const M3DOMObject* element, const char* tag);
 std::string ScriptOf(const CWorldContentRecord* record);
 // The placed element at index of the level.
 M3DOMObject* ElementAt(const RODALevel& level, int index);
+// The level bar's entries as name and COUNT, in order.
+std::vector<std::pair<std::string, int>> EntriesOf(const M3DOMObject* bar);
 // "\t\t<name>\n\t\t{\n<lines each indented by three tabs>\t\t}\n": an element's node.
 std::string ElementText(const char* name, const std::vector<std::string>& lines = {});

@@ -28,16 +28,6 @@ using namespace test_elements;
 
 constexpr float kNear = 1e-4f;
 
-// The bar's entries as name and COUNT, in order.
-std::vector<std::pair<std::string, int>> EntriesOf(const M3DOMObject* bar) {
-    std::vector<std::pair<std::string, int>> entries;
-    for (const CPointerList::Node* node = bar->m_pList->m_pHead; node; node = node->m_pNext) {
-        const auto* entry = static_cast<const M3DOMObject*>(node->m_data);
-        entries.emplace_back(entry->m_szName, entry->m_nCount);
-    }
-    return entries;
-}
-
 int CountBoards(const M3DOMObject* entry) {
     int boards = 0;
     for (const CPointerList::Node* node = entry->m_pOList->m_pHead; node; node = node->m_pNext)

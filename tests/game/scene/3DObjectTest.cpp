@@ -334,15 +334,16 @@ TEST_F(SceneObjectVolumeTest, CollideTestsTheModelsVolumesUnderTheWorldMatrix) {
     }
 }
 
+// A box of 1 x 2 x 0.5 whose frames 1 to 9 are twice as large: only frame 0 counts in bounds.
+constexpr const char* kGrowingBox =
+    "frames 10\n"
+    "part box size 1 2 0.5\n"
+    "    frame 1-9 scale 2\n"
+    "end\n"
+    "sphere 0 0 0 1\n";
+
 TEST_F(SceneObjectVolumeTest, BoundsAreTheFirstFramesBoxMovedByThePosition) {
-    // Frames 1 to 9 are twice as large: only frame 0 counts.
-    const char* text =
-        "frames 10\n"
-        "part box size 1 2 0.5\n"
-        "    frame 1-9 scale 2\n"
-        "end\n"
-        "sphere 0 0 0 1\n";
-    ASSERT_NE(AddModel("box", text), nullptr);
+    ASSERT_NE(AddModel("box", kGrowingBox), nullptr);
     C3DObjectList list(&m_Gfx, nullptr, &m_Device, &m_Entries);
     C3DObject* object = list.Add("box", CVector3(0.0f, 0.0f, 0.0f), nullptr);
     ASSERT_NE(object, nullptr);
@@ -357,6 +358,30 @@ TEST_F(SceneObjectVolumeTest, BoundsAreTheFirstFramesBoxMovedByThePosition) {
     CVector3 untouched(9.0f, 9.0f, 9.0f);
     min = max = untouched;
     EXPECT_EQ(bare.GetBounds(&min, &max), 0);
+    ExpectNear(min, untouched, 0.0f);
+    ExpectNear(max, untouched, 0.0f);
+}
+
+// The same box scaled, turned a quarter about z and moved by the world matrix: x and y swap.
+TEST_F(SceneObjectVolumeTest, WorldBoundsAreTheFirstFramesBoxAsTheMatrixPlacesIt) {
+    ASSERT_NE(AddModel("box", kGrowingBox), nullptr);
+    C3DObjectList list(&m_Gfx, nullptr, &m_Device, &m_Entries);
+    C3DObject* object = list.Add("box", CVector3(0.0f, 0.0f, 0.0f), nullptr);
+    ASSERT_NE(object, nullptr);
+    object->m_vPos = CVector3(3.0f, -1.0f, 0.5f);
+    object->m_vOwnScale = CVector3(3.0f, 1.0f, 1.0f);
+    object->m_vRot = CVector3(0.0f, 0.0f, 1.5707964f);
+    list.UpdateMatrices();
+    CVector3 min, max;
+    ASSERT_EQ(object->GetWorldBounds(&min, &max), 1);
+    // Half sizes 1.5 x 1 x 0.25 after the scale; the quarter turn lays the x half along y.
+    ExpectNear(min, CVector3(2.0f, -2.5f, 0.25f));
+    ExpectNear(max, CVector3(4.0f, 0.5f, 0.75f));
+
+    C3DObject bare(&m_Device, nullptr);
+    const CVector3 untouched(9.0f, 9.0f, 9.0f);
+    min = max = untouched;
+    EXPECT_EQ(bare.GetWorldBounds(&min, &max), 0);
     ExpectNear(min, untouched, 0.0f);
     ExpectNear(max, untouched, 0.0f);
 }
