@@ -75,6 +75,10 @@ uint32_t RODALevel::Restore(const CWorldContentRecord* record) {
     m_pLevelMO = nodes.m_pLevelMO;
     m_pElements = nodes.m_pElements;
     m_pLevelBar = nodes.m_pLevelBar;
+    // The placed elements' node is the board to which a picked-up element's snap links are
+    // cut; records written before it said so, and the labs' own, do not carry the mark.
+    if (m_pElements)
+        m_pElements->m_nBKS = M3DOMObject::kWholeElementBKS;
     m_nConnections = reader.GetLinksApplied();
     SettleRestoredLevel(parent);
 

@@ -468,10 +468,12 @@ std::string GameSceneChildren() {
     std::string boardObjects;
     for (const char* name : kSceneObjects)
         boardObjects += ModelLessObject(name);
-    const char* const levelNodes[] = {kBackgroundNode, kLevelElementsNode};
+    // As in the game's own script, the placed elements' node counts as the board to which a
+    // picked-up element's snap links are cut.
+    const std::string levelNodes = Node(kBackgroundNode, 2, "") + Node(kLevelElementsNode, 2, "\t\t\tBKS 3\r\n");
     const char* const pointerNodes[] = {kCursorNode, kSelectionNode, kCameraTargetNode, kSmallNumberNode,
                                         kStartStopSwitch, kOptionsButton};
-    return text + Node(kLevelNode, 1, Nodes(levelNodes, 2)) + Node(kLevelBarNode, 1, boardObjects) +
+    return text + Node(kLevelNode, 1, levelNodes) + Node(kLevelBarNode, 1, boardObjects) +
            Nodes(pointerNodes, 1) + Node(kEditorButtonsNode, 1, Nodes(kEditorButtons, 2)) +
            Node(kGameButtonsNode, 1, Nodes(kGameButtons, 2)) + Nodes(kContextButtons, 1);
 }

@@ -56,7 +56,6 @@ protected:
 TEST_F(HeldGroupTest, PickingUpCutsTheSnapLinksAndTheResetGivesThemBack) {
     LoadPlaced(PlacedAt(kPipe, -1.0f, 0.0f) + PlacedAt(kPipe, 0.0f, 0.0f) + PlacedAt(kPipe, 1.0f, 0.0f));
     RODALevel& level = Level();
-    level.m_pElements->m_nBKS = M3DOMObject::kWholeElementBKS;
     PlaceScene();
     M3DOMObject* left = ElementAt(level, 0);
     M3DOMObject* middle = ElementAt(level, 1);
