@@ -4,7 +4,10 @@
 // links use otherwise. Create and release through these accessors, never through the field.
 #pragma once
 
+#include "engine/core/Vector3.h"
+
 struct CAttachedEffectRecord;
+class CParticleSystem;
 class CElementEffectPair;
 class CForceCone;
 struct ConnectionPoint;
@@ -31,3 +34,8 @@ void SetClothAt(ConnectionPoint* point, CAttachedEffectRecord* record);
 // The windmill, the bellows and the vacuum blower: elements whose "Wind" points blow through a
 // cone pair.
 bool IsWindMaker(const M3DOMObject* element);
+
+// The particle system of the emitter at the element's flame holder; none without either.
+CParticleSystem* FlameAtHolder(const M3DOMObject* element);
+// Where a flame burns at its holder: just below it, towards the viewer.
+CVector3 FlamePositionAt(const ConnectionPoint* holder);

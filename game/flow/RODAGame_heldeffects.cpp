@@ -22,7 +22,6 @@ constexpr int32_t kWindVaneType = 0x3c;
 constexpr int32_t kBalloonType = 0x47;
 // A balloon that has burst.
 constexpr float kBurstBalloon = 2.0f;
-constexpr float kFlameBelowHolder = 0.05f;
 constexpr char kFlagTag[] = "Flag";
 constexpr char kFlagShader[] = "flag";
 constexpr char kExplodeTag[] = "Explode";
@@ -33,7 +32,7 @@ void FollowHolder(const M3DOMObject* element) {
     CParticleSystem* flame = holder ? SystemOf(holder->m_pEffect) : nullptr;
     if (!flame)
         return;
-    const CVector3 to(holder->m_vWorldPos.x, holder->m_vWorldPos.y, holder->m_vWorldPos.z - kFlameBelowHolder);
+    const CVector3 to = FlamePositionAt(holder);
     const CVector3 delta(to.x - flame->m_vPosition.x, to.y - flame->m_vPosition.y, to.z - flame->m_vPosition.z);
     flame->m_vPosition = to;
     if (CForceCone* cone = ConeAt(holder)) {

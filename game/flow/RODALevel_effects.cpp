@@ -45,8 +45,6 @@ constexpr char kFuzeName[] = "tmo_fuze";
 constexpr char kFlagTag[] = "Flag";
 constexpr char kGasTag[] = "Gas";
 constexpr char kEngineTag[] = "Engine";
-// A flame burns this far below its holder, towards the viewer.
-constexpr float kFlameBelowHolder = 0.05f;
 // The electric lamp: its glow per unit of power and the colours of its two objects.
 constexpr float kLampPowerScale = 0.1f;
 constexpr float kLampBlue = 0.8f;
@@ -75,15 +73,11 @@ bool FlameFollowsAlways(const M3DOMObject* element) {
     return IsCandle(element) || element->m_nTypeID == kBlowtorchType || element->m_nTypeID == kCannonType;
 }
 
-CVector3 BelowHolder(const ConnectionPoint* holder) {
-    return CVector3(holder->m_vWorldPos.x, holder->m_vWorldPos.y, holder->m_vWorldPos.z - kFlameBelowHolder);
-}
-
 // The flame emitter of a flame source placed under its holder.
 void MoveFlameToHolder(const M3DOMObject* element) {
     const ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);
     if (CParticleSystem* flame = holder ? SystemOf(holder->m_pEffect) : nullptr)
-        flame->m_vPosition = BelowHolder(holder);
+        flame->m_vPosition = FlamePositionAt(holder);
 }
 
 // A cone aimed along its point's direction and standing at it.
@@ -140,10 +134,6 @@ void LightLamp(const M3DOMObject* lamp) {
 
 }  // namespace
 
-bool IsWindMaker(const M3DOMObject* element) {
-    return element && (element->m_nTypeID == 0x3a || element->m_nTypeID == 0x3b || element->m_nTypeID == 0x3d);
-}
-
 // --- Refresh ------------------------------------------------------------------------------
 
 void RODALevel::RefreshEffects(M3DOMObject* element) {
@@ -196,7 +186,7 @@ void RODALevel::RefreshEffects(M3DOMObject* element) {
 void RODALevel::PrepareFlames(M3DOMObject* element) {
     ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);
     if (IsCandle(element)) {
-        if (CParticleSystem* flame = holder ? SystemOf(holder->m_pEffect) : nullptr)
+        if (CParticleSystem* flame = FlameAtHolder(element))
             flame->m_bEmitting = std::trunc(element->m_fValF) != 0.0f ? 1 : 0;
     }
     AimCone(ConeAt(holder), holder);
@@ -221,8 +211,7 @@ void RODALevel::AttachToCandleFlames(CParticleModifier* modifier) {
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
         if (!IsCandle(ChildAt(node)))
             continue;
-        const ConnectionPoint* holder = ChildAt(node)->GetConnection(kFlameHolderKind, 0);
-        if (CParticleSystem* flame = holder ? SystemOf(holder->m_pEffect) : nullptr) {
+        if (CParticleSystem* flame = FlameAtHolder(ChildAt(node))) {
             // A blower met twice in a run pushes once.
             flame->DetachModifier(modifier);
             flame->AttachModifier(modifier);
@@ -234,8 +223,7 @@ void RODALevel::DetachFromCandleFlames(CParticleModifier* modifier) {
     if (!m_pElements || !modifier)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        const ConnectionPoint* holder = ChildAt(node)->GetConnection(kFlameHolderKind, 0);
-        if (CParticleSystem* flame = holder ? SystemOf(holder->m_pEffect) : nullptr)
+        if (CParticleSystem* flame = FlameAtHolder(ChildAt(node)))
             flame->DetachModifier(modifier);
     }
 }

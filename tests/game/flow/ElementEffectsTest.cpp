@@ -408,3 +408,69 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReleaseTest, ::testing::ValuesIn(ReleaseCases())
                          });
 
 }  // namespace
+
+namespace {
+
+// --- flames kept and lit --------------------------------------------------------------------
+
+TEST_F(ElementEffectsTest, StoppedFlamesBurnByTheirSourcesFlameValueAndALitCandleStartsBurning) {
+    M3DOMObject* candle = PlaceOne(test_elements::kCandle);
+    ASSERT_NE(FlameOf(candle), nullptr);
+    struct Case {
+        float valF;
+        int emitting;
+    } cases[] = {{1.0f, 1}, {1.9f, 1}, {0.5f, 0}, {0.0f, 0}, {2.0f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.valF);
+        candle->m_fValF = c.valF;
+        FlameOf(candle)->m_bEmitting = 1 - c.emitting;
+        Level().StopFlames();
+        EXPECT_EQ(FlameOf(candle)->m_bEmitting, c.emitting);
+    }
+
+    candle->m_fValF = 0.0f;
+    Level().LightCandle(candle);
+    EXPECT_EQ(candle->m_fValF, 1.0f);
+    EXPECT_EQ(FlameOf(candle)->m_bEmitting, 1);
+}
+
+// --- the step, the rocket and the balloon ---------------------------------------------------
+
+TEST_F(ElementEffectsTest, TheStepLetsTheClothsFall) {
+    M3DOMObject* vane = PlaceOne(kWindVane.name);
+    CAttachedEffectRecord* cloth = ClothAt(vane->FindTag("Flag"));
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_GT(cloth->pEffect->m_nCount, 1);
+    const int last = cloth->pEffect->m_nCount - 1;
+    const float before = cloth->pEffect->m_pPoints[last].vPosition.y;
+    Controller().m_bStartScreen = 0;
+    m_game->m_fStepTime = 0.01;
+    for (int i = 0; i < 10; ++i)
+        Controller().Step();
+    EXPECT_LT(cloth->pEffect->m_pPoints[last].vPosition.y, before);
+}
+
+TEST_F(ElementEffectsTest, TheRocketsEngineFlameStaysAtItsTagAndABurstBalloonStopsEmitting) {
+    LoadPlaced(PlacedAt(kRocket.name, 0.0f, 0.0f) + PlacedAt(kBalloon.name, 1.0f, 0.0f));
+    M3DOMObject* rocket = ElementAt(Level(), 0);
+    M3DOMObject* balloon = ElementAt(Level(), 1);
+    ConnectionPoint* engine = rocket->FindTag("Engine");
+    CParticleSystem* flame = SystemOf(Controller().CreateRocketFlame(engine));
+    ASSERT_NE(flame, nullptr);
+    rocket->m_vPosRel = CVector3(-0.5f, 1.0f, 0.0f);
+    PlaceScene();
+    Level().UpdateFlames();
+    EXPECT_TRUE(Near(flame->m_vPosition, engine->m_vWorldPos));
+
+    CParticleSystem* burst = SystemOf(Controller().CreateBalloonBurst(balloon->FindTag("Explode")));
+    ASSERT_NE(burst, nullptr);
+    for (const float state : {1.0f, 2.0f}) {
+        SCOPED_TRACE(state);
+        burst->m_bEmitting = 1;
+        balloon->m_fValF = state;
+        Controller().UpdateHeldEffects(Level().m_pElements);
+        EXPECT_EQ(burst->m_bEmitting, state == 2.0f ? 0 : 1);
+    }
+}
+
+}  // namespace
