@@ -189,7 +189,9 @@ void RODALevel::PrepareFlames(M3DOMObject* element) {
         if (CParticleSystem* flame = FlameAtHolder(element))
             flame->m_bEmitting = std::trunc(element->m_fValF) != 0.0f ? 1 : 0;
     }
-    AimCone(ConeAt(holder), holder);
+    // A flame's updraft rises whichever way its holder faces: it is only placed.
+    if (CForceCone* updraft = ConeAt(holder))
+        updraft->SetPosition(&holder->m_vWorldPos);
     AimCone(ConeAt(element->GetConnection(kLightPointKind, 0)), element->GetConnection(kLightPointKind, 0));
     for (int i = 0; i < kMagneticPoints; ++i)
         AimCone(ConeAt(element->GetConnection(kMagneticPointKind, i)), element->GetConnection(kMagneticPointKind, i));
