@@ -20,6 +20,7 @@
 
 class C3DObject;
 class CAttachedEffectList;
+struct CAttachedEffectRecord;
 class CConnection;
 class CConnectionList;
 class CFlipCounter;
@@ -120,6 +121,10 @@ public:
     CEmitterEntry* AttachFuzeSparks(ConnectionPoint* tag);
     // How a spawner makes its system: one row of the spawners' table, beside them.
     struct SpawnerRow;
+    // The wind vane's cloth at its "Flag" tag, drawn with the shader "flag", kept in the tag.
+    CAttachedEffectRecord* AddFlagCloth(ConnectionPoint* tag);
+    // The effects of the held elements of list follow them; nothing while paused.
+    void UpdateHeldEffects(M3DOMObject* list);
 
     // The physics world's contact handler: non-zero makes the touching pair physical.
     static int OnContact(PhysicsContactInfo* contact);

@@ -12,6 +12,7 @@
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/ShaderValues.h"
+#include "game/machines/AttachedEffectList.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
@@ -76,6 +77,8 @@ void RODAGame::Step() {
         StepCounters(dt);
         StepCamera();
     }
+    if (m_pAttachedEffects)
+        m_pAttachedEffects->Update(dt);
     if (m_pLevel && m_pLevel->m_bRunning && m_pPhysicsWorld) {
         m_pPhysicsWorld->Step(dt * 0.5);
         m_pPhysicsWorld->Step(dt * 0.5);

@@ -10,6 +10,7 @@
 
 class C3DObject;
 class CObjectList;
+class CParticleModifier;
 class CVector3;
 class CWorldContentRecord;
 struct ConnectionPoint;
@@ -174,6 +175,11 @@ public:
     uint32_t HeldElementsOverlap() const;
     // Every placed element but the flame sources loses its emitters.
     void StopFlames();
+    // Once a frame: the flames at their holders, the rocket's engine, the lamps' glow, the
+    // auxiliary elements' pulse, and while unsolved the bonus from the level bar.
+    void UpdateFlames();
+    // The modifier bends the flame of every placed candle.
+    void AttachToCandleFlames(CParticleModifier* modifier);
     // An unlit candle lit: VALF 1, and the scene clock's time kept in its timer.
     void LightCandle(M3DOMObject* element);
     // A flame at point: every unlit element but source that catches fire and whose flame
@@ -260,4 +266,12 @@ private:
     void SettleRestoredLevel(M3DOMObject* parent);
     // The time, bonus, element total and bonus bird of a restored level.
     void CountRestoredLevel();
+    // What an element carries, made where missing (RODALevel_effects.cpp), aimed for a run,
+    // and released before it goes (RODALevel_release.cpp).
+    void RefreshEffects(M3DOMObject* element);
+    void PrepareFlames(M3DOMObject* element);
+    void DetachFromCandleFlames(CParticleModifier* modifier);
+    void ReleaseAttachments(M3DOMObject* element);
+    void ReleaseEmitterAt(ConnectionPoint* point);
+    void ReleaseConeAt(ConnectionPoint* point);
 };

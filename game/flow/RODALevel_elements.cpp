@@ -73,6 +73,7 @@ uint32_t RODALevel::RemoveElement(M3DOMObject* parent, M3DOMObject* element) {
             child->m_nConnectedTo = -1;
         }
     }
+    ReleaseAttachments(element);
     DisconnectElement(nullptr, element);
     // The snap links the deletion cuts leave the count too.
     m_nConnections -= LinkedEndsOf(element, element);

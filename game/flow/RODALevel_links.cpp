@@ -49,7 +49,11 @@ void RODALevel::DisconnectElement(int32_t counts[kLinkCountSize], const M3DOMObj
 }
 
 void RODALevel::RemoveElementLinks(M3DOMObject* mo) {
-    if (!mo || !m_pElements)
+    if (!mo)
+        return;
+    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
+        ReleaseAttachments(ChildAt(node));
+    if (!m_pElements)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
         M3DOMObject* element = ChildAt(node);

@@ -1,7 +1,11 @@
 // What the controller asks the level about its elements around a run: editor-only markers and
 // helpers hidden, arrows picked by a ray, the nearest snap of a held element, overlaps among
 // the held elements, and the flames kept or put out.
+#include <cmath>
+
+#include "engine/graphics/ParticleSystem.h"
 #include "game/app/Game.h"
+#include "game/flow/ElementEffects.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -117,10 +121,15 @@ uint32_t RODALevel::HeldElementsOverlap() const {
 void RODALevel::StopFlames() {
     if (!m_pElements)
         return;
-    // A flame source's emitters stay; whether its flame burns comes with its effects.
+    // A flame source's emitters stay, its flame burning while the source is lit.
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (!IsFlameSource(ChildAt(node)))
-            ChildAt(node)->RemoveAllEmitters();
+        M3DOMObject* element = ChildAt(node);
+        if (!IsFlameSource(element)) {
+            element->RemoveAllEmitters();
+            continue;
+        }
+        if (CParticleSystem* flame = FlameAtHolder(element))
+            flame->m_bEmitting = std::trunc(element->m_fValF) != 0.0f ? 1 : 0;
     }
 }
 
@@ -128,6 +137,8 @@ void RODALevel::LightCandle(M3DOMObject* element) {
     if (!element || element->m_fValF != 0.0f)
         return;
     element->m_fValF = kLitCandle;
+    if (CParticleSystem* flame = FlameAtHolder(element))
+        flame->m_bEmitting = 1;
     // The element timers run on the scene clock.
     element->m_dTimer = m_pGame && m_pGame->m_pGame ? m_pGame->m_pGame->m_fSceneClock : 0.0;
 }

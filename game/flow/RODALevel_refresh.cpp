@@ -42,6 +42,7 @@ uint32_t RODALevel::RefreshElement(M3DOMObject* mo) {
         return 0;
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext) {
         auto* element = static_cast<M3DOMObject*>(node->m_data);
+        RefreshEffects(element);
         switch (element->m_nTypeID) {
         case kAirshipType:
             SetDirectionFromTag(element);

@@ -66,6 +66,7 @@ void RODALevel::PrepareRun() {
     if (m_pElements) {
         for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
             M3DOMObject* element = ChildAt(node);
+            PrepareFlames(element);
             if (!NeedsOwnShader(element))
                 continue;
             for (CPointerList::Node* o = element->m_pOList->m_pHead; o; o = o->m_pNext)

@@ -10,6 +10,7 @@
 #include "game/scene/3DOMScripter.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
+#include "tests/support/EffectTestElements.h"
 #include "tests/support/GameRoot.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolModel.h"
@@ -78,27 +79,34 @@ const char kScriptText[] =
 
 }  // namespace
 
-bool WriteTestElements(const GameRoot& root, std::string* error) {
+bool WriteTestModel(const GameRoot& root, const char* name, const char* file, const char* text, std::string* error) {
     std::error_code failure;
     std::filesystem::create_directories(root.File("data/models"), failure);
+    if (!WriteToolModelFile(root.File(file), text, error))
+        return false;
+    CValueScript block;
+    block.m_sName = name;
+    block.SetString("Type", CGfx::kTypeModel);
+    block.SetString("File", file);
+    if (!block.Save(root.File(kGameGfxScriptPath).c_str())) {
+        *error = std::string(kGameGfxScriptPath) + ": cannot add [" + name + "]";
+        return false;
+    }
+    return true;
+}
+
+bool WriteTestElements(const GameRoot& root, std::string* error) {
     for (const TestModel& model : kModels) {
-        if (!WriteToolModelFile(root.File(model.file), model.text, error))
+        if (!WriteTestModel(root, model.name, model.file, model.text, error))
             return false;
-        CValueScript block;
-        block.m_sName = model.name;
-        block.SetString("Type", CGfx::kTypeModel);
-        block.SetString("File", model.file);
-        if (!block.Save(root.File(kGameGfxScriptPath).c_str())) {
-            *error = std::string(kGameGfxScriptPath) + ": cannot add [" + model.name + "]";
-            return false;
-        }
     }
     WriteText(root.File(kScript), Crlf(kScriptText));
-    return true;
+    return WriteEffectTestElements(root, error);
 }
 
 bool LoadTestElements(M3DOMWorld* world) {
     if (!world || !world->m_pScripter || !world->m_pInstanceTree)
         return false;
-    return world->m_pScripter->LoadScript(world->m_pInstanceTree->m_pRoot, kScript, kScriptKey, kScriptKeyLength) != 0;
+    return world->m_pScripter->LoadScript(world->m_pInstanceTree->m_pRoot, kScript, kScriptKey, kScriptKeyLength) != 0 &&
+           LoadEffectTestElements(world);
 }

@@ -70,3 +70,6 @@ inline constexpr const char* kPlankModel = "MODEL_TEST_PLANK";
 bool WriteTestElements(const GameRoot& root, std::string* error);
 // Reads the element script into the world's templates: false when it cannot be read.
 bool LoadTestElements(M3DOMWorld* world);
+// The model tool's text written as file and named name in the game's graphics script: false
+// with the reason when the tool refuses it or the script cannot be written.
+bool WriteTestModel(const GameRoot& root, const char* name, const char* file, const char* text, std::string* error);

@@ -1,0 +1,270 @@
+// What elements carry: their flames, sparks, wind, light and force cones and the wind vane's
+// cloth, made when an element is refreshed, aimed when a run starts and kept at their holders
+// every frame.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/ShaderHandler.h"
+#include "game/app/Game.h"
+#include "game/flow/Connection.h"
+#include "game/flow/ElementEffects.h"
+#include "game/flow/FlameSources.h"
+#include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
+#include "game/flow/ShaderValues.h"
+#include "game/flow/elements/MechanismHelpers.h"
+#include "game/machines/AttachedEffectList.h"
+#include "game/machines/ElementEffectPair.h"
+#include "game/machines/ForceCone.h"
+#include "game/machines/ForceConeAffector.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
+#include "game/scene/3DObject.h"
+#include "game/scene/EmitterList.h"
+
+namespace {
+
+constexpr int32_t kMagnetType = 7;
+constexpr int32_t kHelperType = 9;
+constexpr int32_t kSteamEngineType = 0x18;
+constexpr int32_t kElectricLampType = 0x25;
+constexpr int32_t kCannonType = 0x31;
+constexpr int32_t kRocketType = 0x33;
+constexpr int32_t kBlowtorchType = 0x34;
+constexpr int32_t kGasFlaskType = 0x35;
+constexpr int32_t kWindVaneType = 0x3c;
+constexpr int32_t kVacuumBlowerType = 0x3d;
+constexpr int32_t kLensType = 0x49;
+constexpr int32_t kPocketLampType = 0x4a;
+constexpr int kMagneticPoints = 2;
+constexpr char kCandleName[] = "tmo_candle";
+constexpr char kFuzeName[] = "tmo_fuze";
+constexpr char kFlagTag[] = "Flag";
+constexpr char kGasTag[] = "Gas";
+constexpr char kEngineTag[] = "Engine";
+// The electric lamp: its glow per unit of power and the colours of its two objects.
+constexpr float kLampPowerScale = 0.1f;
+constexpr float kLampBlue = 0.8f;
+constexpr float kLampGlowScale = 0.7f;
+constexpr float kLampGlowBase = 0.3f;
+constexpr float kLampShadeRed = 0.5f;
+constexpr float kLampShadeBlue = 0.4f;
+// The auxiliary elements' pulse: sin(rate x clock) x depth + middle.
+constexpr double kPulseRate = 10.0;
+constexpr double kPulseDepth = 0.1;
+constexpr double kPulseMiddle = 0.6;
+// Every element left in the level bar is worth this much bonus.
+constexpr uint32_t kBonusPerElement = 50;
+
+M3DOMObject* ChildAt(const CPointerList::Node* node) {
+    return static_cast<M3DOMObject*>(node->m_data);
+}
+
+bool IsCandle(const M3DOMObject* element) {
+    return std::strstr(element->m_szName, kCandleName) != nullptr;
+}
+
+// A candle, the cannon and the blowtorch show their flame at the holder whether running or
+// not.
+bool FlameFollowsAlways(const M3DOMObject* element) {
+    return IsCandle(element) || element->m_nTypeID == kBlowtorchType || element->m_nTypeID == kCannonType;
+}
+
+// The flame emitter of a flame source placed under its holder.
+void MoveFlameToHolder(const M3DOMObject* element) {
+    const ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);
+    if (CParticleSystem* flame = holder ? SystemOf(holder->m_pEffect) : nullptr)
+        flame->m_vPosition = FlamePositionAt(holder);
+}
+
+// A cone aimed along its point's direction and standing at it.
+void AimCone(CForceCone* cone, const ConnectionPoint* point) {
+    if (!cone || !point)
+        return;
+    cone->SetDirection(&point->m_vWorldDir);
+    cone->SetPosition(&point->m_vWorldPos);
+}
+
+// The cone at the point, made when missing, aimed at the point.
+void PlaceConeAt(ConnectionPoint* point) {
+    if (!point)
+        return;
+    if (!ConeAt(point))
+        SetConeAt(point, new CForceCone);
+    AimCone(ConeAt(point), point);
+}
+
+void PulseHelpers(const M3DOMObject* list, double clock) {
+    if (!list)
+        return;
+    const auto scale = static_cast<float>(std::sin(kPulseRate * clock) * kPulseDepth + kPulseMiddle);
+    for (CPointerList::Node* node = list->m_pList->m_pHead; node; node = node->m_pNext) {
+        if (ChildAt(node)->m_nTypeID != kHelperType)
+            continue;
+        if (C3DObject* o = ChildAt(node)->GetO(0)) {
+            o->m_vOwnScale.x = scale;
+            o->m_vOwnScale.y = scale;
+        }
+    }
+}
+
+// The vacuum blower blows through both of its wind points, the other wind makers through
+// their first.
+int BlowingPoints(const M3DOMObject* element) {
+    const int points = element->CountConnectionsOfKind(kWindPointKind);
+    return element->m_nTypeID == kVacuumBlowerType ? points : std::min(points, 1);
+}
+
+// The lamp glows by the power at its first power point.
+void LightLamp(const M3DOMObject* lamp) {
+    if (!lamp->m_pList->m_pHead)
+        return;
+    const ConnectionPoint* power = lamp->GetConnection(kConnectionCable, 0);
+    const float f = kLampPowerScale * (power ? power->m_fValue : 0.0f);
+    if (C3DObject* bulb = lamp->GetO(0)) {
+        SetShaderColor(bulb, f, f, kLampBlue * f);
+        SetShaderGlow(bulb, kLampGlowScale * f + kLampGlowBase);
+    }
+    if (C3DObject* shade = lamp->GetO(1))
+        SetShaderColor(shade, kLampShadeRed * f, kLampShadeRed * f, kLampShadeBlue * f);
+}
+
+}  // namespace
+
+// --- Refresh ------------------------------------------------------------------------------
+
+void RODALevel::RefreshEffects(M3DOMObject* element) {
+    if (!m_pGame)
+        return;
+    RODAGame* game = m_pGame;
+    const int32_t type = element->m_nTypeID;
+    if (type == kLensType || type == kPocketLampType)
+        PlaceConeAt(element->GetConnection(kLightPointKind, 0));
+    ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);
+    if (holder && !holder->m_pEffect) {
+        if (IsCandle(element))
+            game->CreateCandleFlame(holder, 1);
+        else if (type == kBlowtorchType)
+            game->CreateBurnerFlame(holder);
+        else if (IsFlameSource(element) || std::strcmp(element->m_szName, kFuzeName) == 0)
+            game->AttachFuzeSparks(holder);
+    }
+    if (IsWindMaker(element)) {
+        const int points = BlowingPoints(element);
+        for (int i = 0; i < points; ++i) {
+            ConnectionPoint* wind = element->GetConnection(kWindPointKind, i);
+            if (!wind->m_pEffect)
+                game->CreateWindEffect(wind);
+            if (!EffectPairAt(wind))
+                SetEffectPairAt(wind, new CElementEffectPair);
+            AimCone(EffectPairAt(wind)->m_pCone, wind);
+        }
+    }
+    if (type == kWindVaneType) {
+        ConnectionPoint* flag = element->FindTag(kFlagTag);
+        if (flag && !ClothAt(flag))
+            game->AddFlagCloth(flag);
+    }
+    if (type == kMagnetType) {
+        for (int i = 0; i < kMagneticPoints; ++i)
+            PlaceConeAt(element->GetConnection(kMagneticPointKind, i));
+    }
+    if (type == kGasFlaskType) {
+        ConnectionPoint* gas = element->FindTag(kGasTag);
+        if (gas && !gas->m_pEffect) {
+            if (CParticleSystem* steam = SystemOf(game->CreateSteamEffect(gas)))
+                steam->m_bEmitting = 1;
+        }
+    }
+}
+
+// --- A run's flames ---------------------------------------------------------------------
+
+void RODALevel::PrepareFlames(M3DOMObject* element) {
+    ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);
+    if (IsCandle(element)) {
+        if (CParticleSystem* flame = FlameAtHolder(element))
+            flame->m_bEmitting = std::trunc(element->m_fValF) != 0.0f ? 1 : 0;
+    }
+    // A flame's updraft rises whichever way its holder faces: it is only placed.
+    if (CForceCone* updraft = ConeAt(holder))
+        updraft->SetPosition(&holder->m_vWorldPos);
+    AimCone(ConeAt(element->GetConnection(kLightPointKind, 0)), element->GetConnection(kLightPointKind, 0));
+    for (int i = 0; i < kMagneticPoints; ++i)
+        AimCone(ConeAt(element->GetConnection(kMagneticPointKind, i)), element->GetConnection(kMagneticPointKind, i));
+    if (!IsWindMaker(element))
+        return;
+    const int points = BlowingPoints(element);
+    for (int i = 0; i < points; ++i) {
+        ConnectionPoint* wind = element->GetConnection(kWindPointKind, i);
+        if (CElementEffectPair* pair = EffectPairAt(wind)) {
+            AimCone(pair->m_pCone, wind);
+            AttachToCandleFlames(pair->m_pAffector);
+        }
+    }
+}
+
+void RODALevel::AttachToCandleFlames(CParticleModifier* modifier) {
+    if (!m_pElements || !modifier)
+        return;
+    for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
+        if (!IsCandle(ChildAt(node)))
+            continue;
+        if (CParticleSystem* flame = FlameAtHolder(ChildAt(node))) {
+            // A blower met twice in a run pushes once.
+            flame->DetachModifier(modifier);
+            flame->AttachModifier(modifier);
+        }
+    }
+}
+
+void RODALevel::DetachFromCandleFlames(CParticleModifier* modifier) {
+    if (!m_pElements || !modifier)
+        return;
+    for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
+        if (CParticleSystem* flame = FlameAtHolder(ChildAt(node)))
+            flame->DetachModifier(modifier);
+    }
+}
+
+// --- Every frame ---------------------------------------------------------------------------
+
+void RODALevel::UpdateFlames() {
+    if (!m_pElements)
+        return;
+    M3DOMWorld* world = World();
+    const CPointerList* elements = m_pElements->m_pList;
+    if (m_bRunning) {
+        for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext) {
+            M3DOMObject* element = ChildAt(node);
+            if (element->m_nTypeID == kSteamEngineType)
+                UpdateSteamEngineLinkage(element);
+            if (IsFlameSource(element))
+                MoveFlameToHolder(element);
+        }
+        if (world && world->m_pInstanceTree)
+            world->m_pInstanceTree->UpdateTransforms(nullptr);
+    }
+    for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext) {
+        M3DOMObject* element = ChildAt(node);
+        if (FlameFollowsAlways(element))
+            MoveFlameToHolder(element);
+        if (element->m_nTypeID == kRocketType) {
+            const ConnectionPoint* engine = element->FindTag(kEngineTag);
+            if (CParticleSystem* flame = engine ? SystemOf(engine->m_pEffect) : nullptr) {
+                flame->m_vPosition = engine->m_vWorldPos;
+                flame->SetDirection(engine->m_vWorldDir);
+            }
+        }
+        if (element->m_nTypeID == kElectricLampType)
+            LightLamp(element);
+    }
+    const double clock = m_pGame && m_pGame->m_pGame ? m_pGame->m_pGame->m_fSceneClock : 0.0;
+    PulseHelpers(m_pElements, clock);
+    PulseHelpers(m_pGame ? m_pGame->m_pMOSelection : nullptr, clock);
+    if (bCompleted == 0)
+        m_nBonus = kBonusPerElement * CountElements(m_pLevelBar, nullptr, 0);
+}
