@@ -58,8 +58,8 @@ public:
     // The level into the record's body, in the level's width: the record's data size, or 0
     // with the data as it was when the level cannot be written.
     uint32_t Store(CWorldContentRecord* record);
-    // Rebuilds the level from the record's body where the old one hung, with its links,
-    // description, time, gravity and counts: non-zero on success. A body that does not hold
+    // Rebuilds the level from the record's body where the old one hung, with its links, fuze
+    // paths, description, time, gravity and counts: non-zero on success. A body that does not hold
     // its fields changes nothing; one whose script holds no whole level leaves the old level
     // cleared and in place. 0 either way.
     uint32_t Restore(const CWorldContentRecord* record);

@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "engine/core/Vector3.h"
+#include "game/app/Game.h"
 #include "game/flow/FuzePath.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
+#include "game/flow/elements/FuzeIgnition.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
+#include "game/scene/EmitterList.h"
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/TestElements.h"
 
@@ -276,6 +279,21 @@ TEST_F(FuzeExperimentTest, AFuzePutIntoTheBarBecomesTheDummyAndFreesItsPathOnce)
     Level().TidyLevelBar();
     EXPECT_EQ(deletions.Counted(), 1);
     EXPECT_EQ(EntriesOf(Level().m_pLevelBar), (std::vector<std::pair<std::string, int>>{{kFuzeDummyTemplate, 2}}));
+}
+
+TEST_F(FuzeExperimentTest, LayingTheFuzesAgainFreesTheirOldPathsFirst) {
+    LoadPlaced(FuzeText({{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}) + PlacedAt(kBall, 2.0f, 0.0f));
+    // The old path burns: its two fronts' sparks leave the world's emitters with it.
+    ASSERT_EQ(IgniteFuzeAt(Placed(0)->m_pFuzePath, 0.5f, CVector3(0.5f, 0.0f, 0.0f)), 1);
+    const CPointerList* emitters = m_game->m_pWorld->m_pEmitters->m_pList;
+    const int withSparks = emitters->m_nCount;
+
+    Level().LayFuzePaths();
+
+    EXPECT_EQ(emitters->m_nCount, withSparks - 2);
+    ASSERT_NE(Placed(0)->m_pFuzePath, nullptr);
+    EXPECT_EQ(Placed(0)->m_pFuzePath->m_pList->m_nCount, 0);
+    EXPECT_EQ(Placed(0)->m_pFuzePath->m_Spline.m_nKeys, 2u);
 }
 
 // The level's destruction at the fixture's end frees the paths it holds, under the sanitizers'
