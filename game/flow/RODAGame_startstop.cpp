@@ -211,7 +211,9 @@ void RODAGame::SwitchEditorGame() {
 }
 
 int RODAGame::CancelFuzeAndHeld() {
-    // A fuze being laid is cancelled here first.
+    if (MOFuze && m_pLevel)
+        m_pLevel->DropLastFuzePoint(MOFuze);
+    MOFuze = nullptr;
     HideNode(m_pMOContextMenu);
     const bool oneHeld = m_pMOSelection && m_pMOSelection->m_pList->m_nCount == 1;
     const M3DOMObject* levelBar = m_pLevel ? m_pLevel->m_pLevelBar : nullptr;

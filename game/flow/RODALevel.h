@@ -9,6 +9,7 @@
 #include "engine/core/DynString.h"
 
 class C3DObject;
+class CFuzePath;
 class CObjectList;
 class CParticleModifier;
 class CVector3;
@@ -58,8 +59,8 @@ public:
     // The level into the record's body, in the level's width: the record's data size, or 0
     // with the data as it was when the level cannot be written.
     uint32_t Store(CWorldContentRecord* record);
-    // Rebuilds the level from the record's body where the old one hung, with its links,
-    // description, time, gravity and counts: non-zero on success. A body that does not hold
+    // Rebuilds the level from the record's body where the old one hung, with its links, fuze
+    // paths, description, time, gravity and counts: non-zero on success. A body that does not hold
     // its fields changes nothing; one whose script holds no whole level leaves the old level
     // cleared and in place. 0 either way.
     uint32_t Restore(const CWorldContentRecord* record);
@@ -185,6 +186,28 @@ public:
     // A flame at point: every unlit element but source that catches fire and whose flame
     // holder lies within reach of it in x and y is lit, its flame emitting.
     void IgniteNear(M3DOMObject* source, const CVector3* point, float factor);
+
+    // --- Fuzes -------------------------------------------------------------------------------
+    // Every placed fuze gets a new path through its children's positions, in their order: zero
+    // tangents at the ends, half the neighbours' difference at every inner point.
+    void LayFuzePaths();
+    // Where the path's samples (every 0.05 of its length from its start) lie in x and y: min
+    // from (9999, 9999, 0), max from (-9999, -9999, 0); both untouched by a path of no length.
+    static void GetFuzeExtent(CFuzePath* path, CVector3* min, CVector3* max);
+    // 1 when the path of every child of mo named "tmo_fuze" stays on the board, its bounds
+    // included; 0 as soon as one leaves it or has no finite length.
+    uint32_t FuzesInBounds(const M3DOMObject* mo) const;
+    // The first child of list named "tmo_fuze", not fixed, with a sample of its path nearer
+    // than 0.05 to point; none.
+    static M3DOMObject* PickFuze(const M3DOMObject* list, const CVector3& point);
+    // Every placed fuze, not fixed, with a sample of its path between p1 and p2 in x and y,
+    // moved into group: how many.
+    uint32_t SelectFuzesInRect(M3DOMObject* group, const CVector3& p1, const CVector3& p2);
+    // The fuze being laid loses the last point of its path; a path left without points takes
+    // the fuze out of the placed elements, else its new last point gets zero tangents.
+    void DropLastFuzePoint(M3DOMObject* fuze);
+    // The placed fuzes burn on the paths the run's restore laid, unlit: their lengths measured.
+    void PrepareFuzesForRun();
 
     // --- The background -----------------------------------------------------------------------
     // The wall of kBackgroundTemplates at index instanced anew behind the board, drawn first, and

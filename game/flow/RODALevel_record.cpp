@@ -81,6 +81,7 @@ uint32_t RODALevel::Restore(const CWorldContentRecord* record) {
         m_pElements->m_nBKS = M3DOMObject::kWholeElementBKS;
     m_nConnections = reader.GetLinksApplied();
     SettleRestoredLevel(parent);
+    LayFuzePaths();
 
     m_strDescription = values.m_strDescription;
     m_nTime = values.m_nTime;

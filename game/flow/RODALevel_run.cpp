@@ -63,6 +63,7 @@ void RODALevel::StartStop() {
 
 void RODALevel::PrepareRun() {
     m_nGoalsNeeded = CountGoals();
+    PrepareFuzesForRun();
     if (m_pElements) {
         for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
             M3DOMObject* element = ChildAt(node);

@@ -1,6 +1,6 @@
 // Elements for the game's tests, beside the game root's own: a ball, a plank, pipes that snap
 // end to end, a gear, a goal zone, a candle, a post that belts, cables and ropes hang on, an
-// airship, an arrow and a bonus bird, each of a model the model tool makes, in an
+// airship, an arrow and a bonus bird, each of a model the model tool makes, and a laid fuze, in an
 // element script of their own that is read after "elements.fsc". Written into the fixture game
 // root or a copy of the default data set alike, so that lab texts and the running game know
 // the same templates.
@@ -46,6 +46,9 @@ inline constexpr const char* kAirshipGondola = "tmo_airship_test_gondola";
 inline constexpr const char* kArrow = "tmo_arrow_test";
 inline constexpr int kArrowType = 0x54;
 inline constexpr const char* kBonusBird = "tmo_bonus_bird_test";
+// A laid fuze: the game's own name, its parts the points of its path.
+inline constexpr const char* kFuze = "tmo_fuze";
+inline constexpr const char* kFuzePoint = "tmo_fuze_test_point";
 
 // The models' shapes as bodies and pickers see them.
 inline constexpr float kBallRadius = 0.2f;
