@@ -26,13 +26,6 @@ constexpr float kButtonPressDepth = 0.05f;
 constexpr const char* kLevelBarGravityShaders[] = {"element_bars_gravity_earth", "element_bars_gravity_moon",
                                                    "element_bars_gravity_non"};
 
-int CountChildren(const M3DOMObject* mo) {
-    int count = 0;
-    for (const CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        ++count;
-    return count;
-}
-
 }  // namespace
 
 void RODAGame::ScrollLevelBar(M3DOMObject* button) {
@@ -44,7 +37,7 @@ void RODAGame::ScrollLevelBar(M3DOMObject* button) {
         return;
     const float start = bar->m_vPosRel.y;
     if (button == m_pMOScrollUp) {
-        const int items = CountChildren(bar);
+        const int items = bar->m_pList->m_nCount;
         if (items > 0) {
             const float d = static_cast<float>(items - 1) * kScrollStep - kShownLength - start;
             if (d > 0.0f)

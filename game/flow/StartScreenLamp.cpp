@@ -1,8 +1,5 @@
 #include "game/flow/StartScreenLamp.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "game/app/Game.h"
 #include "game/files/ScriptKey.h"
 #include "game/flow/RODAGame.h"
@@ -22,18 +19,13 @@ constexpr float kLampAngularDamping = 0.01f;
 // The light is the lamp's third object.
 constexpr int kLightObject = 2;
 
-std::vector<M3DOMObject*> ChildrenOf(const M3DOMObject* mo) {
-    std::vector<M3DOMObject*> children;
-    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        children.push_back(static_cast<M3DOMObject*>(node->m_data));
-    return children;
-}
-
-// The children the parent has now and did not have before, deleted.
-void DeleteAddedChildren(M3DOMObject* parent, const std::vector<M3DOMObject*>& before) {
-    for (M3DOMObject* child : ChildrenOf(parent)) {
-        if (std::find(before.begin(), before.end(), child) == before.end())
-            parent->RemoveChild(child, 1);
+// The scripter appends what it reads: the children after the one that was last before go.
+void DeleteChildrenAfter(M3DOMObject* parent, const CPointerList::Node* lastBefore) {
+    CPointerList::Node* node = lastBefore ? lastBefore->m_pNext : parent->m_pList->m_pHead;
+    while (node) {
+        CPointerList::Node* next = node->m_pNext;
+        parent->RemoveChild(static_cast<M3DOMObject*>(node->m_data), 1);
+        node = next;
     }
 }
 
@@ -46,11 +38,11 @@ M3DOMObject* CStartScreenLamp::Create(M3DOMObject* parent, const CVector3& posit
     M3DOMWorld* world = app ? app->m_pWorld : nullptr;
     if (!parent || !world || !world->m_pScripter)
         return nullptr;
-    const std::vector<M3DOMObject*> before = ChildrenOf(parent);
+    const CPointerList::Node* lastBefore = parent->m_pList->m_pTail;
     const int loaded = world->m_pScripter->LoadScript(parent, kLampScriptPath, kScriptKey, kScriptKeyLength);
     M3DOMObject* lamp = loaded ? parent->FindByName(kStartScreenLampNode, 0) : nullptr;
     if (!lamp) {
-        DeleteAddedChildren(parent, before);
+        DeleteChildrenAfter(parent, lastBefore);
         return nullptr;
     }
     m_pParent = parent;
