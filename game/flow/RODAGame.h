@@ -190,7 +190,8 @@ public:
     // The per-frame work and the drawing passes; the game's flow fills them.
     void Update(double dt);
     // The level bar scrolled by one entry with its button, "mo_button_scroll_up" raising it and
-    // the other lowering it, the button pressed in; nothing while running or while it moves.
+    // "mo_button_scroll_down" lowering it, the button pressed in; nothing while running, while
+    // the bar moves, or for another node.
     void ScrollLevelBar(M3DOMObject* button);
     // The shown level bar placed, its plank looking like the level's gravity mode when that
     // changed; PrepareLevelBar does it every frame and leaves the cursor unmarked.

@@ -30,7 +30,7 @@ constexpr const char* kLevelBarGravityShaders[] = {"element_bars_gravity_earth",
 
 void RODAGame::ScrollLevelBar(M3DOMObject* button) {
     M3DOMObject* bar = m_pLevel ? m_pLevel->m_pLevelBar : nullptr;
-    if (!button || !bar || m_pLevel->m_bRunning)
+    if (!button || !bar || m_pLevel->m_bRunning || (button != m_pMOScrollUp && button != m_pMOScrollDown))
         return;
     // Held every frame while the key is down: a scroll runs until the bar stands on its target.
     if (bar->m_vPosRel.y != bar->m_vTargetRel.y)

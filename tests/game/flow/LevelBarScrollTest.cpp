@@ -144,6 +144,17 @@ TEST_F(LevelBarScrollTest, DoesNothingWhileRunningOrWhileTheBarMoves) {
     EXPECT_EQ(Bar()->m_vTargetRel.y, target);
 }
 
+TEST_F(LevelBarScrollTest, AnyOtherNodeScrollsNothing) {
+    SetUpController();
+    FillBar(8, 3.1f);
+    M3DOMObject* other = Controller().m_pMOLevelBarPlank;
+    const float depth = other->m_vPosRel.z;
+    Controller().ScrollLevelBar(other);
+    Controller().ScrollLevelBar(nullptr);
+    EXPECT_EQ(Bar()->m_vTargetRel.y, 3.1f);
+    EXPECT_EQ(other->m_vPosRel.z, depth);
+}
+
 class LevelBarGravityTest : public LevelBarScrollTest {
 protected:
     C3DObject* Plank() const { return Controller().m_pMOLevelBarPlank->GetO(0); }
