@@ -18,6 +18,7 @@
 #include "game/flow/ConnectionList.h"
 #include "game/flow/ControllerFiles.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/StartScreenLamp.h"
 #include "game/flow/SceneNames.h"
 #include "game/machines/AttachedEffectList.h"
 #include "game/machines/PhysicsWorld.h"
@@ -141,6 +142,8 @@ RODAGame::~RODAGame() {
     m_pConnections = nullptr;
     delete m_pAttachedEffects;
     m_pAttachedEffects = nullptr;
+    delete m_pStartScreenLamp;
+    m_pStartScreenLamp = nullptr;
     // After everything that may hold bodies of it.
     delete m_pPhysicsWorld;
     m_pPhysicsWorld = nullptr;
@@ -396,13 +399,14 @@ void RODAGame::Update(double dt) {
     UpdateIdleClips();
 }
 
-void RODAGame::PrepareLevelBar() {}
-
 void RODAGame::DrawScene() {}
 
 void RODAGame::DrawShadows() {}
 
-void RODAGame::Draw() {}
+void RODAGame::Draw() {
+    if (m_bStartScreen && m_pStartScreenLamp)
+        m_pStartScreenLamp->DrawLight();
+}
 
 void RODAGame::DrawHoverText() {}
 

@@ -30,6 +30,7 @@ class CMessageListView;
 class CParticleModifier;
 class CPhysicsWorld;
 class CShader;
+class CStartScreenLamp;
 class CSoundOgg;
 class CTexture2D;
 class CWorldContent;
@@ -193,6 +194,13 @@ public:
     void Step();
     // The per-frame work and the drawing passes; the game's flow fills them.
     void Update(double dt);
+    // The level bar scrolled by one entry with its button, "mo_button_scroll_up" raising it and
+    // "mo_button_scroll_down" lowering it, the button pressed in; nothing while running, while
+    // the bar moves, or for another node.
+    void ScrollLevelBar(M3DOMObject* button);
+    // The shown level bar placed, its plank looking like the level's gravity mode when that
+    // changed; PrepareLevelBar does it every frame and leaves the cursor unmarked.
+    void UpdateLevelBarGravity();
     void PrepareLevelBar();
     void DrawScene();
     void DrawShadows();
@@ -519,6 +527,10 @@ public:
     // How far the hammer's head reaches from its bearing, measured once at set-up.
     float m_fHammerReach = 0.0f;
     ProfessorState m_Professor;
+    // The lamp swinging over the start screen's desk; made by the first start screen.
+    CStartScreenLamp* m_pStartScreenLamp = nullptr;
+    // The gravity mode the level bar's plank shows; none yet.
+    int32_t m_nLevelBarGravity = -1;
 
 private:
     // The application's object-model world; none before it is made.

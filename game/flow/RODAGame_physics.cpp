@@ -5,6 +5,7 @@
 
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/StartScreenLamp.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
@@ -32,6 +33,8 @@ void RODAGame::ClearPhysicsWorld() {
         if (bar)
             bar->m_pBody = nullptr;
     }
+    if (M3DOMObject* lamp = m_pStartScreenLamp ? m_pStartScreenLamp->GetLamp() : nullptr)
+        lamp->m_pBody = nullptr;
 }
 
 void RODAGame::BuildPhysicsWorld() {

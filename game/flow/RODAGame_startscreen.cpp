@@ -13,6 +13,7 @@
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
+#include "game/flow/StartScreenLamp.h"
 #include "game/flow/elements/ElementHelpers.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
@@ -28,6 +29,8 @@ namespace {
 const CVector3 kStartScreenEye(0.0f, 0.0f, -6.8f);
 const CVector3 kStartScreenTarget(0.0f, 0.0f, 0.0f);
 constexpr float kStartScreenGravity = -9.81f;
+// The lamp hangs from above the desk's right, just out of view, in front of the desk.
+const CVector3 kStartScreenLampPlace(1.5f, 2.9f, 0.0f);
 
 // A desk prop's turn about z: base + r * range, r drawn from 0 to 1, and half a turn more when
 // a second draw says so.
@@ -122,6 +125,10 @@ void RODAGame::StartScreen() {
     ClearPhysicsWorld();
     if (m_pPhysicsWorld)
         m_pPhysicsWorld->SetGravity(kStartScreenGravity);
+    if (!m_pStartScreenLamp)
+        m_pStartScreenLamp = new CStartScreenLamp(this);
+    if (m_pMOMenu)
+        m_pStartScreenLamp->Create(m_pMOMenu, kStartScreenLampPlace);
     m_bButtonDown[0] = 0;
     m_bButtonDown[1] = 0;
     if (m_pGame)

@@ -12,6 +12,7 @@
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/ShaderValues.h"
+#include "game/flow/StartScreenLamp.h"
 #include "game/machines/AttachedEffectList.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
@@ -84,8 +85,11 @@ void RODAGame::Step() {
         m_pPhysicsWorld->Step(dt * 0.5);
         m_pLevel->UpdateByType();
     }
-    if (m_bStartScreen && m_pPhysicsWorld)
+    if (m_bStartScreen && m_pPhysicsWorld) {
         m_pPhysicsWorld->Step(dt);
+        if (m_pStartScreenLamp)
+            m_pStartScreenLamp->Update();
+    }
 }
 
 void RODAGame::StepSignalLamp(double dt) {

@@ -52,8 +52,8 @@ float CPhysicsBody::GetAngleZ() const {
     CMatrix rotation;
     GetRotation(&rotation);
     CVector3 d;
-    rotation.TransformVector(&d, CVector3(0.0f, 1.0f, 0.0f));
-    return physics::AngleOfYAxis(d.x, d.y, d.z);
+    rotation.TransformVector(&d, CVector3(1.0f, 0.0f, 0.0f));
+    return physics::AngleOfXAxis(d.x, d.y);
 }
 
 void CPhysicsBody::SetPosition(const CVector3& position) {

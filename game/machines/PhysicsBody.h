@@ -38,8 +38,9 @@ public:
     void GetLinearVelocity(CVector3* out) const;
     // The body's rotation in the engine's row-vector convention, no translation.
     void GetRotation(CMatrix* out) const;
-    // The angle of the body's turned y axis: negative when it leans to negative x; 0 without
-    // shapes.
+    // The body's turn as the object model turns: the angle of its x axis in the board plane,
+    // counter-clockwise positive, in (-pi, pi] (a half turn reads +pi); 0 without shapes.
+    // Readers write it into a rotation z as it is.
     float GetAngleZ() const;
 
     // These do nothing on a static body, a body without shapes or with values that are not

@@ -37,7 +37,21 @@ inline float AngleOfYAxis(float x, float y, float z = 0.0f) {
     return x < 0.0f ? -angle : angle;
 }
 
-// The rotation about z by an angle in that measure, laid out for ODE (rows 4 reals wide):
+// A body's turn about z in the object model's sense: the angle of its turned x axis in the
+// board plane, counter-clockwise positive, in (-pi, pi]. A half turn reads +pi on whichever
+// side rounding left the axis; a zero or broken axis has angle 0.
+inline float AngleOfXAxis(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y) || (x == 0.0f && y == 0.0f))
+        return 0.0f;
+    constexpr double kHalfTurn = 3.14159265358979323846;
+    constexpr double kRoundingSlack = 1e-6;
+    const double angle = std::atan2(static_cast<double>(y), static_cast<double>(x));
+    if (angle <= -kHalfTurn + kRoundingSlack)
+        return static_cast<float>(kHalfTurn);
+    return static_cast<float>(angle);
+}
+
+// The rotation about z by an angle in the y-axis measure, laid out for ODE (rows 4 reals wide):
 // it turns the y axis to (sin a, cos a), as the object's matrix does.
 inline void RotationAboutZ(dMatrix3 r, float angle) {
     const dReal c = std::cos(static_cast<dReal>(angle));

@@ -502,10 +502,22 @@ std::string RollerScriptText() {
            "}\r\n";
 }
 
+std::string LampScriptText() {
+    const std::string model = std::string("\t\tMODEL ") + fixture::kGameModel.name + "\r\n\t\tSHADER " +
+                              fixture::kShaderName + "\r\n\t\tNO_SHADOW\r\n";
+    return std::string(CScriptFile::kPlainMarker) +
+           "\r\n// The start screen's lamp.\r\n" + fixture::kLampNode + "\r\n{\r\n"
+           "\t3DO Lamp\r\n\t{\r\n" + model + "\t\tVALUE 1.0\r\n\t}\r\n"
+           "\t3DO Bulb\r\n\t{\r\n" + model + "\t\tVALUE 3.0\r\n\t}\r\n"
+           "\t3DO Light\r\n\t{\r\n" + model + "\t\tVISIBLE 0\r\n\t\tVALUE 3.0\r\n\t}\r\n"
+           "}\r\n";
+}
+
 void WriteElementScripts(const GameRoot& root) {
     WriteText(root.File(fixture::kElementScript), ElementScriptText());
     for (const char* script : fixture::kRollerScripts)
         WriteText(root.File(script), RollerScriptText());
+    WriteText(root.File(fixture::kLampScript), LampScriptText());
 }
 
 // Entries of a key line, a "{" line, the text and a "}" line.

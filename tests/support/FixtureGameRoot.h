@@ -16,6 +16,7 @@
 #include "game/app/GameFiles.h"
 #include "game/app/GraphicsNames.h"
 #include "game/flow/ControllerFiles.h"
+#include "game/flow/StartScreenLamp.h"
 
 class GameRoot;
 
@@ -131,6 +132,10 @@ inline constexpr const char* kReversedRollerScript = ::kCountDownRollerScript;
 inline constexpr const char* kRollerScript = ::kRollerScript;
 inline constexpr const char* kRollerScripts[] = {kSmallRollerScript, kReversedRollerScript, kRollerScript};
 inline constexpr int kRollerObjects = 3;
+// The start screen's lamp: its node with the lamp, the bulb and the hidden light, all of the
+// game model.
+inline constexpr const char* kLampScript = ::kLampScriptPath;
+inline constexpr const char* kLampNode = ::kStartScreenLampNode;
 
 // The string table and its entries, in file order.
 struct StringEntry {

@@ -32,6 +32,7 @@ constexpr int kRollerObjects = 3;
 constexpr uint32_t kRollerFrames = 10;
 // The node a roller script is read into while it is checked, as a score display's node.
 constexpr char kRollerHolder[] = "#roller_script";
+constexpr char kNodeScriptHolder[] = "#node_script";
 // A 3D button's BKS value.
 constexpr int32_t kButtonBKS = 5;
 
@@ -96,6 +97,8 @@ void CRootCheck::CheckElementScripts() {
             CheckRoller(script.path, holder);
         tree->m_pRoot->RemoveChild(holder, 1);
     }
+    for (const CNodeScriptLookup& script : m_lookups.nodeScripts)
+        CheckNodeScript(script);
     CheckSceneNodes();
     CheckSceneObjects();
     CheckEmptyNodes();
@@ -153,6 +156,19 @@ void CRootCheck::CheckRoller(const std::string& path, const M3DOMObject* holder)
                                                        " frames: a roller's parts need " +
                                                        std::to_string(kRollerFrames));
     }
+}
+
+// Read under a node of its own, as the game reads it, the script must give the node the game
+// looks for.
+void CRootCheck::CheckNodeScript(const CNodeScriptLookup& script) {
+    if (!Present(script.file, EOpen::kAnyCase))
+        return;
+    M3DOMTree* tree = m_pWorld->m_pInstanceTree;
+    M3DOMObject* holder = tree->CreateMO(kNodeScriptHolder);
+    M3DOMTree::Reparent(tree->m_pRoot, holder);
+    if (LoadElementScript(script.file.path, holder) && !holder->FindByName(script.node, 0))
+        m_problems.Add({script.file.path, 0, script.node}, "missing: the game reads the script to find this node");
+    tree->m_pRoot->RemoveChild(holder, 1);
 }
 
 // The scripter leaves an object without a model or a shader it cannot find.

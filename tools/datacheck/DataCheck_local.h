@@ -89,6 +89,7 @@ private:
     bool LoadElementScript(const std::string& path, M3DOMObject* into);
     // A roller script read into holder alone: one node of three objects of ten frames.
     void CheckRoller(const std::string& path, const M3DOMObject* holder);
+    void CheckNodeScript(const CNodeScriptLookup& script);
     // Every MODEL and SHADER word of a loaded text names a model or a shader.
     void CheckWords(const std::string& path, const char* text, const char* end);
     void CheckSceneNodes();

@@ -15,6 +15,7 @@
 #include "game/app/SoundNames.h"
 #include "game/flow/ControllerFiles.h"
 #include "game/flow/SceneNames.h"
+#include "game/flow/StartScreenLamp.h"
 #include "game/flow/StringKeys.h"
 
 namespace {
@@ -40,6 +41,9 @@ const CLookedUpFile kElementScripts[] = {
     {kCountDownRollerScript, true},
     {kRollerScript, true},
 };
+
+// The start screen's lamp, read on its own under the start screen's scene.
+const CNodeScriptLookup kNodeScripts[] = {{{kLampScriptPath, true}, kStartScreenLampNode}};
 
 // In the order start-up loads them.
 const CDialogLookup kDialogs[] = {
@@ -154,6 +158,7 @@ const CGameLookups& GameLookups() {
         "Labs",
         kLabNameKeys,
         VoiceFolders(),
+        kNodeScripts,
     };
     return lookups;
 }

@@ -64,6 +64,12 @@ struct CEmptyNodeLookup {
     const char* why;
 };
 
+// An element script the game reads under a node of its own, and the node it then finds there.
+struct CNodeScriptLookup {
+    CLookedUpFile file;
+    const char* node;
+};
+
 struct CGameLookups {
     std::span<const CValueScriptLookup> valueScripts;
     std::span<const CGraphicsScriptLookup> graphicsScripts;
@@ -107,6 +113,7 @@ struct CGameLookups {
     std::span<const char* const> labNameKeys;
     // The folders the professor's clips are played from, each with the clips the game picks.
     std::span<const CVoiceFolder> voiceFolders;
+    std::span<const CNodeScriptLookup> nodeScripts;
 };
 
 const CGameLookups& GameLookups();

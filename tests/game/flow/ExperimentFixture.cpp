@@ -9,6 +9,7 @@
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/RODAGame.h"
+#include "game/flow/StartScreenLamp.h"
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
@@ -29,6 +30,9 @@ void ExperimentTest::SetUp() {
     ASSERT_NE(scene, nullptr);
     scene->SetVisible(1);
     scene->m_bHold = 0;
+    // Entering a game takes the start screen's lamp and its body away.
+    if (Controller().m_pStartScreenLamp)
+        Controller().m_pStartScreenLamp->Remove();
     snprintf(m_game->m_szLabNameEditor, sizeof m_game->m_szLabNameEditor, "%s", "sandbox");
     std::filesystem::create_directories(m_root.File(kGameLabFolder));
 }

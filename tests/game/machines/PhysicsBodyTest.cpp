@@ -98,13 +98,16 @@ TEST_F(PhysicsBodyTest, MassComesFromTheShapesUntranslated) {
     }
 }
 
-TEST_F(PhysicsBodyTest, AngleIsNegativeWhenTheYAxisLeansToNegativeX) {
-    for (float angle : {0.5f, -0.5f, 2.0f, -2.5f, 3.0f, 1.5707964f}) {
+// The object model turns counter-clockwise by a positive rotation z; the body reads that turn
+// back as it is, a half turn as +pi.
+TEST_F(PhysicsBodyTest, AngleIsTheTurnOfTheObjectItWasBuiltFrom) {
+    constexpr float kHalfTurn = static_cast<float>(kPi);
+    for (float angle : {0.5f, -0.5f, 2.0f, -2.5f, 3.0f, 1.5707964f, kHalfTurn}) {
         SCOPED_TRACE(angle);
         const CMatrix turned = TurnedAt(angle, 1.0f, 2.0f);
         for (int bStatic : {0, 1}) {
             CPhysicsBody* body = m_world.AddBody(m_crate.get(), nullptr, bStatic, &turned, -1, 0);
-            EXPECT_NEAR(body->GetAngleZ(), -angle, 1e-5f);
+            EXPECT_NEAR(body->GetAngleZ(), angle, 1e-5f);
             CMatrix rotation;
             body->GetRotation(&rotation);
             for (int k = 0; k < 16; ++k) {
@@ -117,9 +120,10 @@ TEST_F(PhysicsBodyTest, AngleIsNegativeWhenTheYAxisLeansToNegativeX) {
 
 TEST_F(PhysicsBodyTest, PlacementTiltedOutOfThePlaneTurnsByItsTilt) {
     // Tilted about x by t, then turned about z by a, a y axis goes to
-    // (-sin a cos t, cos a cos t, sin t): its angle is acos(cos a cos t), negative when it
-    // leans to negative x. A box turned by b in its model has its second axis at
-    // (-sin b, cos b cos t, ...) under the tilt alone.
+    // (-sin a cos t, cos a cos t, sin t): the body turns by acos(cos a cos t) clockwise when it
+    // leans to positive x, and reads that turn counter-clockwise positive. A box turned by b in
+    // its model has its second axis at (-sin b, cos b cos t, ...) under the tilt alone; the
+    // box angle is the drawn axis's lean to positive x.
     struct Case {
         const char* name;
         float tilt;
@@ -128,13 +132,13 @@ TEST_F(PhysicsBodyTest, PlacementTiltedOutOfThePlaneTurnsByItsTilt) {
         float bodyAngle;
         float boxAngle;
     } cases[] = {
-        {"tilted about x", 0.6f, 0.0f, 0.0f, 0.6f, 0.6f},
-        {"tilted back about x", -0.6f, 0.0f, 0.0f, 0.6f, 0.6f},
-        {"tilted, then turned", 0.6f, 0.5f, 0.0f, -std::acos(std::cos(0.5f) * std::cos(0.6f)),
+        {"tilted about x", 0.6f, 0.0f, 0.0f, -0.6f, 0.6f},
+        {"tilted back about x", -0.6f, 0.0f, 0.0f, -0.6f, 0.6f},
+        {"tilted, then turned", 0.6f, 0.5f, 0.0f, std::acos(std::cos(0.5f) * std::cos(0.6f)),
          -std::acos(std::cos(0.5f) * std::cos(0.6f))},
-        {"tilted, then turned the other way", 0.6f, -0.5f, 0.0f, std::acos(std::cos(0.5f) * std::cos(0.6f)),
+        {"tilted, then turned the other way", 0.6f, -0.5f, 0.0f, -std::acos(std::cos(0.5f) * std::cos(0.6f)),
          std::acos(std::cos(0.5f) * std::cos(0.6f))},
-        {"tilted, box turned in the model", 0.6f, 0.0f, 0.4f, 0.6f, -std::acos(std::cos(0.4f) * std::cos(0.6f))},
+        {"tilted, box turned in the model", 0.6f, 0.0f, 0.4f, -0.6f, -std::acos(std::cos(0.4f) * std::cos(0.6f))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +158,23 @@ TEST_F(PhysicsBodyTest, PlacementTiltedOutOfThePlaneTurnsByItsTilt) {
             ASSERT_EQ(device.m_Shapes.size(), 1u);
             EXPECT_TRUE(Near(device.m_Shapes[0].axes[1], CVector3(std::sin(c.boxAngle), std::cos(c.boxAngle), 0.0f)));
         }
+    }
+}
+
+TEST_F(PhysicsBodyTest, AngleGrowsWhileTheBodySpinsCounterClockwise) {
+    m_world.SetGravity(0.0f);
+    const CMatrix where = At(0.0f, 0.0f);
+    CPhysicsBody* body = m_world.AddBody(m_crate.get(), nullptr, 0, &where, -1, 0);
+    // Pushed up at its right: a counter-clockwise turn about z.
+    body->AddForceAtPos(CVector3(0.0f, 1.0f, 0.0f), CVector3(0.3f, 0.0f, 0.0f));
+    body->AddForceAtPos(CVector3(0.0f, -1.0f, 0.0f), CVector3(-0.3f, 0.0f, 0.0f));
+    float last = body->GetAngleZ();
+    EXPECT_EQ(last, 0.0f);
+    for (int step = 0; step < 20; ++step) {
+        StepFor(&m_world, 1);
+        const float angle = body->GetAngleZ();
+        EXPECT_GT(angle, last) << "step " << step;
+        last = angle;
     }
 }
 

@@ -477,6 +477,13 @@ const BrokenRoot kBrokenRoots[] = {
                 kHammerTemplate + ": the game finds it only there";
      },
      true},
+    {"a lamp script without the lamp",
+     [](const GameRoot& root) { Replace(root, fixture::kLampScript, fixture::kLampNode, "mo_desk_lamp"); },
+     [](const GameRoot&) {
+         return std::string(fixture::kLampScript) + " [" + fixture::kLampNode +
+                "]: missing: the game reads the script to find this node";
+     },
+     true},
     {"a roller script missing",
      [](const GameRoot& root) { std::filesystem::remove(root.File(fixture::kSmallRollerScript)); },
      [](const GameRoot&) { return std::string(fixture::kSmallRollerScript) + ": missing"; },
