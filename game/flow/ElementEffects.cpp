@@ -1,5 +1,6 @@
 #include "game/flow/ElementEffects.h"
 
+#include "game/flow/ElementTypes.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
@@ -43,7 +44,8 @@ CParticleSystem* FlameAtHolder(const M3DOMObject* element) {
 }
 
 bool IsWindMaker(const M3DOMObject* element) {
-    return element && (element->m_nTypeID == 0x3a || element->m_nTypeID == 0x3b || element->m_nTypeID == 0x3d);
+    return element && (element->m_nTypeID == element_type::kWindmill || element->m_nTypeID == element_type::kBellows ||
+                       element->m_nTypeID == element_type::kVacuumBlower);
 }
 
 CVector3 FlamePositionAt(const ConnectionPoint* holder) {

@@ -6,19 +6,20 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/flow/ElementTypes.h"
 #include "game/scene/3DOMObject.h"
 
 namespace {
 
-constexpr char kCandleName[] = "tmo_candle";
-constexpr int32_t kFlameTypes[] = {0x30, 0x31, 0x33, 0x34, 0x4c, 0x4d, 0x4e};
-constexpr int32_t kFlammableTypes[] = {0x30, 0x31, 0x33, 0x35, 0x4c, 0x4d, 0x4e};
+using namespace element_type;
+constexpr int32_t kFlameTypes[] = {kExplosive, kCannon, kRocket, kBlowtorch, kBombFirst, kBombMiddle, kBombLast};
+constexpr int32_t kFlammableTypes[] = {kExplosive, kCannon, kRocket, kGasFlask, kBombFirst, kBombMiddle, kBombLast};
 
 template <size_t N>
 bool IsCandleOrOfType(const M3DOMObject* element, const int32_t (&types)[N]) {
     if (!element)
         return false;
-    return strstr(element->m_szName, kCandleName) != nullptr ||
+    return element_type::IsCandleName(element->m_szName) ||
            std::find(std::begin(types), std::end(types), element->m_nTypeID) != std::end(types);
 }
 

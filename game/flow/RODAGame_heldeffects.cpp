@@ -7,6 +7,7 @@
 #include "engine/graphics/ShaderHandler.h"
 #include "game/app/Game.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
 #include "game/machines/AttachedEffectList.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int32_t kWindVaneType = 0x3c;
-constexpr int32_t kBalloonType = 0x47;
 // A balloon that has burst.
 constexpr float kBurstBalloon = 2.0f;
 constexpr char kFlagTag[] = "Flag";
@@ -59,7 +58,7 @@ void RODAGame::UpdateHeldEffects(M3DOMObject* list) {
         auto* element = static_cast<M3DOMObject*>(node->m_data);
         if (IsFlameSource(element))
             FollowHolder(element);
-        if (element->m_nTypeID == kWindVaneType) {
+        if (element->m_nTypeID == element_type::kWindVane) {
             ConnectionPoint* flag = element->FindTag(kFlagTag);
             if (!flag)
                 continue;
@@ -68,7 +67,7 @@ void RODAGame::UpdateHeldEffects(M3DOMObject* list) {
             else
                 AddFlagCloth(flag);
         }
-        if (element->m_nTypeID == kBalloonType && element->m_fValF == kBurstBalloon) {
+        if (element->m_nTypeID == element_type::kBalloon && element->m_fValF == kBurstBalloon) {
             const ConnectionPoint* burst = element->FindTag(kExplodeTag);
             if (CParticleSystem* system = burst ? SystemOf(burst->m_pEffect) : nullptr)
                 system->m_bEmitting = 0;

@@ -2,14 +2,13 @@
 // corner the pointer takes hold of.
 #include <utility>
 
+#include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 
 namespace {
 
-constexpr int32_t kGoalZoneType = 8;
-constexpr int32_t kArrowType = 0x54;
 // How far inside each side a point still takes hold of that side.
 constexpr float kEdgeBand = 0.1f;
 
@@ -45,7 +44,8 @@ int RODAGame::ZoneEdgeAt(M3DOMObject* zone, float x, float y) const {
 }
 
 int RODAGame::StartZoneStretch(M3DOMObject* zone) {
-    if (!zone || !m_pMOCursor || (zone->m_nTypeID != kGoalZoneType && zone->m_nTypeID != kArrowType))
+    const bool stretchable = zone && (zone->m_nTypeID == element_type::kGoalZone || zone->m_nTypeID == element_type::kArrow);
+    if (!stretchable || !m_pMOCursor)
         return 0;
     ZoneBorder = ZoneEdgeAt(zone, m_pMOCursor->m_vPos.x, m_pMOCursor->m_vPos.y);
     if (ZoneBorder == kNoEdge)

@@ -7,6 +7,7 @@
 
 #include "engine/core/LogFile.h"
 #include "game/flow/ElementOrder.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr char kFuzeName[] = "tmo_fuze";
 // The entries' spacing down the bar.
 constexpr float kEntrySpacing = 0.9f;
 // A template's sort key is the VALN of its nearest node of this class up.
@@ -152,7 +152,7 @@ uint32_t RODALevel::TidyLevelBar() {
 
 void RODALevel::ShowFuzesAsDummies() {
     for (M3DOMObject* entry : ChildrenOf(m_pLevelBar)) {
-        if (strcmp(entry->m_szName, kFuzeName) != 0)
+        if (!element_type::IsFuzeName(entry->m_szName))
             continue;
         M3DOMObject* dummy = CloneTemplate(kFuzeDummyTemplate);
         if (!dummy)

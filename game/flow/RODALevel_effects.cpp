@@ -10,6 +10,7 @@
 #include "game/app/Game.h"
 #include "game/flow/Connection.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -27,21 +28,7 @@
 
 namespace {
 
-constexpr int32_t kMagnetType = 7;
-constexpr int32_t kHelperType = 9;
-constexpr int32_t kSteamEngineType = 0x18;
-constexpr int32_t kElectricLampType = 0x25;
-constexpr int32_t kCannonType = 0x31;
-constexpr int32_t kRocketType = 0x33;
-constexpr int32_t kBlowtorchType = 0x34;
-constexpr int32_t kGasFlaskType = 0x35;
-constexpr int32_t kWindVaneType = 0x3c;
-constexpr int32_t kVacuumBlowerType = 0x3d;
-constexpr int32_t kLensType = 0x49;
-constexpr int32_t kPocketLampType = 0x4a;
 constexpr int kMagneticPoints = 2;
-constexpr char kCandleName[] = "tmo_candle";
-constexpr char kFuzeName[] = "tmo_fuze";
 constexpr char kFlagTag[] = "Flag";
 constexpr char kGasTag[] = "Gas";
 constexpr char kEngineTag[] = "Engine";
@@ -64,13 +51,14 @@ M3DOMObject* ChildAt(const CPointerList::Node* node) {
 }
 
 bool IsCandle(const M3DOMObject* element) {
-    return std::strstr(element->m_szName, kCandleName) != nullptr;
+    return element_type::IsCandleName(element->m_szName);
 }
 
 // A candle, the cannon and the blowtorch show their flame at the holder whether running or
 // not.
 bool FlameFollowsAlways(const M3DOMObject* element) {
-    return IsCandle(element) || element->m_nTypeID == kBlowtorchType || element->m_nTypeID == kCannonType;
+    return IsCandle(element) || element->m_nTypeID == element_type::kBlowtorch ||
+           element->m_nTypeID == element_type::kCannon;
 }
 
 // The flame emitter of a flame source placed under its holder.
@@ -102,7 +90,7 @@ void PulseHelpers(const M3DOMObject* list, double clock) {
         return;
     const auto scale = static_cast<float>(std::sin(kPulseRate * clock) * kPulseDepth + kPulseMiddle);
     for (CPointerList::Node* node = list->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (ChildAt(node)->m_nTypeID != kHelperType)
+        if (ChildAt(node)->m_nTypeID != element_type::kAuxiliary)
             continue;
         if (C3DObject* o = ChildAt(node)->GetO(0)) {
             o->m_vOwnScale.x = scale;
@@ -115,7 +103,7 @@ void PulseHelpers(const M3DOMObject* list, double clock) {
 // their first.
 int BlowingPoints(const M3DOMObject* element) {
     const int points = element->CountConnectionsOfKind(kWindPointKind);
-    return element->m_nTypeID == kVacuumBlowerType ? points : std::min(points, 1);
+    return element->m_nTypeID == element_type::kVacuumBlower ? points : std::min(points, 1);
 }
 
 // The lamp glows by the power at its first power point.
@@ -141,15 +129,15 @@ void RODALevel::RefreshEffects(M3DOMObject* element) {
         return;
     RODAGame* game = m_pGame;
     const int32_t type = element->m_nTypeID;
-    if (type == kLensType || type == kPocketLampType)
+    if (type == element_type::kLens || type == element_type::kPocketLamp)
         PlaceConeAt(element->GetConnection(kLightPointKind, 0));
     ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);
     if (holder && !holder->m_pEffect) {
         if (IsCandle(element))
             game->CreateCandleFlame(holder, 1);
-        else if (type == kBlowtorchType)
+        else if (type == element_type::kBlowtorch)
             game->CreateBurnerFlame(holder);
-        else if (IsFlameSource(element) || std::strcmp(element->m_szName, kFuzeName) == 0)
+        else if (IsFlameSource(element) || element_type::IsFuzeName(element->m_szName))
             game->AttachFuzeSparks(holder);
     }
     if (IsWindMaker(element)) {
@@ -163,16 +151,16 @@ void RODALevel::RefreshEffects(M3DOMObject* element) {
             AimCone(EffectPairAt(wind)->m_pCone, wind);
         }
     }
-    if (type == kWindVaneType) {
+    if (type == element_type::kWindVane) {
         ConnectionPoint* flag = element->FindTag(kFlagTag);
         if (flag && !ClothAt(flag))
             game->AddFlagCloth(flag);
     }
-    if (type == kMagnetType) {
+    if (type == element_type::kMagnet) {
         for (int i = 0; i < kMagneticPoints; ++i)
             PlaceConeAt(element->GetConnection(kMagneticPointKind, i));
     }
-    if (type == kGasFlaskType) {
+    if (type == element_type::kGasFlask) {
         ConnectionPoint* gas = element->FindTag(kGasTag);
         if (gas && !gas->m_pEffect) {
             if (CParticleSystem* steam = SystemOf(game->CreateSteamEffect(gas)))
@@ -240,7 +228,7 @@ void RODALevel::UpdateFlames() {
     if (m_bRunning) {
         for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext) {
             M3DOMObject* element = ChildAt(node);
-            if (element->m_nTypeID == kSteamEngineType)
+            if (element->m_nTypeID == element_type::kSteamEngine)
                 UpdateSteamEngineLinkage(element);
             if (IsFlameSource(element))
                 MoveFlameToHolder(element);
@@ -252,14 +240,14 @@ void RODALevel::UpdateFlames() {
         M3DOMObject* element = ChildAt(node);
         if (FlameFollowsAlways(element))
             MoveFlameToHolder(element);
-        if (element->m_nTypeID == kRocketType) {
+        if (element->m_nTypeID == element_type::kRocket) {
             const ConnectionPoint* engine = element->FindTag(kEngineTag);
             if (CParticleSystem* flame = engine ? SystemOf(engine->m_pEffect) : nullptr) {
                 flame->m_vPosition = engine->m_vWorldPos;
                 flame->SetDirection(engine->m_vWorldDir);
             }
         }
-        if (element->m_nTypeID == kElectricLampType)
+        if (element->m_nTypeID == element_type::kElectricLamp)
             LightLamp(element);
     }
     const double clock = m_pGame && m_pGame->m_pGame ? m_pGame->m_pGame->m_fSceneClock : 0.0;

@@ -10,6 +10,7 @@
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/ControllerMessages.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kGoalZoneType = 8;
 constexpr uint8_t kGoalToReach = 1;
 constexpr uint8_t kGoalOfFailure = 2;
 // Every element left unused on the level bar earns this.
@@ -137,7 +137,7 @@ uint32_t RODALevel::GoalReached(M3DOMObject* element, int viaTarget) {
     if (viaTarget && target && !element->m_bTargetReached) {
         element->m_bTargetReached = 1;
         // A zone of failure as the target fails the run without a word.
-        if (target->m_nTypeID == kGoalZoneType && target->m_nGoal == kGoalOfFailure)
+        if (target->m_nTypeID == element_type::kGoalZone && target->m_nGoal == kGoalOfFailure)
             ++m_nFailures;
         else
             ++m_nGoalsReached;

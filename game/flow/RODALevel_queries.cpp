@@ -6,6 +6,7 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "game/app/Game.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr int32_t kGoalZoneType = 8;
-constexpr int32_t kHelperType = 9;
-constexpr int32_t kArrowType = 0x54;
 // In game mode an arrow's first object is a plain one.
 constexpr float kArrowHiddenValue = 0.0f;
 // The snap kinds a held element snaps by: pipes and gears.
@@ -43,9 +41,9 @@ void RODALevel::HideEditorMarkers() {
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
         M3DOMObject* element = ChildAt(node);
-        if (element->m_nTypeID == kGoalZoneType)
+        if (element->m_nTypeID == element_type::kGoalZone)
             element->SetVisible(0);
-        C3DObject* first = element->m_nTypeID == kArrowType ? element->GetO(0) : nullptr;
+        C3DObject* first = element->m_nTypeID == element_type::kArrow ? element->GetO(0) : nullptr;
         if (first)
             first->m_fValue = kArrowHiddenValue;
     }
@@ -55,7 +53,7 @@ void RODALevel::HideHelpers() {
     if (!m_pElements)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (ChildAt(node)->m_nTypeID == kHelperType)
+        if (ChildAt(node)->m_nTypeID == element_type::kAuxiliary)
             ChildAt(node)->SetVisible(0);
     }
 }
@@ -65,7 +63,7 @@ M3DOMObject* RODALevel::PickEditorElement(const CVector3& origin, const CVector3
         return nullptr;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
         M3DOMObject* element = ChildAt(node);
-        const C3DObject* first = element->m_nTypeID == kArrowType ? element->GetO(0) : nullptr;
+        const C3DObject* first = element->m_nTypeID == element_type::kArrow ? element->GetO(0) : nullptr;
         float distance = 0.0f;
         if (first && first->RayPick(origin, direction, &distance))
             return element;

@@ -4,6 +4,7 @@
 
 #include "game/app/Game.h"
 #include "game/files/WorldContentRecord.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
@@ -15,7 +16,6 @@
 namespace {
 
 // The airship: its first child, the gondola, turns about x while it runs.
-constexpr int32_t kAirshipType = 0x3e;
 // Every element the player did not place is worth this much.
 constexpr uint32_t kBonusPerElement = 50;
 // Elements whose names hold this are bonus birds.
@@ -106,7 +106,7 @@ void RODALevel::SettleRestoredLevel(M3DOMObject* parent) {
     tree->UpdateTransforms(nullptr);
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
         const M3DOMObject* element = ChildAt(node);
-        M3DOMObject* gondola = element->m_nTypeID == kAirshipType ? element->GetChild(0) : nullptr;
+        M3DOMObject* gondola = element->m_nTypeID == element_type::kAirship ? element->GetChild(0) : nullptr;
         if (gondola)
             gondola->m_vRot.x = 0.0f;
     }

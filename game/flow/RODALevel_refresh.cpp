@@ -4,6 +4,7 @@
 
 #include "game/files/ExperimentBody.h"
 #include "game/flow/Connection.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/elements/ElementHelpers.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -14,10 +15,6 @@
 
 namespace {
 
-constexpr int32_t kAirshipType = 0x3e;
-constexpr int32_t kGravityTubeType = 0x2c;
-constexpr int32_t kIndicatorType = 0x56;
-constexpr int32_t kPowerElementType = 0x59;
 // Which object of the indicator and of the power element shows its state.
 constexpr int kIndicatorLamp = 2;
 constexpr int kPowerElementLamp = 5;
@@ -44,16 +41,16 @@ uint32_t RODALevel::RefreshElement(M3DOMObject* mo) {
         auto* element = static_cast<M3DOMObject*>(node->m_data);
         RefreshEffects(element);
         switch (element->m_nTypeID) {
-        case kAirshipType:
+        case element_type::kAirship:
             SetDirectionFromTag(element);
             break;
-        case kGravityTubeType:
+        case element_type::kGravityTube:
             RODAGame::SetGravityMaterial(element, GravityModeOf(element->m_fValF));
             break;
-        case kIndicatorType:
+        case element_type::kIndicator:
             SetLampState(element, kIndicatorLamp);
             break;
-        case kPowerElementType:
+        case element_type::kPowerElement:
             SetLampState(element, kPowerElementLamp);
             break;
         default:

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/ParticleSystem.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/machines/AttachedEffectList.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int32_t kBreakableType = 0x37;
-constexpr int32_t kWindVaneType = 0x3c;
 constexpr int kMagneticPoints = 2;
 // Tags whose emitters the element's kinds keep: explosions and engines of rockets and
 // balloons, smoke of cannons and dynamite, sparks of power parts, a gas flask's steam. Each is
@@ -66,7 +65,7 @@ void RODALevel::ReleaseAttachments(M3DOMObject* element) {
         }
         ReleaseEmitterAt(tag);
     }
-    if (element->m_nTypeID == kWindVaneType) {
+    if (element->m_nTypeID == element_type::kWindVane) {
         ConnectionPoint* flag = element->FindTag(kFlagTag);
         if (CAttachedEffectRecord* cloth = ClothAt(flag)) {
             if (m_pGame && m_pGame->m_pAttachedEffects)
@@ -74,7 +73,7 @@ void RODALevel::ReleaseAttachments(M3DOMObject* element) {
             SetClothAt(flag, nullptr);
         }
     }
-    if (element->m_nTypeID == kBreakableType) {
+    if (element->m_nTypeID == element_type::kBreakable) {
         for (CPointerList::Node* node = element->m_pList->m_pHead; node; node = node->m_pNext)
             static_cast<M3DOMObject*>(node->m_data)->RemoveAllEmitters();
     }

@@ -2,6 +2,7 @@
 // (goals counted, bodies made) and stopped back to where it started.
 #include "engine/core/LogFile.h"
 #include "game/app/Game.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
@@ -10,7 +11,6 @@
 namespace {
 
 // The goal zone: one without a goal kind is a goal, and elements may aim at it.
-constexpr int32_t kGoalZoneType = 8;
 constexpr uint8_t kGoalToReach = 1;
 // Elements whose looks change during a run and so need a shader record of their own.
 constexpr int32_t kOwnShaderTypes[] = {0x32, 0x57};
@@ -88,9 +88,9 @@ uint32_t RODALevel::CountGoals() {
         ChildAt(node)->m_nAimedAt = 0;
     for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext) {
         M3DOMObject* element = ChildAt(node);
-        if (element->m_nTypeID == kGoalZoneType && element->m_nGoal == 0)
+        if (element->m_nTypeID == element_type::kGoalZone && element->m_nGoal == 0)
             element->m_nGoal = kGoalToReach;
-        if (element->m_pTarget && element->m_pTarget->m_nTypeID == kGoalZoneType)
+        if (element->m_pTarget && element->m_pTarget->m_nTypeID == element_type::kGoalZone)
             ++element->m_pTarget->m_nAimedAt;
     }
     uint32_t count = 0;
@@ -101,7 +101,7 @@ uint32_t RODALevel::CountGoals() {
             ++count;
         const M3DOMObject* target = element->m_pTarget;
         // A goal zone is a target to reach only while it is a goal; one of failure is none.
-        if (target && (target->m_nTypeID != kGoalZoneType || target->m_nGoal == kGoalToReach))
+        if (target && (target->m_nTypeID != element_type::kGoalZone || target->m_nGoal == kGoalToReach))
             ++count;
         element->m_bGoalReached = 0;
         element->m_bTargetReached = 0;

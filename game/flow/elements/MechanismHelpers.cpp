@@ -3,15 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "game/flow/ElementTypes.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 
 namespace {
 
 constexpr int kPipeKind = 1;
-constexpr int32_t kBoilerType = 19;
-constexpr int32_t kValveType = 23;
-constexpr int32_t kSteamEngineType = 24;
 constexpr int32_t kElementBKS = 1;
 // A valve is shut while its handle stands this near to in line with the pipe.
 constexpr float kValveShut = 0.3f;
@@ -45,11 +43,11 @@ bool IsShutValve(const M3DOMObject* valve) {
 // are marked and handed to reached.
 int OwnOpenEnds(M3DOMObject* element, std::vector<M3DOMObject*>* reached) {
     switch (element->m_nTypeID) {
-    case kBoilerType:
+    case element_type::kBoiler:
         return 0;
-    case kSteamEngineType:
+    case element_type::kSteamEngine:
         return 1;
-    case kValveType:
+    case element_type::kSteamValve:
         if (IsShutValve(element))
             return 0;
         break;
