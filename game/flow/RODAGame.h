@@ -183,6 +183,10 @@ public:
     // The gravity tube's look for a gravity mode: earth, moon or none for 0, 1 and 2; no shader
     // for any other mode.
     static void SetGravityMaterial(M3DOMObject* element, int mode);
+    // The robot's drive by its state (VALF not 0 is on): the motor of each of its first three
+    // children that has a hinge runs at -10 times the x scale of its first object, or stops;
+    // that object shows "robot_green" or "robot_red". Nothing without the first object.
+    static void UpdateRobotDrive(M3DOMObject* robot);
     // The hammer's reach, kept for the hammer's strikes: the distance between the "Mechanic02"
     // and "Nail" tags of its head's template; 0 when the template, the head or a tag is missing.
     void InitHammerReach();

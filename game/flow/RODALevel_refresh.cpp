@@ -44,6 +44,9 @@ uint32_t RODALevel::RefreshElement(M3DOMObject* mo) {
         case element_type::kAirship:
             SetDirectionFromTag(element);
             break;
+        case element_type::kRobot:
+            RODAGame::UpdateRobotDrive(element);
+            break;
         case element_type::kGravityTube:
             RODAGame::SetGravityMaterial(element, GravityModeOf(element->m_fValF));
             break;

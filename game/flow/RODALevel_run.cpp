@@ -13,7 +13,7 @@ namespace {
 // The goal zone: one without a goal kind is a goal, and elements may aim at it.
 constexpr uint8_t kGoalToReach = 1;
 // Elements whose looks change during a run and so need a shader record of their own.
-constexpr int32_t kOwnShaderTypes[] = {0x32, 0x57};
+constexpr int32_t kOwnShaderTypes[] = {element_type::kHeatedSpinner, element_type::kToaster};
 
 M3DOMObject* ChildAt(const CPointerList::Node* node) {
     return static_cast<M3DOMObject*>(node->m_data);
@@ -67,6 +67,7 @@ void RODALevel::PrepareRun() {
     if (m_pElements) {
         for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
             M3DOMObject* element = ChildAt(node);
+            element->m_fStartValue = element->m_fValF;
             PrepareFlames(element);
             if (!NeedsOwnShader(element))
                 continue;

@@ -78,6 +78,8 @@ void M3DOMObject::Reset(M3DOMObject* parent) {
     m_nUnlocked = 0;
     m_nBits = 0;
     m_pBody = nullptr;
+    m_pHinge = nullptr;
+    m_fStartValue = 0.0f;
     m_bGoalReached = 0;
     m_bTargetReached = 0;
     m_nAimedAt = 0;

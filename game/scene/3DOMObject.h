@@ -168,6 +168,11 @@ public:
     // The body of the last object that got one when the run's physics was built; owned by the
     // physics world. A clone never shares it.
     CPhysicsBody* m_pBody = nullptr;
+    // The hinge that joins this part during a run, kept for its motor; owned by the physics
+    // world, which empties its hinges with its bodies. Null outside a run; a clone never shares it.
+    struct dxJoint* m_pHinge = nullptr;
+    // VALF as the run started: the state the switch compares with to report a goal.
+    float m_fStartValue = 0.0f;
     // This run: the element reached its goal, and reached its target.
     int32_t m_bGoalReached = 0;
     int32_t m_bTargetReached = 0;
