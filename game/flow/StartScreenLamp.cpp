@@ -18,6 +18,9 @@ constexpr float kLampDensity = 0.1f;
 constexpr float kLampAngularDamping = 0.01f;
 // The light is the lamp's third object.
 constexpr int kLightObject = 2;
+// Where the lamp hangs from. Its weight sits at its node's origin (a body's mass is at its
+// origin), so it swings only when hung from a point above that.
+constexpr char kHookTag[] = "Hook";
 
 // The scripter appends what it reads: the children after the one that was last before go.
 void DeleteChildrenAfter(M3DOMObject* parent, const CPointerList::Node* lastBefore) {
@@ -51,6 +54,14 @@ M3DOMObject* CStartScreenLamp::Create(M3DOMObject* parent, const CVector3& posit
     lamp->m_vPos = position;
     lamp->ResetMoveTarget();
     world->m_pInstanceTree->UpdateTransforms(nullptr);
+    // The hook goes where the lamp is put; without one the lamp hangs from its origin.
+    if (const ConnectionPoint* hook = lamp->FindTag(kHookTag)) {
+        CVector3 hookBelowOrigin;
+        position.Subtract(&hookBelowOrigin, hook->m_vWorldPos);
+        position.Add(&lamp->m_vPos, hookBelowOrigin);
+        lamp->ResetMoveTarget();
+        world->m_pInstanceTree->UpdateTransforms(nullptr);
+    }
     if (m_pGame->m_pLevel)
         m_pGame->m_pLevel->CreatePhysics(lamp, 0);
     if (CPhysicsBody* body = lamp->m_pBody) {

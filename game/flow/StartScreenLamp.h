@@ -1,5 +1,5 @@
 // The lamp hanging over the start screen's desk: an element read from its own script, hinged
-// to the controller's physics world where it is put, and drawn where its body swings to. Its
+// to the controller's physics world at its hook, and drawn where its body swings to. Its
 // third object is the light it casts, drawn on its own over the scene.
 #pragma once
 
@@ -19,8 +19,8 @@ public:
     // The lamp's node belongs to the scene, its body to the physics world: neither goes here.
     virtual ~CStartScreenLamp() = default;
 
-    // Reads the lamp's script under the parent and puts the lamp at the position as a body
-    // hinged there, a lamp made before removed first. None, and the parent left as it was,
+    // Reads the lamp's script under the parent and hangs the lamp by its hook at the position,
+    // as a body hinged there, a lamp made before removed first. None, and the parent left as it was,
     // when the script cannot be read or holds no lamp.
     M3DOMObject* Create(M3DOMObject* parent, const CVector3& position);
     // The lamp drawn where its body is, turned as it is.

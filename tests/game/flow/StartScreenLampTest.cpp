@@ -4,6 +4,7 @@
 // it was built from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -27,8 +28,9 @@
 namespace {
 
 constexpr double kStartScreenStep = 0.01;
-// The shade's middle in the lamp's model, below its node's origin.
-const CVector3 kShade(0.0f, -1.15f, 0.0f);
+// The lamp's hook above its shade, at its node's origin; and a point of the light below it.
+constexpr float kHookAboveShade = 1.15f;
+const CVector3 kBelowShade(0.0f, -0.5f, 0.0f);
 
 class StartScreenLampTest : public GameFlowTest {
 protected:
@@ -65,7 +67,10 @@ protected:
         Lamp()->m_pBody->GetPosition(&position);
         return position;
     }
-    double TurnSpeed() const { return dBodyGetAngularVel(Lamp()->m_pBody->m_Body)[2]; }
+    CVector3 Hook() const {
+        const ConnectionPoint* hook = Lamp()->FindTag("Hook");
+        return hook ? hook->m_vWorldPos : CVector3(0.0f, 0.0f, 0.0f);
+    }
 };
 
 TEST_F(StartScreenLampTest, TheStartScreenHangsADynamicLampOfLowDensity) {
@@ -81,47 +86,57 @@ TEST_F(StartScreenLampTest, TheStartScreenHangsADynamicLampOfLowDensity) {
     const CVector3 at = BodyPosition();
     EXPECT_FLOAT_EQ(at.x, Lamp()->m_vPos.x);
     EXPECT_FLOAT_EQ(at.y, Lamp()->m_vPos.y);
+    // Hung by its hook at the start screen's place for it.
+    ASSERT_NE(Lamp()->FindTag("Hook"), nullptr);
+    EXPECT_NEAR(Hook().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(Hook().y, 2.9f, 1e-5f);
+    EXPECT_NEAR(at.y, 2.9f - kHookAboveShade, 1e-5f);
     // Its light is hidden until it is drawn.
     ASSERT_NE(Lamp()->GetO(2), nullptr);
     EXPECT_EQ(Lamp()->GetO(2)->m_bVisible, 0);
 }
 
-// The layer puts a body's mass at its origin, where the lamp is hinged: gravity gives it no
-// turn, and a push turns it until its damping has taken the turn away.
-TEST_F(StartScreenLampTest, PushedItTurnsAboutItsHingeWhichStaysPut) {
+// Its weight is at its origin, below the hook it hangs from: at rest it hangs still under the
+// hook; pushed, it swings to and fro about the hook, which stays put, and calms down.
+TEST_F(StartScreenLampTest, PushedItSwingsUnderItsHookWhichStaysPut) {
     SetUpController();
-    const CVector3 hinge = BodyPosition();
+    const CVector3 hook = Hook();
     Steps(50);
     EXPECT_NEAR(Lamp()->m_pBody->GetAngleZ(), 0.0f, 1e-4f);
-    EXPECT_NEAR(BodyPosition().x, hinge.x, 1e-4f);
-    EXPECT_NEAR(BodyPosition().y, hinge.y, 1e-4f);
-    // Pushed to the right at the shade: it turns counter-clockwise.
-    const CVector3 shade(hinge.x + kShade.x, hinge.y + kShade.y, 0.0f);
-    Lamp()->m_pBody->AddForceAtPos(CVector3(1.0f, 0.0f, 0.0f), shade);
-    Steps(1);
-    double speed = TurnSpeed();
-    ASSERT_GT(speed, 0.0);
-    float last = Lamp()->m_pBody->GetAngleZ();
-    EXPECT_GT(last, 0.0f);
-    for (int i = 0; i < 20; ++i) {
+    EXPECT_NEAR(BodyPosition().x, hook.x, 1e-4f);
+    EXPECT_NEAR(BodyPosition().y, hook.y - kHookAboveShade, 1e-4f);
+    // Pushed to the right at the shade: it swings out to the right, counter-clockwise.
+    Lamp()->m_pBody->AddForceAtPos(CVector3(2.0f, 0.0f, 0.0f), BodyPosition());
+    float firstSwing = 0.0f;
+    float lastSwing = 0.0f;
+    int turns = 0;
+    float last = 0.0f;
+    for (int i = 0; i < 600; ++i) {
         Steps(1);
         const float angle = Lamp()->m_pBody->GetAngleZ();
-        EXPECT_GT(angle, last) << "step " << i;
-        EXPECT_LT(TurnSpeed(), speed) << "step " << i;
+        if (i == 0) {
+            EXPECT_GT(angle, 0.0f);
+        } else if ((angle > 0.0f) != (last > 0.0f)) {
+            ++turns;
+        }
+        float& swing = i < 300 ? firstSwing : lastSwing;
+        swing = std::max(swing, std::fabs(angle));
         last = angle;
-        speed = TurnSpeed();
+        // The hook is where the body turns about.
+        const CVector3 at = BodyPosition();
+        EXPECT_NEAR(at.x - kHookAboveShade * std::sin(angle), hook.x, 2e-3f) << "step " << i;
+        EXPECT_NEAR(at.y + kHookAboveShade * std::cos(angle), hook.y, 2e-3f) << "step " << i;
     }
-    Steps(100);
-    EXPECT_NEAR(TurnSpeed(), 0.0, 1e-3);
-    EXPECT_NEAR(BodyPosition().x, hinge.x, 1e-3f);
-    EXPECT_NEAR(BodyPosition().y, hinge.y, 1e-3f);
+    EXPECT_GE(turns, 4);
+    EXPECT_GT(firstSwing, 0.05f);
+    EXPECT_LT(lastSwing, firstSwing);
+    EXPECT_GT(lastSwing, 0.0f);
 }
 
 TEST_F(StartScreenLampTest, TheDrawnLampFollowsItsBody) {
     SetUpController();
     const float z = Lamp()->m_vPos.z;
-    const CVector3 hinge = BodyPosition();
-    Lamp()->m_pBody->AddForceAtPos(CVector3(-2.0f, 0.0f, 0.0f), CVector3(hinge.x, hinge.y + kShade.y, 0.0f));
+    Lamp()->m_pBody->AddForceAtPos(CVector3(-2.0f, 0.0f, 0.0f), BodyPosition());
     Steps(30);
     const float angle = Lamp()->m_pBody->GetAngleZ();
     ASSERT_LT(angle, -0.05f);
@@ -130,17 +145,17 @@ TEST_F(StartScreenLampTest, TheDrawnLampFollowsItsBody) {
     EXPECT_EQ(Lamp()->m_vPos.z, z);
     EXPECT_EQ(Lamp()->m_vRot.z, angle);
 
-    // The shade's end of the drawn lamp lies on the side the body's does.
+    // The light's end of the drawn lamp lies on the side the body's does.
     m_game->m_pWorld->m_pInstanceTree->UpdateTransforms(nullptr);
     C3DObject* drawn = Lamp()->GetO(0);
     drawn->UpdateMatrix();
     CVector3 drawnShade;
-    drawn->m_mWorld.TransformPoint(&drawnShade, kShade);
+    drawn->m_mWorld.TransformPoint(&drawnShade, kBelowShade);
     CMatrix turn;
     Lamp()->m_pBody->GetRotation(&turn);
     CVector3 bodyShade;
-    turn.TransformVector(&bodyShade, kShade);
-    // Pushed to the left, the shade went left.
+    turn.TransformVector(&bodyShade, kBelowShade);
+    // Swung out to the left, its lower end lies further left still, in line with the hook.
     EXPECT_LT(bodyShade.x, 0.0f);
     EXPECT_NEAR(drawnShade.x - Lamp()->m_vPos.x, bodyShade.x, 1e-4f);
     EXPECT_NEAR(drawnShade.y - Lamp()->m_vPos.y, bodyShade.y, 1e-4f);
@@ -178,8 +193,8 @@ TEST_F(StartScreenLampTest, MadeAgainOrOnAnotherStartScreenItStaysOneLamp) {
     const CVector3 place(-1.0f, 2.0f, 0.0f);
     ASSERT_NE(LampHolder().Create(Menu(), place), nullptr);
     EXPECT_EQ(LampsUnder(Menu()), 1);
-    EXPECT_EQ(BodyCount(), 1);
     EXPECT_EQ(Lamp()->m_vPos.x, place.x);
+    EXPECT_NEAR(Hook().y, place.y, 1e-5f);
     Controller().StartScreen();
     EXPECT_EQ(LampsUnder(Menu()), 1);
     EXPECT_EQ(BodyCount(), 1);
