@@ -24,6 +24,9 @@ constexpr float kBurstBalloon = 2.0f;
 constexpr char kFlagTag[] = "Flag";
 constexpr char kFlagShader[] = "flag";
 constexpr char kExplodeTag[] = "Explode";
+// A lit candle's glow, its second object, shines just above its flame holder.
+constexpr int kCandleGlowObject = 1;
+constexpr float kGlowAboveHolder = 0.05f;
 
 // The flame under its holder, its updraft moved by as much as the flame.
 void FollowHolder(const M3DOMObject* element) {
@@ -38,6 +41,17 @@ void FollowHolder(const M3DOMObject* element) {
         const CVector3 anchor(cone->m_vAnchor.x + delta.x, cone->m_vAnchor.y + delta.y, cone->m_vAnchor.z + delta.z);
         cone->SetPosition(&anchor);
     }
+}
+
+void PlaceCandleGlow(const M3DOMObject* element) {
+    if (!element_type::IsCandleName(element->m_szName) || element->m_fValF == 0.0f)
+        return;
+    const ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);
+    C3DObject* glow = element->GetO(kCandleGlowObject);
+    if (!holder || !glow)
+        return;
+    glow->m_vPos = CVector3(holder->m_vWorldPos.x, holder->m_vWorldPos.y, holder->m_vWorldPos.z + kGlowAboveHolder);
+    glow->UpdateMatrix();
 }
 
 }  // namespace
@@ -56,8 +70,10 @@ void RODAGame::UpdateHeldEffects(M3DOMObject* list) {
         return;
     for (CPointerList::Node* node = list->m_pList->m_pHead; node; node = node->m_pNext) {
         auto* element = static_cast<M3DOMObject*>(node->m_data);
-        if (IsFlameSource(element))
+        if (IsFlameSource(element)) {
             FollowHolder(element);
+            PlaceCandleGlow(element);
+        }
         if (element->m_nTypeID == element_type::kWindVane) {
             ConnectionPoint* flag = element->FindTag(kFlagTag);
             if (!flag)

@@ -25,6 +25,7 @@
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
+#include "game/scene/3DObjectList.h"
 #include "game/scene/EmitterList.h"
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/EffectTestElements.h"
@@ -35,6 +36,7 @@ namespace {
 using namespace effect_elements;
 
 constexpr float kBelow = 0.05f;
+constexpr float kGlowAbove = 0.05f;
 
 class ElementEffectsTest : public RunTest {
 protected:
@@ -297,6 +299,29 @@ TEST_F(ElementEffectsTest, AHeldCandlesFlameAndConeFollowIt) {
     EXPECT_TRUE(Near(flame, CVector3(holder.x, holder.y, holder.z - kBelow)));
     EXPECT_TRUE(Near(cone->m_vAnchor, CVector3(anchor.x + flame.x - flameBefore.x, anchor.y + flame.y - flameBefore.y,
                                                anchor.z + flame.z - flameBefore.z)));
+}
+
+// A lit candle's glow, its second object, shines just above its flame holder; an unlit one's
+// stays where its element puts it.
+TEST_F(ElementEffectsTest, AHeldLitCandlesGlowShinesAboveItsHolder) {
+    M3DOMObject* candle = PlaceOne(test_elements::kCandle);
+    M3DOMTree* tree = m_game->m_pWorld->m_pInstanceTree;
+    C3DObject* glow = candle->GetO(0)->Clone(candle, tree->m_pOList->m_pNamedEntries);
+    candle->m_pOList->Append(glow);
+    tree->m_pOList->m_pList->Append(glow);
+    candle->m_vPosRel = CVector3(1.0f, -0.5f, 0.0f);
+    for (const float lit : {1.0f, 0.0f}) {
+        SCOPED_TRACE(lit);
+        candle->m_fValF = lit;
+        PlaceScene();
+        const CVector3 placed = glow->m_vPos;
+        Controller().UpdateHeldEffects(Level().m_pElements);
+        const CVector3 holder = Holder(candle)->m_vWorldPos;
+        const CVector3 expected = lit != 0.0f ? CVector3(holder.x, holder.y, holder.z + kGlowAbove) : placed;
+        EXPECT_TRUE(Near(glow->m_vPos, expected));
+        EXPECT_FLOAT_EQ(glow->m_mWorld.At(3, 0), expected.x);
+        EXPECT_FLOAT_EQ(glow->m_mWorld.At(3, 1), expected.y);
+    }
 }
 
 TEST_F(ElementEffectsTest, TheWindVanesClothIsMadeOnceAndMovedWithIt) {
