@@ -57,6 +57,8 @@ const LookCase kLookCases[] = {
     {"IndicatorRunDown", 0x56, 0.0f, 1, 2, "green"},
     {"PowerElementOff", 0x59, 0.0f, 0, 5, "red"},
     {"PowerElementOn", 0x59, 0.0f, 3, 5, "green"},
+    {"RobotOff", 0x0c, 0.0f, 0, 0, "robot_red"},
+    {"RobotOn", 0x0c, 1.0f, 0, 0, "robot_green"},
 };
 
 class LevelRefreshTest : public LevelLooksTest, public ::testing::WithParamInterface<LookCase> {};
