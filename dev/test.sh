@@ -48,6 +48,14 @@ if [ "$sanitize" = 1 ]; then
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 fi
 
+# The plain build runs each test in a process of its own; the sanitizer build runs each test
+# program whole, in the processes tests/CMakeLists.txt shares its tests out to.
+if [ "$sanitize" = 1 ]; then
+  skipped_label=each
+else
+  skipped_label=whole
+fi
+
 cd "$folder"
 log=ctest.log
 echo "running the tests of $folder (CTest's whole output: $folder/$log)"
@@ -57,7 +65,7 @@ status=0
 # xvfb-run -a takes the first free display number, and two runs started together can take the
 # same one (the second then talks to the first's server, which goes away under it); starting
 # the search at a random number keeps runs on one machine apart.
-xvfb-run -a -n $((100 + RANDOM % 800)) -s '-screen 0 1024x768x24' ctest --output-on-failure -j"$(nproc)" 2>&1 |
+xvfb-run -a -n $((100 + RANDOM % 800)) -s '-screen 0 1024x768x24' ctest --output-on-failure -LE "^${skipped_label}\$" -j"$(nproc)" 2>&1 |
   tee "$log" |
   awk -v terminal="$terminal" '
     # "12/345 Test #67: name ....   Passed    0.10 sec": one test done.
