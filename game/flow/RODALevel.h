@@ -74,6 +74,8 @@ public:
     uint32_t CountElementsNamed(const char* name, int substring) const;
     // Every element so counted but the arrows: the experiment's element total.
     uint32_t CountPlayableElements() const;
+    // The bonus the elements still in the level bar are worth: 50 each.
+    uint32_t UnusedElementsBonus() const;
 
     // --- Links between elements ---------------------------------------------------------------
     // What DisconnectAll reports: the belts, power cables and ropes freed, in that order.

@@ -39,3 +39,8 @@ uint32_t RODALevel::CountElementsNamed(const char* name, int substring) const {
 uint32_t RODALevel::CountPlayableElements() const {
     return CountElementsNamed(nullptr, 0) - CountElementsNamed(kArrowName, 1);
 }
+
+uint32_t RODALevel::UnusedElementsBonus() const {
+    constexpr uint32_t kBonusPerElement = 50;
+    return kBonusPerElement * CountElements(m_pLevelBar, nullptr, 0);
+}

@@ -43,8 +43,6 @@ constexpr float kLampShadeBlue = 0.4f;
 constexpr double kPulseRate = 10.0;
 constexpr double kPulseDepth = 0.1;
 constexpr double kPulseMiddle = 0.6;
-// Every element left in the level bar is worth this much bonus.
-constexpr uint32_t kBonusPerElement = 50;
 
 M3DOMObject* ChildAt(const CPointerList::Node* node) {
     return static_cast<M3DOMObject*>(node->m_data);
@@ -254,5 +252,5 @@ void RODALevel::UpdateFlames() {
     PulseHelpers(m_pElements, clock);
     PulseHelpers(m_pGame ? m_pGame->m_pMOSelection : nullptr, clock);
     if (bCompleted == 0)
-        m_nBonus = kBonusPerElement * CountElements(m_pLevelBar, nullptr, 0);
+        m_nBonus = UnusedElementsBonus();
 }

@@ -20,8 +20,6 @@ namespace {
 
 constexpr uint8_t kGoalToReach = 1;
 constexpr uint8_t kGoalOfFailure = 2;
-// Every element left unused on the level bar earns this.
-constexpr uint32_t kBonusPerElement = 50;
 // The career lab's labs carry this in their creator tag; they may show the bonus bird.
 constexpr char kBonusBirdTag[] = "TOLP";
 // The level-done dialog's children: the solution's source and the closing words.
@@ -98,7 +96,7 @@ void Solve(RODALevel& level, RODAGame& game) {
     if (!career)
         Show(game.m_pMessageList, TextOf(game.m_StringTable, "task_solved"));
     level.bCompleted = 1;
-    level.m_nBonus = kBonusPerElement * level.CountElements(level.m_pLevelBar, nullptr, 0);
+    level.m_nBonus = level.UnusedElementsBonus();
     if (!career) {
         ++level.m_nLevelCompletedTries;
         return;

@@ -15,9 +15,6 @@
 
 namespace {
 
-// The airship: its first child, the gondola, turns about x while it runs.
-// Every element the player did not place is worth this much.
-constexpr uint32_t kBonusPerElement = 50;
 // Elements whose names hold this are bonus birds.
 constexpr char kBonusBirdName[] = "tmo_bonus_bird";
 
@@ -125,7 +122,7 @@ void RODALevel::CountRestoredLevel() {
         m_dTimeLeft = m_nTime;
         m_nTimeLimit = m_nTime;
     }
-    m_nBonus = kBonusPerElement * CountElements(m_pLevelBar, nullptr, 0);
+    m_nBonus = UnusedElementsBonus();
     m_pGame->m_nElementsPlaced = static_cast<int32_t>(CountPlayableElements());
     m_bBonusBirdPresent = CountElementsNamed(kBonusBirdName, 1) > 0 ? 1 : 0;
 }
