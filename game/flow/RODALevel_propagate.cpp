@@ -56,21 +56,20 @@ float DrivenGearSpeed(const M3DOMObject* driver, const M3DOMObject* driven) {
     return -ratio * driver->m_vAngularVelocity.z;
 }
 
-// What passes the element's gate of value. A part the gate reads that is missing blocks.
+// What passes the element's gate of value. A lever, knob or dial the gate reads that is
+// missing blocks.
 float PassThroughGate(const M3DOMObject* element, float value) {
     const M3DOMObject* child = element->GetChild(0);
     switch (element->m_nTypeID) {
     case kPushButton:
         return child && std::fabs(child->m_vRot.z) <= kButtonPressed ? value : 0.0f;
     case kPowerSwitch: {
-        const C3DObject* body = element->GetO(0);
-        if (!body || !child)
-            return 0.0f;
         // Only a switch facing one of the two ways knows where its lever closes the circuit.
-        const float facing = body->m_vScale.y;
+        const C3DObject* body = element->GetO(0);
+        const float facing = body ? body->m_vScale.y : 0.0f;
         if (facing != 1.0f && facing != -1.0f)
             return value;
-        return child->m_vRot.x == facing ? value : 0.0f;
+        return child && child->m_vRot.x == facing ? value : 0.0f;
     }
     case kIndicator: {
         const C3DObject* dial = element->GetO(1);

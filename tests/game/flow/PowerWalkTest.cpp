@@ -134,6 +134,19 @@ TEST_P(DimmerTest, TakesATenthAStep) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, DimmerTest, ::testing::Range(0, 10));
 
+// A part without the lever, knob or dial its gate reads lets nothing through.
+class MissingPartGateTest : public GateTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MissingPartGateTest, PassesNothing) {
+    M3DOMObject* part = PowerPart(GetParam(), 2);
+    part->RemoveChild(part->GetChild(0), 1);
+    part->RemoveO(part->GetO(1));
+    EXPECT_EQ(Through(part), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, MissingPartGateTest,
+                         ::testing::Values(kPushButton, kPowerSwitch, kIndicator, kDimmer, kStaticPowerPart));
+
 // --- the walk's edge cases --------------------------------------------------------------
 
 struct PointValue {
@@ -177,6 +190,22 @@ Net Line(WalkTest* t, M3DOMObject* a, M3DOMObject* b) {
     WalkTest::Join(s, WalkTest::PowerPoint(a, 0));
     WalkTest::Join(WalkTest::PowerPoint(a, 1), WalkTest::PowerPoint(b, 0));
     return Net{s, WalkTest::PowerPoint(a, 0), {}, {}};
+}
+
+// A line of two lamps cut at the source or between them: everything behind the cut gets 0.
+Net CutLine(WalkTest* t, bool atSource) {
+    M3DOMObject* a = t->PowerPart(kElectricLamp, 2);
+    M3DOMObject* b = t->PowerPart(kElectricLamp, 2);
+    Net net = Line(t, a, b);
+    (atSource ? net.from : WalkTest::PowerPoint(a, 1))->m_bCut = 1;
+    const float beforeCut = atSource ? 0.0f : kSourcePower;
+    net.values = {{"source", net.from, beforeCut},
+                  {"a in", WalkTest::PowerPoint(a, 0), beforeCut},
+                  {"a out", WalkTest::PowerPoint(a, 1), 0.0f},
+                  {"b in", WalkTest::PowerPoint(b, 0), 0.0f},
+                  {"b out", WalkTest::PowerPoint(b, 1), 0.0f}};
+    net.marks = {{"b", b, RODALevel::kWalkedMark}};
+    return net;
 }
 
 const WalkCase kWalkCases[] = {
@@ -224,33 +253,8 @@ const WalkCase kWalkCases[] = {
          net.values = {{"lamp", WalkTest::PowerPoint(lamp, 0), 0.0f}};
          return net;
      }},
-    {"CutSourcePassesNothing",
-     [](WalkTest* t) {
-         M3DOMObject* a = t->PowerPart(kElectricLamp, 2);
-         M3DOMObject* b = t->PowerPart(kElectricLamp, 2);
-         Net net = Line(t, a, b);
-         net.from->m_bCut = 1;
-         net.values = {{"source", net.from, 0.0f},
-                       {"a in", WalkTest::PowerPoint(a, 0), 0.0f},
-                       {"a out", WalkTest::PowerPoint(a, 1), 0.0f},
-                       {"b in", WalkTest::PowerPoint(b, 0), 0.0f},
-                       {"b out", WalkTest::PowerPoint(b, 1), 0.0f}};
-         return net;
-     }},
-    {"CutInTheMiddlePassesNothingBehindIt",
-     [](WalkTest* t) {
-         M3DOMObject* a = t->PowerPart(kElectricLamp, 2);
-         M3DOMObject* b = t->PowerPart(kElectricLamp, 2);
-         Net net = Line(t, a, b);
-         WalkTest::PowerPoint(a, 1)->m_bCut = 1;
-         net.values = {{"source", net.from, kSourcePower},
-                       {"a in", WalkTest::PowerPoint(a, 0), kSourcePower},
-                       {"a out", WalkTest::PowerPoint(a, 1), 0.0f},
-                       {"b in", WalkTest::PowerPoint(b, 0), 0.0f},
-                       {"b out", WalkTest::PowerPoint(b, 1), 0.0f}};
-         net.marks = {{"b", b, RODALevel::kWalkedMark}};
-         return net;
-     }},
+    {"CutSourcePassesNothing", [](WalkTest* t) { return CutLine(t, true); }},
+    {"CutInTheMiddlePassesNothingBehindIt", [](WalkTest* t) { return CutLine(t, false); }},
     // A part fed earlier in the same walk is not fed again.
     {"MarkedPartIsNotEntered",
      [](WalkTest* t) {
