@@ -207,6 +207,10 @@ public:
     void UpdateLevelBarGravity();
     void PrepareLevelBar();
     void DrawScene();
+    // The arc of a lightning element at origin into line: from the flat line (strength 0) to
+    // the full arc (1), its inner points flickering along the arc by one amount a scene-clock
+    // instant. Nothing for no line or a strength below 0.
+    void BuildLightning(float strength, const CVector3* origin, CPolyline* line);
     void DrawShadows();
     void Draw();
     void DrawHoverText();

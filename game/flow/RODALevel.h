@@ -222,6 +222,25 @@ public:
     // The level's "mo_background"; none without a level.
     M3DOMObject* BackgroundNode() const;
 
+    // --- Walks through the connections ------------------------------------------------------
+    // The mark (m_nPowerMark) of a part a walk has driven or fed: no walk enters it again. The
+    // caller clears the marks before a walk; the walks never do.
+    static constexpr int32_t kWalkedMark = 2;
+    // The gear's turning speed (m_vAngularVelocity.z) handed to every part meshing with one of
+    // its gear points but the one at from: the teeth's ratio (VALN), turning the other way, and
+    // a tenth of it as its body's conveyor speed. Each unmarked one is walked on from there;
+    // then the gear's first belt, unless it leads back to from or to a marked part. A driven
+    // part without teeth stands still.
+    void PropagateGearSpeed(M3DOMObject* gear, const ConnectionPoint* from);
+    // Power from the point from into in: in takes from's value (0 when from is cut), and the
+    // element of in hands it, through its type's gate, to its other power points (back out of
+    // in too when that is its only one), and on into their partners but from and batteries.
+    // Nothing when in's part is marked.
+    void PropagatePower(ConnectionPoint* from, ConnectionPoint* in);
+    // The belt from point, its driving end, turns the part at its other end; not built yet,
+    // it does nothing.
+    void UpdateBeltDrive(ConnectionPoint* point);
+
     // 1 when the lab stores names and texts as UTF-16.
     uint32_t m_bWideText = 0;
     RODAGame* m_pGame;
@@ -299,4 +318,7 @@ private:
     void ReleaseAttachments(M3DOMObject* element);
     void ReleaseEmitterAt(ConnectionPoint* point);
     void ReleaseConeAt(ConnectionPoint* point);
+    // A static power part's sparks at its spark tags, one step's worth, when power starts to
+    // pass through it (value not 0 while VALN is 0); VALN keeps whether it passes.
+    void SparkWhenPowerStarts(M3DOMObject* element, float value);
 };

@@ -38,6 +38,8 @@ struct ConnectionPoint {
     CNamedEntry* m_pKind;     // the first registered kind whose name the point's name contains
     float m_fValue2;
     CEmitterEntry* m_pEffect;  // the particle effect sitting at the point; not owned
+    // The link on the point was cut: a belt no longer drives, a cable carries no power.
+    int32_t m_bCut = 0;
 };
 
 class C3DObject {
