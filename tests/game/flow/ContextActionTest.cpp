@@ -47,6 +47,24 @@ protected:
         ASSERT_NE(borders->AddO(kBallModel, CVector3(0.9f, 0.45f, 0.0f)), nullptr);
         Tree()->PlaceSubtree(borders);
     }
+    // An element of the type with two objects and a part, every value a flip may change set:
+    // turned 0.5, its part turned -0.25 relatively and spinning at 2, its objects' own turns
+    // 0.125 and 0.375. The switch's part is its lever, the gas flask's its acid.
+    M3DOMObject* FlipSubject(const char* name, int32_t type) {
+        M3DOMObject* e = Build(name, type, kFlip, 2, 1);
+        M3DOMObject* child = e->GetChild(0);
+        if (type == kPowerSwitch)
+            child->SetName(kSwitchLeverName);
+        if (type == kGasFlask)
+            child->SetName(kFlaskAcidName);
+        e->m_vRot.z = 0.5f;
+        child->m_bRotRel = 1;
+        child->m_vRotRel.z = -0.25f;
+        child->m_vAngularVelocity.z = 2.0f;
+        e->GetO(0)->m_vOwnRot.z = 0.125f;
+        e->GetO(1)->m_vOwnRot.z = 0.375f;
+        return e;
+    }
 };
 
 TEST_F(ContextActionTest, ATurnIntoTheBordersIsTurnedBackAndThePickPointKept) {
@@ -203,18 +221,7 @@ TEST_F(ContextActionTest, FlippingTwiceRestoresEveryField) {
     for (const FlipCase& c : cases) {
         SCOPED_TRACE(c.name);
         const bool cannon = std::strcmp(c.name, "HeatCannon") == 0;
-        M3DOMObject* e = Build(cannon ? kHeatCannonName : "tmo_flip_test", c.type, kFlip, 2, 1);
-        M3DOMObject* child = e->GetChild(0);
-        if (c.type == kPowerSwitch)
-            child->SetName(kSwitchLeverName);
-        if (c.type == kGasFlask)
-            child->SetName(kFlaskAcidName);
-        e->m_vRot.z = 0.5f;
-        child->m_bRotRel = 1;
-        child->m_vRotRel.z = -0.25f;
-        child->m_vAngularVelocity.z = 2.0f;
-        e->GetO(0)->m_vOwnRot.z = 0.125f;
-        e->GetO(1)->m_vOwnRot.z = 0.375f;
+        M3DOMObject* e = FlipSubject(cannon ? kHeatCannonName : "tmo_flip_test", c.type);
         const FlipValues before = ValuesOf(e);
 
         Controller().FlipElement(e);
@@ -251,18 +258,7 @@ TEST_F(ContextActionTest, AFlipMirrorsTheValuesThatTurnWithTheElement) {
     };
     for (const MirroredValue& c : cases) {
         SCOPED_TRACE(c.name);
-        M3DOMObject* e = Build("tmo_flip_test", c.type, kFlip, 2, 1);
-        M3DOMObject* child = e->GetChild(0);
-        if (c.type == kPowerSwitch)
-            child->SetName(kSwitchLeverName);
-        if (c.type == kGasFlask)
-            child->SetName(kFlaskAcidName);
-        e->m_vRot.z = 0.5f;
-        child->m_bRotRel = 1;
-        child->m_vRotRel.z = -0.25f;
-        child->m_vAngularVelocity.z = 2.0f;
-        e->GetO(0)->m_vOwnRot.z = 0.125f;
-        e->GetO(1)->m_vOwnRot.z = 0.375f;
+        M3DOMObject* e = FlipSubject("tmo_flip_test", c.type);
         EXPECT_FLOAT_EQ(ValuesOf(e).*c.field, c.before);
         Controller().FlipElement(e);
         EXPECT_NEAR(ValuesOf(e).*c.field, c.after, kNear);
