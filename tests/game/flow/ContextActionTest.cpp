@@ -265,6 +265,19 @@ TEST_F(ContextActionTest, AFlipMirrorsTheValuesThatTurnWithTheElement) {
     }
 }
 
+// Kinds without the parts their rows mirror are mirrored by their scale alone.
+TEST_F(ContextActionTest, AFlipWithoutThePartsItMirrorsMirrorsTheScaleAlone) {
+    for (const int32_t type : {kPushButton, kBellows, element_type::kAirship, kHammer, kBlowtorch, kPocketLamp,
+                               kPowerSwitch, kMotorFlap, kGasFlask, kMagnet}) {
+        SCOPED_TRACE(type);
+        M3DOMObject* bare = Build("tmo_flip_bare", type, kFlip, 0, 0);
+        Controller().FlipElement(bare);
+        EXPECT_EQ(bare->m_vScale.x, type == kPowerSwitch || type == kGasFlask ? 1.0f : -1.0f);
+        Controller().FlipElement(bare);
+        EXPECT_EQ(bare->m_vScale.x, 1.0f);
+    }
+}
+
 // The blowtorch's flame points along its holder, which the flip turns round.
 TEST_F(ContextActionTest, AFlippedBlowtorchsFlameRepoints) {
     M3DOMObject* torch = Build("tmo_blowtorch_test", kBlowtorch, kFlip, 1, 0, kPointerModel);

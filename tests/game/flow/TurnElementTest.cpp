@@ -251,4 +251,32 @@ TEST_F(TurnElementTest, AFuzeIsTakenUpFromTheRightNodeInBothModes) {
     }
 }
 
+struct BareCase {
+    const char* name;
+    int32_t type;
+};
+
+// Elements without the parts their rows turn (data files name them) turn nothing of them and
+// break nothing; a pipe's row does nothing at all.
+TEST_F(TurnElementTest, RowsWithoutTheirPartsDoNothingOfThem) {
+    const BareCase cases[] = {
+        {"tmo_pipe_ventil_bare", kSteamValve}, {"tmo_pipe_bare", kSteamPipe},     {"tmo_wall_bare", 0},
+        {kDisrupterName, 0},                   {kHeatCannonName, kCannon},        {kBoardName, 0},
+        {kRopeSeesawName, 0},                  {"tmo_indicator_bare", kIndicator}, {"tmo_dimmer_bare", kDimmer},
+        {"tmo_flap_bare", kMotorFlap},         {"tmo_airship_bare", element_type::kAirship},    {"tmo_goal_body_bare", kGoalBodyCatch},
+    };
+    for (const BareCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        M3DOMObject* element = Build(c.name, c.type, kTurn, 0, 0);
+        Hold(element);
+        Turn(element, kForward);
+        Turn(element, kBack);
+        EXPECT_EQ(element->m_vRot.z, 0.0f);
+        Controller().DropHeldElements();
+    }
+    M3DOMObject* pipe = Build("tmo_pipe_bare", kSteamPipe, kTurn, 1);
+    Turn(pipe, kForward);
+    EXPECT_EQ(pipe->m_vRot.z, 0.0f) << "a straight pipe without its ends stays as it is";
+}
+
 }  // namespace
