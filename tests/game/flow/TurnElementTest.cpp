@@ -226,6 +226,11 @@ TEST_F(TurnElementTest, ElementsWithoutTheBitOrInTheLevelBarAreOnlyRefreshed) {
 TEST_F(TurnElementTest, AFuzeIsTakenUpFromTheRightNodeInBothModes) {
     M3DOMObject* palette = Controller().m_pMOElementBars;
     ASSERT_NE(palette, nullptr);
+    // The palette's loose-end dummy, where the game's scene keeps it.
+    M3DOMObject* paletteDummy =
+        M3DOMTree::CloneMO(m_game->m_pWorld->m_pTemplateTree->FindByName(kFuzeDummyTemplate), Tree());
+    ASSERT_NE(paletteDummy, nullptr);
+    M3DOMTree::Reparent(palette, paletteDummy);
     for (const int32_t game : {0, 1}) {
         SCOPED_TRACE(game);
         Controller().m_bModeGame = game;
@@ -244,8 +249,12 @@ TEST_F(TurnElementTest, AFuzeIsTakenUpFromTheRightNodeInBothModes) {
         EXPECT_EQ(aiming->m_pTarget, nullptr);
         EXPECT_EQ(static_cast<int>(Level().CountElements(Level().m_pLevelBar, kFuzeDummyTemplate, 0)),
                   dummies + game);
+        const M3DOMObject* dummy = Controller().FuzeNode()->FindByName(kFuzeDummyTemplate, 0);
         if (game) {
-            EXPECT_NE(Controller().FuzeNode()->FindByName(kFuzeDummyTemplate, 0), nullptr);
+            ASSERT_NE(dummy, nullptr);
+            EXPECT_EQ(dummy->GetParent(), Level().m_pLevelBar);
+        } else {
+            EXPECT_EQ(dummy, paletteDummy);
         }
         Controller().DropHeldElements();
     }
