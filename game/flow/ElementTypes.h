@@ -120,4 +120,26 @@ inline bool IsFuzeName(const char* name) { return name && std::strcmp(name, kFuz
 inline bool IsBeltGearName(const char* name) { return name && std::strstr(name, kBeltGearNamePart) != nullptr; }
 inline bool IsPipeName(const char* name) { return name && std::strstr(name, kPipeNamePart) != nullptr; }
 
+// Elements the switch, the turn and the flip know by name, and the parts of elements they move.
+inline constexpr char kValvePrefix[] = "tmo_pipe_ventil";
+inline constexpr char kWhistlePrefix[] = "tmo_pipe_whistle";
+inline constexpr char kPipeCornerNamePart[] = "tmo_pipe_corner";
+inline constexpr char kPipeDistributorNamePart[] = "tmo_pipe_distributor";
+inline constexpr char kWallPrefix[] = "tmo_wall";
+inline constexpr char kDisrupterName[] = "tmo_power_disrupter";
+inline constexpr char kHeatCannonName[] = "tmo_heat_cannon";
+inline constexpr char kBoardName[] = "tmo_board";
+inline constexpr char kHeatRocketName[] = "tmo_heat_rocket";
+inline constexpr char kRopeSeesawName[] = "tmo_rope_seesaw";
+inline constexpr char kZoneName[] = "tmo_zone";
+inline constexpr char kSwitchLeverName[] = "tmo_power_switch_lever";
+inline constexpr char kPocketLampGlassName[] = "tmo_light_pocketlamp_glass";
+inline constexpr char kFlaskAcidName[] = "tmo_flask_acid";
+
+inline bool NameBeginsWith(const char* name, const char* prefix) {
+    return name && std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+inline bool NameHolds(const char* name, const char* part) { return name && std::strstr(name, part) != nullptr; }
+inline bool NameIs(const char* name, const char* other) { return name && std::strcmp(name, other) == 0; }
+
 }  // namespace element_type

@@ -180,6 +180,37 @@ public:
     // relation to and from it dropped.
     void ToggleElementLock(M3DOMObject* element);
 
+    // --- Switching, turning and flipping elements, and the context actions --------------------
+    // The context menu's actions on the held elements, by number.
+    enum EContextAction { kActionTurn = 1, kActionFlip, kActionSwitch, kActionLock, kActionGoal };
+    // The element switched on or off, or on to its next state, by its name or type; a goal
+    // reported where its VALF leaves the value the run started with. Nothing without the
+    // on/off bit, inside the level bar, or when a part its switch moves is missing.
+    void ToggleElement(M3DOMObject* element);
+    // The element turned a step counter-clockwise (forward) or clockwise by its name or type,
+    // within its limits; then placed, its objects marked changed and refreshed. Nothing without
+    // the turn bit; inside the level bar only the refresh, pipes apart.
+    void TurnElement(M3DOMObject* element, int bForward);
+    // The action (EContextAction) on every held element not fixed and not under an
+    // unselectable node, only while stopped and holding something; the level marked changed.
+    // A result that touches the palette's desk, the borders, the placed elements or another
+    // held element is undone and the pointer taken again; otherwise the hand's place becomes
+    // the pick point.
+    void ApplyContextAction(int action, int argument);
+    // Whether the held group may not be put down where it is: it touches the palette's desk,
+    // the borders or a placed element, two held elements touch, or it shows the invalid look.
+    bool HeldGroupBlocked() const;
+    // The element mirrored through its vertical axis, with the values that turn with it; only
+    // with the flip bit.
+    void FlipElement(M3DOMObject* element);
+    // The element's goal kind on to the next: none, to reach, of failure; a zone named
+    // "tmo_zone" skips none. Only while stopped, in no other screen mode, outside unselectable
+    // nodes and with the goal bit.
+    void CycleZone(M3DOMObject* element);
+    // The node a fuze's loose end is dragged from: the palette in the editor, the level bar in
+    // game mode; its "tmo_fuze_dummy" is the dummy dragged.
+    M3DOMObject* FuzeNode() const;
+
     // The gravity tube's look for a gravity mode: earth, moon or none for 0, 1 and 2; no shader
     // for any other mode.
     static void SetGravityMaterial(M3DOMObject* element, int mode);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/flow/ElementBits.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/ShaderValues.h"
@@ -11,15 +12,6 @@
 #include "game/scene/3DOMWorld.h"
 
 namespace {
-
-// The element's BITS: which context actions it offers. Only the low byte carries them.
-constexpr int32_t kBitNoLock = 0x04;
-constexpr int32_t kBitTarget = 0x08;
-constexpr int32_t kBitOnOff = 0x10;
-constexpr int32_t kBitGoal = 0x20;
-constexpr int32_t kBitTurn = 0x40;
-constexpr int32_t kBitFlip = 0x80;
-constexpr int32_t kContextBits = 0xFF;
 
 // Where the menu may stand: in front of the board, not off its left or top edge.
 constexpr float kMenuDepth = -0.05f;
@@ -38,22 +30,22 @@ constexpr uint8_t kGoalToReach = 1;
 
 // Whether the button's action applies to the element (none for the empty board) in the mode.
 bool ButtonAllowed(const char* name, const M3DOMObject* element, bool editor) {
-    const int32_t bits = element ? element->m_nBits & kContextBits : 0;
+    const int32_t bits = element ? element->m_nBits & element_bits::kContextBits : 0;
     const bool fixed = element && element->m_nFixed;
     if (strcmp(name, "mo_button_context_delete") == 0)
         return element && !fixed;
     if (strcmp(name, "mo_button_context_lock") == 0)
-        return editor && (!element || !(bits & kBitNoLock));
+        return editor && (!element || !(bits & element_bits::kNoLock));
     if (strcmp(name, "mo_button_context_flip") == 0)
-        return (bits & kBitFlip) && !fixed;
+        return (bits & element_bits::kFlip) && !fixed;
     if (strncmp(name, kTurnButtonPrefix, sizeof kTurnButtonPrefix - 1) == 0)
-        return (bits & kBitTurn) && !fixed;
+        return (bits & element_bits::kTurn) && !fixed;
     if (strcmp(name, "mo_button_context_goal") == 0)
-        return (bits & kBitGoal) && editor;
+        return (bits & element_bits::kGoal) && editor;
     if (strcmp(name, "mo_button_context_target") == 0)
-        return (bits & kBitTarget) && editor;
+        return (bits & element_bits::kTarget) && editor;
     if (strcmp(name, "mo_button_context_on_off") == 0)
-        return (bits & kBitOnOff) && !fixed && editor;
+        return (bits & element_bits::kOnOff) && !fixed && editor;
     return true;
 }
 

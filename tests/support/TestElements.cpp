@@ -43,6 +43,12 @@ const TestModel kModels[] = {
     {"MODEL_TEST_POST", "data/models/test_post.uzq",
      "part box size 0.2 0.2 0.2\nend\n\ntag Wheel01\nend\n\ntag Power01\n    translate 0 0.1 0\nend\n\n"
      "tag Rope01\n    translate 0 -0.1 0\nend\n\nbox 0 0 0 0.1 0.1 0.25\n"},
+    {kPipeEndModel, "data/models/test_pipe_end.uzq",
+     "part box size 0.333 0.16 0.16\nend\n\ntag Pipe01\n    rotate y 90\n    translate 0.1665 0 0\nend\n\n"
+     "box 0 0 0 0.1665 0.08 0.25\n"},
+    {kPointerModel, "data/models/test_pointer.uzq",
+     "part box size 0.4 0.2 0.2\nend\n\ntag Direction\n    rotate y 90\n    translate 0.3 0 0\nend\n"
+     "tag Heat01\n    rotate y 90\n    translate 0.3 0.05 0\nend\n\nbox 0 0 0 0.2 0.1 0.25\n"},
 };
 
 // Every template an element: BKS 1 on its root. Objects without a shader are drawn unlit.

@@ -64,6 +64,13 @@ inline constexpr float kZoneHalfSide = 0.4f;
 // The graphics resource of each model, found in the game's graphics script.
 inline constexpr const char* kBallModel = "MODEL_TEST_BALL";
 inline constexpr const char* kPlankModel = "MODEL_TEST_PLANK";
+inline constexpr const char* kPostModel = "MODEL_TEST_POST";
+// The end of a pipe made of parts: a "Pipe" point 0.1665 along +x, facing along +x.
+inline constexpr const char* kPipeEndModel = "MODEL_TEST_PIPE_END";
+inline constexpr float kPipeEndReach = 0.1665f;
+// A pointing part: a "Direction" point and a flame holder ("Heat01"), both 0.3 along +x and
+// facing along +x.
+inline constexpr const char* kPointerModel = "MODEL_TEST_POINTER";
 
 }  // namespace test_elements
 

@@ -49,6 +49,15 @@ void SetShaderByName(C3DObject* o, const char* name) {
         o->SetShader(shader);
 }
 
+void MarkObjectsChanged(const M3DOMObject* mo) {
+    if (!mo)
+        return;
+    for (CPointerList::Node* node = mo->m_pOList->m_pHead; node; node = node->m_pNext)
+        static_cast<C3DObject*>(node->m_data)->m_bMatrixChanged = 1;
+    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
+        MarkObjectsChanged(static_cast<const M3DOMObject*>(node->m_data));
+}
+
 int GetDummyConnectorKind(const M3DOMObject* mo) {
     if (!mo)
         return -1;

@@ -20,6 +20,9 @@ void SetDirectionFromTag(M3DOMObject* element);
 // object's shader as it is.
 void SetShaderByName(C3DObject* o, const char* name);
 
+// Every object of the subtree marked changed, so that its shadow is built anew.
+void MarkObjectsChanged(const M3DOMObject* mo);
+
 // The link kind a loose-end dummy stands for, by its name: 254 the power plug, 255 the belt,
 // 253 the rope; -1 for any other node.
 int GetDummyConnectorKind(const M3DOMObject* mo);
