@@ -16,6 +16,7 @@
 #include "game/flow/RODALevel.h"
 #include "game/flow/ShaderValues.h"
 #include "game/flow/elements/MechanismHelpers.h"
+#include "game/flow/elements/PocketLamp.h"
 #include "game/machines/AttachedEffectList.h"
 #include "game/machines/ElementEffectPair.h"
 #include "game/machines/ForceCone.h"
@@ -127,6 +128,9 @@ void RODALevel::RefreshEffects(M3DOMObject* element) {
         return;
     RODAGame* game = m_pGame;
     const int32_t type = element->m_nTypeID;
+    // The pocket lamp shows its state before its light's cone is placed.
+    if (type == element_type::kPocketLamp)
+        UpdatePocketLampLight(element);
     if (type == element_type::kLens || type == element_type::kPocketLamp)
         PlaceConeAt(element->GetConnection(kLightPointKind, 0));
     ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);

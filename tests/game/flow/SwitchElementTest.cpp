@@ -350,6 +350,12 @@ TEST_F(SwitchElementTest, ThePocketLampLightsItsOwnShaderCopies) {
     EXPECT_EQ(glass->GetO(0)->m_pShader, glassCopy) << "copied once";
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(script->GetPass(0)->m_Diffuse[c].Evaluate(0.0f), scriptDiffuse[c]) << c;
+
+    // The refresh after a load or a move shows the state as well.
+    lamp->m_fValF = 1.0f;
+    Level().RefreshElement(lamp->m_pParent);
+    ExpectDiffuse(lamp->GetO(1), 0.5f, 0.5f, 0.4f, -1.0f);
+    ExpectDiffuse(glass->GetO(0), 1.0f, 1.0f, 0.8f, 1.0f);
 }
 
 // --- The element's hinge and start value ---------------------------------------------------
