@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -99,6 +100,10 @@ void MachineSceneTest::SetUp() {
     RunTest::SetUp();
     if (HasFatalFailure())
         return;
+    // The elements' sounds, as the application's start-up loads them.
+    ASSERT_EQ(m_game->InitSound(), 1);
+    // On, as the "Sound" setting turns them on: the looping sounds get voices.
+    m_game->m_pSoundHandler->m_nSoundEnabled = 1;
     LoadPlaced("");
     Controller().m_bModeGame = 1;
     Controller().m_bStartScreen = 0;

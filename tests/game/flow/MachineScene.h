@@ -2,7 +2,8 @@
 //
 // It is the run's fixture (the controller set up on the fixture game root, the game's scene
 // shown, the physics world on real ODE, sound on OpenAL Soft's null output) with an empty
-// experiment loaded, the controller in game mode and off the start screen. Before the game
+// experiment loaded, the game's sounds loaded and on, the controller in game mode and off the
+// start screen. Before the game
 // starts, the model tool makes the machine models below into the root's graphics script.
 //
 // A test writes its elements as object-model script text in two steps:

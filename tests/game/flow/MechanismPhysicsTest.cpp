@@ -6,10 +6,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/ShaderHandler.h"
+#include "engine/sound/SoundHandler.h"
+#include "game/app/Game.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODALevel.h"
 #include "game/machines/PhysicsBody.h"
@@ -167,6 +170,8 @@ struct RobotCase {
     bool flipped;
     float speed;
     const char* shader;
+
+    friend void PrintTo(const RobotCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RobotDriveTest : public MechanismPhysicsTest, public ::testing::WithParamInterface<RobotCase> {};
@@ -202,6 +207,15 @@ TEST_P(RobotDriveTest, TheWheelMotorsFollowTheRobotsState) {
     ASSERT_NE(shaders, nullptr);
     ASSERT_NE(shaders->GetShader(c.shader), nullptr);
     EXPECT_EQ(robot->GetO(0)->m_pShader, shaders->GetShader(c.shader));
+    // Its looping sound, looked up once and kept by the level, plays on the voice it keeps.
+    const CScriptSound* sound = m_game->m_pSoundHandler->Find("SOUND_FX_ROBOT");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(Level().m_pRobotSound, sound);
+    if (c.valf != 0.0f) {
+        EXPECT_GE(robot->m_nSortKey, 0);
+    } else {
+        EXPECT_EQ(robot->m_nSortKey, -1);
+    }
     StopRun();
 }
 
