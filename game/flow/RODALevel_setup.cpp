@@ -126,7 +126,7 @@ constexpr float kAirshipAngularDamping = 0.2f;
 constexpr BodyMaterial kCannonBallMaterial = {0.2f, 0.2f, 5.0f};
 constexpr BodyMaterial kRocketMaterial = {0.25f, 0.0f, 2.0f};
 constexpr BodyMaterial kToastMaterial = {0.15f, 0.1f, 0.1f};
-// The rocket's and the toast's dampings.
+// The dampings of the parts that are launched.
 constexpr float kFlyingLinearDamping = 0.001f;
 constexpr float kFlyingAngularDamping = 0.01f;
 constexpr BodyMaterial kBalloonMaterial = {0.2f, 0.5f, 0.5f};
@@ -251,6 +251,15 @@ void AddWindFields(CPhysicsWorld* world, const M3DOMObject* maker, int points) {
         if (pair && pair->m_pCone)
             world->AddForceField(pair->m_pCone, kStillWind, kWindMask);
     }
+}
+
+// A part that waits frozen until its element launches it (the rocket, the toast): its material,
+// the launched parts' dampings, and placed by the physics alone.
+void HoldForLaunch(M3DOMObject* part, const BodyMaterial& material) {
+    SetMaterial(part, material);
+    SetDampings(part, kFlyingLinearDamping, kFlyingAngularDamping);
+    SetFrozen(part, 1);
+    ClearRelativeFlags(part);
 }
 
 // The element's looping sound started when it is on: its voice, -1 when it stays silent.
@@ -409,14 +418,11 @@ bool RODALevel::SetUpBySecondRules(M3DOMObject* element) {
     case kRocket:
         CreatePhysics(element, 0);
         if (M3DOMObject* rocket = element->FindByName(kRocketPart, 0)) {
-            SetMaterial(rocket, kRocketMaterial);
-            SetDampings(rocket, kFlyingLinearDamping, kFlyingAngularDamping);
-            SetFrozen(rocket, 1);
+            HoldForLaunch(rocket, kRocketMaterial);
             if (CPhysicsBody* body = rocket->m_pBody) {
                 body->Pin(1, &element->m_vPos);
                 body->m_bRocket = 1;
             }
-            ClearRelativeFlags(rocket);
         }
         return true;
     case kIndicator:
@@ -429,12 +435,9 @@ bool RODALevel::SetUpBySecondRules(M3DOMObject* element) {
     case kToaster:
         CreatePhysics(element, 0);
         if (M3DOMObject* toast = element->FindByName(kToast, 0)) {
-            SetMaterial(toast, kToastMaterial);
-            SetDampings(toast, kFlyingLinearDamping, kFlyingAngularDamping);
-            SetFrozen(toast, 1);
+            HoldForLaunch(toast, kToastMaterial);
             if (toast->m_pBody)
                 toast->m_pBody->m_nNoCollideId = kToastNoCollide;
-            ClearRelativeFlags(toast);
         }
         if (M3DOMObject* dummy = element->FindByName(kToasterDummy, 0); dummy && dummy->m_pBody)
             dummy->m_pBody->m_nNoCollideWith = kToastNoCollide;
