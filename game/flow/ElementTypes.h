@@ -21,6 +21,12 @@ inline constexpr int32_t kFreeBodySmooth = 0x0a;     // bounce 0.1, friction 0.2
 inline constexpr int32_t kTrapDoor = 0x0b;
 inline constexpr int32_t kRobot = 0x0c;
 inline constexpr int32_t kBallFirst = 0x0d;          // balls 0x0d to 0x12, material per id
+inline constexpr int32_t kBallLight = 0x0d;          // the wind pushes it
+inline constexpr int32_t kBallBouncy = 0x0e;
+inline constexpr int32_t kBallSpringy = 0x0f;
+inline constexpr int32_t kBallDense = 0x10;
+inline constexpr int32_t kBallRebounding = 0x11;     // bounces highest, hardly rubs
+inline constexpr int32_t kBallMagnetic = 0x12;       // magnets pull it
 inline constexpr int32_t kBallLast = 0x12;
 inline constexpr int32_t kBoiler = 0x13;
 inline constexpr int32_t kSteamPipe = 0x14;
@@ -88,7 +94,7 @@ inline constexpr int32_t kGramophone = 0x58;
 inline constexpr int32_t kPowerElement = 0x59;
 inline constexpr int32_t kDimmer = 0x5a;
 inline constexpr int32_t kMotorFlap = 0x5b;          // hinged at its position, moved while powered
-inline constexpr int32_t kBallExtra = 0x5c;
+inline constexpr int32_t kBallExtra = 0x5c;           // the heaviest ball
 
 // The elements that are one physical body, read back whole after every step.
 inline constexpr int32_t kFreeBodies[] = {

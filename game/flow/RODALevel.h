@@ -12,6 +12,7 @@ class C3DObject;
 class CFuzePath;
 class CObjectList;
 class CParticleModifier;
+class CScriptSound;
 class CVector3;
 class CWorldContentRecord;
 struct ConnectionPoint;
@@ -152,7 +153,10 @@ public:
     // exactly 4 a dynamic body of category 2; exactly 1 and 4 pushed by force fields. Billboards
     // and objects without a model get none; mo keeps the body of its last object that got one.
     void CreatePhysics(M3DOMObject* mo, int noChildren);
-    // The scene placed, then the bodies of every placed element.
+    // Once per run start, after the world was emptied: the scene placed, then by its type each
+    // placed element's bodies, materials, frozen and moving parts, hinges, force fields, pairs
+    // that never collide and looping sound (the first matching rule of each of two lists). A step
+    // that needs a part, body or tag the element lacks is left out; the rest goes on.
     void SetUpMechanisms();
     // Goal zones hidden and arrows made unpickable: what only the editor shows.
     void HideEditorMarkers();
@@ -286,6 +290,10 @@ public:
     // A flame reached a fuze during the current element's turn.
     uint32_t m_bFuzeTouched = 0;
     uint32_t m_bBonusBirdPresent = 0;
+    // The looping sounds of the robot and the airship, looked up by the first run start that
+    // finds them and kept.
+    CScriptSound* m_pRobotSound = nullptr;
+    CScriptSound* m_pAirshipSound = nullptr;
 
 private:
     // The application's object-model world; none before it is made or without a controller.
@@ -321,4 +329,9 @@ private:
     // A static power part's sparks at its spark tags, one step's worth, when power starts to
     // pass through it (value not 0 while VALN is 0); VALN keeps whether it passes.
     void SparkWhenPowerStarts(M3DOMObject* element, float value);
+    // SetUpMechanisms' two lists of rules (RODALevel_setup.cpp): true when one matched.
+    bool SetUpByFirstRules(M3DOMObject* element);
+    bool SetUpBySecondRules(M3DOMObject* element);
+    // The sound named name, kept in *kept once found; none without a sound handler or sound.
+    CScriptSound* KeptSound(CScriptSound** kept, const char* name) const;
 };

@@ -2,13 +2,12 @@
 // board, picked and selected by their samples, and the point being laid taken back.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
+#include "game/flow/ElementTypes.h"
 #include "game/flow/FuzePath.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
-#include "game/flow/SceneNames.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 
@@ -34,7 +33,7 @@ M3DOMObject* ChildAt(const CPointerList::Node* node) {
 }
 
 bool IsFuze(const M3DOMObject* mo) {
-    return strcmp(mo->m_szName, kFuzeElementName) == 0;
+    return element_type::IsFuzeName(mo->m_szName);
 }
 
 // Calls visit with each sample of the path in order until it returns true: true then. A path of

@@ -7,8 +7,6 @@
 #include "game/machines/PhysicsBody.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
-#include "game/scene/3DOMTree.h"
-#include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 
 namespace {
@@ -52,13 +50,4 @@ void RODALevel::CreatePhysics(M3DOMObject* mo, int noChildren) {
         if (body)
             mo->m_pBody = body;
     }
-}
-
-void RODALevel::SetUpMechanisms() {
-    M3DOMWorld* world = World();
-    if (!world || !m_pElements)
-        return;
-    world->m_pInstanceTree->UpdateTransforms(nullptr);
-    for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext)
-        CreatePhysics(ChildAt(node), 0);
 }

@@ -72,8 +72,6 @@ inline constexpr char kBeltDummyTemplate[] = "tmo_belt_dummy";
 inline constexpr char kPowerPlugDummyTemplate[] = "tmo_power_plug_dummy";
 inline constexpr char kRopeDummyTemplate[] = "tmo_rope_dummy";
 inline constexpr char kFuzeDummyTemplate[] = "tmo_fuze_dummy";
-// A laid fuze: its children are the points of its path, in the path's order.
-inline constexpr char kFuzeElementName[] = "tmo_fuze";
 
 // The backgrounds by their index in the level's properties.
 inline constexpr const char* kBackgroundTemplates[] = {

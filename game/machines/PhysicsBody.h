@@ -91,6 +91,7 @@ public:
     int m_bJointWhenStatic = 0;  // a static body that still lends its ODE body to joints
     int m_nNoCollideId = 0;      // a pair is ignored when one's id is the other's with
     int m_nNoCollideWith = 0;
+    int m_bRocket = 0;  // the rocket's body; nothing reads it yet
 
 private:
     void BuildShapes();

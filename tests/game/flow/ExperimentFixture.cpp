@@ -21,6 +21,9 @@ void ExperimentTest::SetUp() {
     GameFlowTest::SetUp();
     if (HasFatalFailure())
         return;
+    WriteRootFiles();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(StartWithController());
     // The start screen read the career's lab; each test builds its own in an empty one.
     Controller().m_pLab->Clear();

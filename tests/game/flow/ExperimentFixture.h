@@ -17,6 +17,9 @@ struct ConnectionPoint;
 class ExperimentTest : public GameFlowTest {
 protected:
     void SetUp() override;
+    // Files a fixture adds to the game root before the game starts, such as models named in its
+    // graphics script.
+    virtual void WriteRootFiles() {}
 
     RODALevel& Level() const;
     // The experiment's record appended to the controller's lab; none (with the failure

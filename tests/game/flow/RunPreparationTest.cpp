@@ -236,11 +236,12 @@ struct GravityCase {
 
 class RunGravityTest : public RunTest, public ::testing::WithParamInterface<GravityCase> {};
 
-// After 1 s of half-steps a lone ball has fallen about g / 2.
+// After 1 s of half-steps a lone body has fallen about g / 2. A gear, whose kind the run's set-up
+// gives no damping (the test ball's kind is damped).
 TEST_P(RunGravityTest, ABallFallsByTheLevelsGravity) {
     const GravityCase& c = GetParam();
-    SetTemplateValue(kBall, 1.0f);
-    LoadPlaced(PlacedAt(kBall, 0.0f, 2.0f), c.gravity);
+    SetTemplateValue(kGear, 1.0f);
+    LoadPlaced(PlacedAt(kGear, 0.0f, 2.0f), c.gravity);
     Level().m_nGravityCurrent = 7;
 
     Level().StartStop();
