@@ -260,7 +260,7 @@ void RODAGame::TurnElement(M3DOMObject* element, int bForward) {
             flap->m_vRot.z = angle;
     } else if (element->m_nTypeID == kAirship) {
         SteerAirship(element, d);
-    } else if (NameBeginsWith(name, kFuzeElementName)) {
+    } else if (NameBeginsWith(name, kFuzeName)) {
         TakeUpFuze(*this, world);
     } else {
         TurnFreely(element, d);

@@ -237,7 +237,7 @@ TEST_F(TurnElementTest, AFuzeIsTakenUpFromTheRightNodeInBothModes) {
         M3DOMObject* node = game ? Level().m_pLevelBar : palette;
         EXPECT_EQ(Controller().FuzeNode(), node);
 
-        M3DOMObject* fuze = Build(kFuzeElementName, 0, kTurn, 0, 1);
+        M3DOMObject* fuze = Build(element_type::kFuzeName, 0, kTurn, 0, 1);
         M3DOMObject* aiming = Build(kBall, kBallFirst, 0);
         Hold(fuze);
         aiming->m_pTarget = fuze;
