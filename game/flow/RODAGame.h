@@ -90,6 +90,8 @@ public:
     // The run's world: emptied, the element bars' pult and signal as static furniture, the
     // level's elements' bodies, and the gravity of the level's mode, which the level keeps.
     void BuildPhysicsWorld();
+    // Every rope with both ends hung in the physics world on a chain between its ends' bodies.
+    void BuildRopeChains();
 
     // --- The elements' effects ---------------------------------------------------------------
     // Each spawner makes its particle system in the world's emitter list, drawn with its sprite
@@ -224,8 +226,15 @@ public:
     // The context menu hidden, and one element held from the element bars or the level bar let
     // go of: 1, else 0.
     int CancelFuzeAndHeld();
-    // Ends the dragging of a link's loose end; nothing without one.
+    // Ends the dragging of a link's loose end, the link taken off the connector it hangs from
+    // and freed; a loose end that came new from its dummy takes the held elements' links and the
+    // held group with it. Nothing without one.
     void CancelDraggedLink();
+    // The link on the connector picked up by that end: the partners forget each other, the
+    // link's remaining end made its first, two ends fewer counted, a cable's plug there deleted
+    // and the held plug dummy's plug shown instead; source is the pick source. 1; 0 with
+    // nothing done for a connector without a link.
+    int DetachDraggedEnd(M3DOMObject* source, ConnectionPoint* connector);
     // Per frame: the button board stops on the face it turned to, the other face's buttons
     // hidden, and every button turned and placed with the board.
     void UpdateButtonBoard();
@@ -591,4 +600,6 @@ private:
     void StepSignalLamp(double dt);
     void StepCounters(double dt);
     void StepCamera();
+    // The power cable whose loose end is dragged swings on.
+    void StepDraggedCable(double dt);
 };
