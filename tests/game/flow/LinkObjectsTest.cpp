@@ -238,12 +238,13 @@ TEST_F(LinkObjectsTest, PlugNumbersThatNameNoConnectorAreIgnored) {
     M3DOMObject* plank = ElementAt(level, kLoosePlank);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        for (int post : {kPostA, kPostB})
-            PointOf(ElementAt(level, post), kPostCableTag)->m_pPlug = nullptr;
         M3DOMObject* plug = AddPlugNode(plank, c.number);
         level.ReadPlugNumbers(level.m_pElements);
-        for (int post : {kPostA, kPostB})
-            EXPECT_EQ(PointOf(ElementAt(level, post), kPostCableTag)->m_pPlug, post == c.post ? plug : nullptr);
+        for (int post : {kPostA, kPostB}) {
+            ConnectionPoint* connector = PointOf(ElementAt(level, post), kPostCableTag);
+            EXPECT_EQ(connector->m_pPlug, post == c.post ? plug : nullptr);
+            connector->m_pPlug = nullptr;
+        }
         plank->RemoveChild(plug, 1);
     }
 }
