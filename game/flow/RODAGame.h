@@ -181,6 +181,15 @@ public:
     // The element's lock inverted, its goal kept only as a goal to reach, and every target
     // relation to and from it dropped.
     void ToggleElementLock(M3DOMObject* element);
+    // The held elements' transforms refreshed, and a single held element kept within reach of
+    // its links: of the dragged link's first end, or else of the partners of its belt, cable and
+    // rope points. 1 when it had to be pulled back.
+    static constexpr float kLinkReach = 3.0f;
+    int UpdateHeldElements();
+    // A stretch of the held wall begun at the segment picked: its first segment (end
+    // kChainFirstEnd) or its last (kChainLastEnd), the segment's and the wall's positions and
+    // the segment count kept: 1. 0, no stretch, for another segment or element.
+    int StartWallStretch(M3DOMObject* element, M3DOMObject* segment);
 
     // The gravity tube's look for a gravity mode: earth, moon or none for 0, 1 and 2; no shader
     // for any other mode.
@@ -463,8 +472,12 @@ public:
     CVector3 m_vZoneStartSize{0.0f, 0.0f, 0.0f};
     // The last snap of the held group found a counterpart.
     int32_t m_bSnapped = 0;
-    // End of the wall being stretched: 8 its first segment, 4 its last, 0 none.
+    // End of the wall being stretched: 8 its first segment, 4 its last, 0 none; where the
+    // picked segment and the wall stood and how many segments the wall had when it began.
     int32_t m_nWallStretchEnd = 0;
+    CVector3 m_vWallStretchSegmentStart{0.0f, 0.0f, 0.0f};
+    CVector3 m_vWallStretchStart{0.0f, 0.0f, 0.0f};
+    int32_t m_nWallStretchSegments = 0;
     // The next click on an element makes it the held elements' target.
     int32_t m_bPickingTarget = 0;
     // The experiment's ODE world; its contact handler is OnContact.
