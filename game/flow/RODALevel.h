@@ -129,6 +129,12 @@ public:
     uint32_t PutInLevelBar(const M3DOMObject* element);
 
     // --- Elements -----------------------------------------------------------------------------
+    // A steam pipe taken by the end under the pointer: when the first point of its second or
+    // third object lies nearer than kGrabReach to the pointer, that object is its grabbed end,
+    // it follows the pointer from where it stands and the hand is reset. The element; none for
+    // another element, one with fewer than three objects, or no end near.
+    static constexpr float kGrabReach = 0.1f;
+    M3DOMObject* PickUpByEnd(M3DOMObject* element);
     // Every child of parent aiming at element loses its target, the element's belts, cables and
     // ropes are unlinked, and it is taken out of parent and deleted with every link it still
     // holds counted off: 1, or 0 and nothing done when it is no child of parent.

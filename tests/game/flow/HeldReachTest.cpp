@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/flow/Connection.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
@@ -22,6 +23,9 @@ namespace {
 using namespace test_elements;
 
 using HeldReachTest = ExperimentTest;
+
+// The post's graphics resource: a model with a point of each drawn link's kind.
+constexpr char kPostModel[] = "MODEL_TEST_POST";
 
 float DistanceXY(const CVector3& a, const CVector3& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -129,6 +133,74 @@ TEST_F(HeldReachTest, AWallStretchBeginsAtEitherEnd) {
         EXPECT_EQ(controller.m_vWallStretchStart.y, c.end != 0 ? 2.0f : 0.0f);
         EXPECT_EQ(controller.m_vWallStretchSegmentStart.x, c.end != 0 ? c.segment->m_vPos.x : 0.0f);
     }
+}
+
+// A steam pipe of three objects, each on the post's model with its points, under the placed
+// elements at (1, 1), with that many objects.
+M3DOMObject* AddSteamPipe(const RODALevel& level, int32_t type, int objects) {
+    M3DOMObject* pipe = level.m_pElements->m_pTree->CreateMO("tmo_steam_pipe_test");
+    pipe->m_nTypeID = type;
+    M3DOMTree::Reparent(level.m_pElements, pipe);
+    const float x[] = {0.0f, -0.5f, 0.5f};
+    for (int i = 0; i < objects; ++i)
+        EXPECT_NE(pipe->AddO(kPostModel, CVector3(x[i], 0.0f, 0.0f)), nullptr);
+    pipe->m_vPos = CVector3(1.0f, 1.0f, 0.0f);
+    pipe->m_vTarget = pipe->m_vPos;
+    pipe->m_pTree->PlaceSubtree(pipe);
+    return pipe;
+}
+
+// Nearer than 0.1 to the pointer, the first point of the second or third object is taken; the
+// pipe then follows the pointer and the hand stands reset.
+TEST_F(HeldReachTest, PickUpByEndTakesAPipeByTheEndUnderThePointer) {
+    const struct {
+        const char* name;
+        int32_t type;
+        int objects;
+        int end;  // the object whose first point the pointer is near
+        float away;
+        bool taken;
+    } cases[] = {
+        {"second at 0.09", element_type::kSteamPipe, 3, 1, 0.09f, true},
+        {"third at 0.09", element_type::kSteamPipe, 3, 2, 0.09f, true},
+        {"second at 0.1", element_type::kSteamPipe, 3, 1, 0.1f, false},
+        {"first object", element_type::kSteamPipe, 3, 0, 0.0f, false},
+        {"another type", element_type::kSteamPipe + 1, 3, 1, 0.0f, false},
+        {"two objects", element_type::kSteamPipe, 2, 1, 0.0f, false},
+    };
+    Load(LinkedExperiment());
+    RODALevel& level = Level();
+    RODAGame& controller = Controller();
+    M3DOMObject* pointer = controller.m_pMOCursor;
+    M3DOMObject* hand = controller.m_pMOSelection;
+    ASSERT_NE(pointer, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        M3DOMObject* pipe = AddSteamPipe(level, c.type, c.objects);
+        C3DObject* end = pipe->GetO(c.end);
+        ASSERT_NE(end, nullptr);
+        const CVector3 point = end->GetConnectionPoint(0)->m_vWorldPos;
+        pointer->m_vPos = CVector3(point.x + c.away, point.y, point.z);
+        hand->m_bRelative = 1;
+        hand->m_vPosRel = CVector3(0.5f, 0.5f, 0.0f);
+
+        EXPECT_EQ(level.PickUpByEnd(pipe), c.taken ? pipe : nullptr);
+        EXPECT_EQ(pipe->m_pGrabbedEnd, c.taken ? end : nullptr);
+        EXPECT_EQ(pipe->m_bRelative, c.taken ? 1 : 0);
+        if (c.taken) {
+            EXPECT_FLOAT_EQ(pipe->m_vPosRel.x, 1.0f - pointer->m_vPos.x);
+            EXPECT_FLOAT_EQ(pipe->m_vTargetRel.y, 1.0f - pointer->m_vPos.y);
+            EXPECT_EQ(pipe->m_vGrabScale.x, pipe->m_vScale.x);
+            EXPECT_EQ(hand->m_bRelative, 0);
+            EXPECT_EQ(hand->m_vPosRel.x, 0.0f);
+            EXPECT_EQ(hand->m_vTargetRel.x, 0.0f);
+            EXPECT_EQ(pointer->m_vTargetRel.x, pointer->m_vPos.x);
+        } else {
+            EXPECT_EQ(hand->m_vPosRel.x, 0.5f);
+        }
+        level.m_pElements->RemoveChild(pipe, 1);
+    }
+    EXPECT_EQ(level.PickUpByEnd(nullptr), nullptr);
 }
 
 }  // namespace
