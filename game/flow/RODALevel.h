@@ -308,6 +308,9 @@ private:
     CConnectionList* Connections() const;
     // Adds every link with a stored value to counts by its kind.
     void CountValuedLinks(int32_t counts[kLinkCountSize]) const;
+    // Every link still listed freed, its ends and the controller forgetting it: what a clear
+    // leaves behind would hang on the points of a level that goes.
+    void DropRemainingLinks();
     // The tidy's steps: fuzes as dummies, equal entries merged, entries rebuilt and sorted,
     // entries laid out on their boards.
     void ShowFuzesAsDummies();

@@ -38,6 +38,7 @@ void RODALevel::Clear() {
     DisconnectAll(nullptr, m_pElements);
     RemoveElementLinks(m_pElements);
     RemoveElementLinks(m_pLevelBar);
+    DropRemainingLinks();
     m_nConnections = 0;
 }
 

@@ -133,6 +133,23 @@ void RODALevel::CountValuedLinks(int32_t counts[kLinkCountSize]) const {
     }
 }
 
+void RODALevel::DropRemainingLinks() {
+    CConnectionList* list = Connections();
+    if (!list)
+        return;
+    for (CPointerList::Node* node = list->m_pList->m_pHead; node; node = node->m_pNext) {
+        CConnection* link = LinkAt(node);
+        for (ConnectionPoint* end : {link->m_pEndA, link->m_pEndB}) {
+            if (end && end->m_pLink == link)
+                end->m_pLink = nullptr;
+        }
+    }
+    m_pGame->m_pDraggedLink = nullptr;
+    m_pGame->m_pMenuLink = nullptr;
+    m_pGame->m_pHoveredLink = nullptr;
+    list->Clear();
+}
+
 void RODALevel::UnplugConnection(int32_t out[kLinkCountSize], CConnection* connection) {
     int32_t flags[kLinkCountSize] = {};
     ConnectionPoint* first = connection ? connection->m_pEndA : nullptr;
