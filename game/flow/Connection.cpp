@@ -3,6 +3,8 @@
 #include "engine/graphics/Polyline.h"
 #include "game/machines/PhysicsChain.h"
 #include "game/machines/RopeSim.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DObject.h"
 #include "game/scene/NamedEntryList.h"
 
 CConnection::~CConnection() {
@@ -21,4 +23,13 @@ CRopeSim* CConnection::GetRopeSim() const {
 
 CPhysicsChain* CConnection::GetChain() const {
     return GetKind() == kConnectionRope ? static_cast<CPhysicsChain*>(m_pLink) : nullptr;
+}
+
+void DeleteLinkPlug(ConnectionPoint* point) {
+    auto* plug = point ? static_cast<M3DOMObject*>(point->m_pPlug) : nullptr;
+    if (!plug)
+        return;
+    point->m_pPlug = nullptr;
+    if (M3DOMObject* parent = plug->GetParent())
+        parent->RemoveChild(plug, 1);
 }

@@ -48,3 +48,7 @@ public:
     int32_t m_nValue = 0;   // the stored value
     int32_t m_bActive = 1;  // cleared when the link is cut
 };
+
+// The plug model of the point's cable end taken from its parent and deleted; the point forgets
+// it. A plug without a parent is only forgotten.
+void DeleteLinkPlug(ConnectionPoint* point);

@@ -90,6 +90,8 @@ public:
     // The run's world: emptied, the element bars' pult and signal as static furniture, the
     // level's elements' bodies, and the gravity of the level's mode, which the level keeps.
     void BuildPhysicsWorld();
+    // Every rope with both ends hung in the physics world on a chain between its ends' bodies.
+    void BuildRopeChains();
 
     // --- The elements' effects ---------------------------------------------------------------
     // Each spawner makes its particle system in the world's emitter list, drawn with its sprite
@@ -179,6 +181,15 @@ public:
     // The element's lock inverted, its goal kept only as a goal to reach, and every target
     // relation to and from it dropped.
     void ToggleElementLock(M3DOMObject* element);
+    // The held elements' transforms refreshed, and a single held element kept within reach of
+    // its links: of the dragged link's first end, or else of the partners of its belt, cable and
+    // rope points. 1 when it had to be pulled back.
+    static constexpr float kLinkReach = 3.0f;
+    int UpdateHeldElements();
+    // A stretch of the held wall begun at the segment picked: its first segment (end
+    // kChainFirstEnd) or its last (kChainLastEnd), the segment's and the wall's positions and
+    // the segment count kept: 1. 0, no stretch, for another segment or element.
+    int StartWallStretch(M3DOMObject* element, M3DOMObject* segment);
 
     // --- Switching, turning and flipping elements, and the context actions --------------------
     // The context menu's actions on the held elements, by number.
@@ -259,8 +270,15 @@ public:
     // The context menu hidden, and one element held from the element bars or the level bar let
     // go of: 1, else 0.
     int CancelFuzeAndHeld();
-    // Ends the dragging of a link's loose end; nothing without one.
+    // Ends the dragging of a link's loose end, the link taken off the connector it hangs from
+    // and freed; a loose end that came new from its dummy takes the held elements' links and the
+    // held group with it. Nothing without one.
     void CancelDraggedLink();
+    // The link on the connector picked up by that end: the partners forget each other, the
+    // link's remaining end made its first, two ends fewer counted, a cable's plug there deleted
+    // and the held plug dummy's plug shown instead; source is the pick source. 1; 0 with
+    // nothing done for a connector without a link.
+    int DetachDraggedEnd(M3DOMObject* source, ConnectionPoint* connector);
     // Per frame: the button board stops on the face it turned to, the other face's buttons
     // hidden, and every button turned and placed with the board.
     void UpdateButtonBoard();
@@ -489,8 +507,12 @@ public:
     CVector3 m_vZoneStartSize{0.0f, 0.0f, 0.0f};
     // The last snap of the held group found a counterpart.
     int32_t m_bSnapped = 0;
-    // End of the wall being stretched: 8 its first segment, 4 its last, 0 none.
+    // End of the wall being stretched: 8 its first segment, 4 its last, 0 none; where the
+    // picked segment and the wall stood and how many segments the wall had when it began.
     int32_t m_nWallStretchEnd = 0;
+    CVector3 m_vWallStretchSegmentStart{0.0f, 0.0f, 0.0f};
+    CVector3 m_vWallStretchStart{0.0f, 0.0f, 0.0f};
+    int32_t m_nWallStretchSegments = 0;
     // The next click on an element makes it the held elements' target.
     int32_t m_bPickingTarget = 0;
     // The experiment's ODE world; its contact handler is OnContact.
@@ -626,4 +648,6 @@ private:
     void StepSignalLamp(double dt);
     void StepCounters(double dt);
     void StepCamera();
+    // The power cable whose loose end is dragged swings on.
+    void StepDraggedCable(double dt);
 };

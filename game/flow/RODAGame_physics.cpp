@@ -52,4 +52,5 @@ void RODAGame::BuildPhysicsWorld() {
         mode = 0;
     m_pPhysicsWorld->SetGravity(kGravityByMode[mode]);
     m_pLevel->m_nGravityCurrent = mode;
+    BuildRopeChains();
 }

@@ -229,14 +229,6 @@ int RODAGame::CancelFuzeAndHeld() {
     return 1;
 }
 
-void RODAGame::CancelDraggedLink() {
-    if (!m_pDraggedLink)
-        return;
-    // The dragged end's connector, its connection and a loose end that was new are undone here.
-    m_pDraggedLink = nullptr;
-    m_pMenuLink = nullptr;
-}
-
 void RODAGame::UpdateButtonBoard() {
     M3DOMObject* board = m_pMOButtonBoard;
     if (!board)

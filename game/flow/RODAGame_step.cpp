@@ -9,6 +9,7 @@
 #include "engine/gui/Wnd.h"
 #include "engine/platform/InputDevice.h"
 #include "game/app/Game.h"
+#include "game/flow/ConnectionList.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/ShaderValues.h"
@@ -77,7 +78,10 @@ void RODAGame::Step() {
         StepSignalLamp(dt);
         StepCounters(dt);
         StepCamera();
+        StepDraggedCable(dt);
     }
+    if (m_pConnections)
+        m_pConnections->Step(dt, m_pLevel && m_pLevel->m_bRunning ? 1 : 0);
     if (m_pAttachedEffects)
         m_pAttachedEffects->Update(dt);
     if (m_pLevel && m_pLevel->m_bRunning && m_pPhysicsWorld) {

@@ -9,10 +9,13 @@
 #include "engine/core/DynString.h"
 
 class C3DObject;
+class CConnection;
+class CConnectionList;
 class CFuzePath;
 class CObjectList;
 class CParticleModifier;
 class CScriptSound;
+class CShader;
 class CVector3;
 class CWorldContentRecord;
 struct ConnectionPoint;
@@ -35,9 +38,9 @@ public:
     virtual ~RODALevel();
 
     // --- The experiment as a whole ----------------------------------------------------------
-    // Empties the level of its links: the held elements back among the placed ones, the drawn
-    // links of the elements cut, the targets aiming at the elements and at the level bar's
-    // kinds cleared, no link counted. The nodes stay.
+    // Empties the level of its links: a dragged link dropped, the held elements back among the
+    // placed ones, the drawn links of the elements cut, the targets aiming at the elements and
+    // at the level bar's kinds cleared, no link counted. The nodes stay.
     void Clear();
     // The held elements back under the placed ones, snapped to them by proximity, their
     // links counted.
@@ -82,14 +85,32 @@ public:
     // What DisconnectAll reports: the belts, power cables and ropes freed, in that order.
     enum ELinkCount { kBeltsFreed, kCablesFreed, kRopesFreed, kLinkCountSize };
     // Unlinks every belt, power-cable and rope point of each child element of mo from its
-    // partner, on both sides, one link two ends fewer; counts (none for no counts) receives the
-    // links freed by kind.
+    // partner, on both sides, one link two ends fewer, its drawn link unplugged; counts (none
+    // for no counts) receives the links freed by kind.
     void DisconnectAll(int32_t counts[kLinkCountSize], M3DOMObject* mo);
     // Every element of the level that aims at a child of mo loses its target.
     void RemoveElementLinks(M3DOMObject* mo);
     // Every placed element that is not unlocked is fixed, with the belt, cable and rope points
-    // linked to it locked.
+    // linked to it locked; the ends of every link with a stored value stay free.
     void RefreshLockFlags();
+    // The drawn link of first's kind between first and second, in the controller's list, its
+    // stored value the whole part of second's value, a cable 3 long; both points hold it. None
+    // when a point has no kind, first holds a link already, or there is no list.
+    CConnection* CreateLink(ConnectionPoint* first, ConnectionPoint* second, CShader* shader);
+    // After a restore, the drawn links made anew from the partners: one per pair, placed and
+    // their cables settled. The points that had a belt, cable or rope partner.
+    uint32_t RebuildLinks();
+    // Every "tmo_power_plug" below mo is the plug of the cable connector its VALF numbers among
+    // the placed elements'; a number that names no connector gives none.
+    void ReadPlugNumbers(M3DOMObject* mo);
+    // A link whose first end has a partner taken apart: a cable's two plugs deleted, the
+    // partners and links of both ends cleared, the link freed, two ends fewer. out (none for
+    // no out) receives the belt, cable and rope flags of what was unplugged, all 0 for nothing.
+    void UnplugConnection(int32_t out[kLinkCountSize], CConnection* connection);
+    // The link whose drawn path passes nearest point in x and y, within a squared distance of
+    // kLinkPickReach; none.
+    static constexpr float kLinkPickReach = 0.005f;
+    CConnection* PickLink(const CVector3& point) const;
 
     // --- The level bar -------------------------------------------------------------------------
     // One entry per kind: fuzes shown by the fuze dummy, equal entries merged with their
@@ -111,6 +132,12 @@ public:
     uint32_t PutInLevelBar(const M3DOMObject* element);
 
     // --- Elements -----------------------------------------------------------------------------
+    // A steam pipe taken by the end under the pointer: when the first point of its second or
+    // third object lies nearer than kGrabReach to the pointer, that object is its grabbed end,
+    // it follows the pointer from where it stands and the hand is reset. The element; none for
+    // another element, one with fewer than three objects, or no end near.
+    static constexpr float kGrabReach = 0.1f;
+    M3DOMObject* PickUpByEnd(M3DOMObject* element);
     // Every child of parent aiming at element loses its target, the element's belts, cables and
     // ropes are unlinked, and it is taken out of parent and deleted with every link it still
     // holds counted off: 1, or 0 and nothing done when it is no child of parent.
@@ -306,6 +333,13 @@ private:
     M3DOMObject* CloneTemplate(const char* name) const;
     // Unlinks element's belt, cable and rope points, counting the links into counts.
     void DisconnectElement(int32_t counts[kLinkCountSize], const M3DOMObject* element);
+    // The controller's list of drawn links; none.
+    CConnectionList* Connections() const;
+    // Adds every link with a stored value to counts by its kind.
+    void CountValuedLinks(int32_t counts[kLinkCountSize]) const;
+    // Every link still listed freed, its ends and the controller forgetting it: what a clear
+    // leaves behind would hang on the points of a level that goes.
+    void DropRemainingLinks();
     // The tidy's steps: fuzes as dummies, equal entries merged, entries rebuilt and sorted,
     // entries laid out on their boards.
     void ShowFuzesAsDummies();

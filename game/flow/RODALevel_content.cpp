@@ -31,10 +31,14 @@ void RODALevel::ReleaseHeldElements() {
 }
 
 void RODALevel::Clear() {
+    // A link being dragged hangs from a connector of the elements that go.
+    if (m_pGame)
+        m_pGame->CancelDraggedLink();
     ReleaseHeldElements();
     DisconnectAll(nullptr, m_pElements);
     RemoveElementLinks(m_pElements);
     RemoveElementLinks(m_pLevelBar);
+    DropRemainingLinks();
     m_nConnections = 0;
 }
 

@@ -97,6 +97,7 @@ void RODALevel::ReturnPlayerElements() {
         M3DOMTree::Reparent(m_pLevelBar, element);
     int32_t counts[kLinkCountSize];
     DisconnectAll(counts, m_pLevelBar);
+    CountValuedLinks(counts);
     AddLooseEndDummies(counts[kBeltsFreed], counts[kCablesFreed], counts[kRopesFreed]);
     TidyLevelBar();
     world->m_pInstanceTree->UpdateTransforms(nullptr);

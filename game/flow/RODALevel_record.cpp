@@ -4,6 +4,7 @@
 
 #include "game/app/Game.h"
 #include "game/files/WorldContentRecord.h"
+#include "game/flow/Connection.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -20,6 +21,11 @@ constexpr char kBonusBirdName[] = "tmo_bonus_bird";
 
 M3DOMObject* ChildAt(const CPointerList::Node* node) {
     return static_cast<M3DOMObject*>(node->m_data);
+}
+
+// What a drawn link's entries carry: its stored value.
+float StoredValueOf(const CConnection* link) {
+    return static_cast<float>(link->m_nValue);
 }
 
 }  // namespace
@@ -39,8 +45,7 @@ uint32_t RODALevel::Store(CWorldContentRecord* record) {
     values.m_strDescription = m_strDescription;
     values.m_nTime = m_nTime;
     values.m_nGravity = m_nGravity;
-    // The drawn links' values come with the connection list.
-    const uint32_t size = StoreLevelRecord(record, world, nodes, &values, nullptr);
+    const uint32_t size = StoreLevelRecord(record, world, nodes, &values, StoredValueOf);
     if (size == 0)
         record->m_bWide = recordWide;
     m_nGravity = values.m_nGravity;
@@ -107,6 +112,9 @@ void RODALevel::SettleRestoredLevel(M3DOMObject* parent) {
         if (gondola)
             gondola->m_vRot.x = 0.0f;
     }
+    // The partners the entries gave get their drawn links, and the cables their plugs.
+    RebuildLinks();
+    ReadPlugNumbers(m_pElements);
 
     tree->UpdateTransforms(nullptr);
     tree->m_pOList->SetMatrixChangedAll(1);

@@ -45,6 +45,16 @@ CRopeSim::~CRopeSim() {
     FreePoints();
 }
 
+void CRopeSim::SetLength(float length) {
+    // A cable of no length would divide by zero; one without end would never hang.
+    if (!(length > 0.0f) || !std::isfinite(length))
+        return;
+    m_fLength = length;
+    m_fInvLength = 1.0f / length;
+    m_fSegLength = length / static_cast<float>(m_nSegments);
+    m_fSegLengthSq = m_fSegLength * m_fSegLength;
+}
+
 void CRopeSim::FreePoints() {
     free(m_pDrawPoints);
     free(m_pPoints);

@@ -27,6 +27,9 @@ public:
     // at (0, 0, depth). 0, with the cable as it was, for a length that is not positive and
     // finite or a segment count of 0 or above kMaxSegments.
     int Init(float length, uint32_t segments);
+    // A new length for the cable as it lies: its reciprocal and the segments' length with it.
+    // Nothing for a length that is not above 0 and finite.
+    void SetLength(float length);
     // One step; nothing for a dt of 0 or one that is not finite.
     void Step(double dt);
     // Move an anchor, at most the cable length away from the other one; a point that is not

@@ -173,6 +173,10 @@ public:
     struct dxJoint* m_pHinge = nullptr;
     // VALF as the run started: the state the switch compares with to report a goal.
     float m_fStartValue = 0.0f;
+    // An element picked up by one of its ends: that end's object and the element's scale then.
+    // A clone never shares them.
+    C3DObject* m_pGrabbedEnd = nullptr;
+    CVector3 m_vGrabScale{1.0f, 1.0f, 1.0f};
     // This run: the element reached its goal, and reached its target.
     int32_t m_bGoalReached = 0;
     int32_t m_bTargetReached = 0;

@@ -12,6 +12,7 @@
 #include "game/flow/StartScreenLamp.h"
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMTree.h"
 #include "game/scene/3DObject.h"
 #include "game/ui/MessageListView.h"
 #include "tests/support/LabFiles.h"
@@ -94,6 +95,20 @@ ConnectionPoint* PointOf(const M3DOMObject* element, const char* tag) {
             return &o->m_pPoints[i];
     }
     return nullptr;
+}
+
+M3DOMObject* AddPlugNode(M3DOMObject* element, float number) {
+    M3DOMObject* plug = element->m_pTree->CreateMO("tmo_power_plug");
+    plug->m_fValF = number;
+    M3DOMTree::Reparent(element, plug);
+    return plug;
+}
+
+int CountChildrenNamed(const M3DOMObject* mo, const char* name) {
+    int count = 0;
+    for (const CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
+        count += std::string(static_cast<const M3DOMObject*>(node->m_data)->m_szName) == name ? 1 : 0;
+    return count;
 }
 
 std::string ScriptOf(const CWorldContentRecord* record) {

@@ -42,6 +42,10 @@ extern const char* const kDrawnTags[kLinkedLinks];
 
 // The element's connection point named tag; none when it has none.
 ConnectionPoint* PointOf(const M3DOMObject* element, const char* tag);
+// A plug node "tmo_power_plug" of VALF number under element, as a cable's end carries it.
+M3DOMObject* AddPlugNode(M3DOMObject* element, float number);
+// The children of mo named name.
+int CountChildrenNamed(const M3DOMObject* mo, const char* name);
 // The record's script as text; "<no body>" when the body does not hold its fields.
 std::string ScriptOf(const CWorldContentRecord* record);
 // The placed element at index of the level.

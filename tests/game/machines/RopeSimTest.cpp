@@ -275,6 +275,23 @@ TEST(RopeSimTest, RefusedValuesLeaveTheCableAsItWas) {
         cable.SetEndXYZ(p.x, p.y, p.z);
         EXPECT_TRUE(Unchanged(before, cable));
     }
+    for (float length : {0.0f, -1.0f, kNaN, kInf}) {
+        SCOPED_TRACE(::testing::Message() << "SetLength(" << length << ")");
+        cable.SetLength(length);
+        EXPECT_TRUE(Unchanged(before, cable));
+    }
+}
+
+// A new length keeps the segment count: the reciprocal and the segments' length follow it.
+TEST(RopeSimTest, SetLengthSpreadsTheLengthOverTheSegments) {
+    CRopeSim cable;
+    ASSERT_EQ(cable.Init(kLength, 16), 1);
+    cable.SetLength(3.0f);
+    EXPECT_EQ(cable.m_nSegments, 16u);
+    EXPECT_FLOAT_EQ(cable.m_fLength, 3.0f);
+    EXPECT_FLOAT_EQ(cable.m_fInvLength, 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(cable.m_fSegLength, 3.0f / 16.0f);
+    EXPECT_FLOAT_EQ(cable.m_fSegLengthSq, (3.0f / 16.0f) * (3.0f / 16.0f));
 }
 
 }  // namespace
