@@ -88,7 +88,8 @@ public:
     // partner, on both sides, one link two ends fewer, its drawn link unplugged; counts (none
     // for no counts) receives the links freed by kind.
     void DisconnectAll(int32_t counts[kLinkCountSize], M3DOMObject* mo);
-    // Every element of the level that aims at a child of mo loses its target.
+    // What ties each child of mo to the level goes: its drawn links unplugged, its run-time
+    // attachments released, and every element of the level that aims at it loses its target.
     void RemoveElementLinks(M3DOMObject* mo);
     // Every placed element that is not unlocked is fixed, with the belt, cable and rope points
     // linked to it locked; the ends of every link with a stored value stay free.
@@ -333,6 +334,9 @@ private:
     M3DOMObject* CloneTemplate(const char* name) const;
     // Unlinks element's belt, cable and rope points, counting the links into counts.
     void DisconnectElement(int32_t counts[kLinkCountSize], const M3DOMObject* element);
+    // Every drawn link of the element taken apart, so that none outlives the points it hangs
+    // on when the element goes.
+    void UnplugElementLinks(const M3DOMObject* element);
     // The controller's list of drawn links; none.
     CConnectionList* Connections() const;
     // Adds every link with a stored value to counts by its kind.

@@ -83,8 +83,11 @@ void RODALevel::DisconnectElement(int32_t counts[kLinkCountSize], const M3DOMObj
 void RODALevel::RemoveElementLinks(M3DOMObject* mo) {
     if (!mo)
         return;
-    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        ReleaseAttachments(ChildAt(node));
+    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext) {
+        M3DOMObject* element = ChildAt(node);
+        UnplugElementLinks(element);
+        ReleaseAttachments(element);
+    }
     if (!m_pElements)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
@@ -92,6 +95,17 @@ void RODALevel::RemoveElementLinks(M3DOMObject* mo) {
         if (element->m_pTarget && element->m_pTarget->GetParent() == mo) {
             element->m_pTarget = nullptr;
             element->m_nConnectedTo = -1;
+        }
+    }
+}
+
+void RODALevel::UnplugElementLinks(const M3DOMObject* element) {
+    for (const int kind : kDrawnKinds) {
+        // An unplugged cable's plugs go, and points with them: the count is taken each time.
+        for (int i = 0; i < element->CountConnectionsOfKind(kind); ++i) {
+            ConnectionPoint* point = element->GetConnection(kind, i);
+            if (point && point->m_pLink && point->m_pPartner)
+                UnplugConnection(nullptr, point->m_pLink);
         }
     }
 }

@@ -175,6 +175,32 @@ TEST_F(LinkObjectsTest, DisconnectingAnElementDeletesThePlugsOfBothEnds) {
     EXPECT_EQ(level.m_nConnections, 0);
 }
 
+// An element whose links are removed, as before it is deleted, leaves no link hanging on its
+// points, nor its cable's plugs.
+TEST_F(LinkObjectsTest, RemovingAnElementsLinksUnplugsEveryDrawnLink) {
+    Load(LinkedExperiment());
+    RODALevel& level = Level();
+    PlugTheCable();
+    M3DOMObject* postA = ElementAt(level, kPostA);
+    const M3DOMObject* postB = ElementAt(level, kPostB);
+    ASSERT_EQ(M3DOMTree::Reparent(Controller().m_pMOSelection, postA), 1);
+
+    level.RemoveElementLinks(Controller().m_pMOSelection);
+
+    EXPECT_EQ(LinkCount(), 0);
+    EXPECT_EQ(level.m_nConnections, 0);
+    for (const char* tag : kDrawnTags) {
+        SCOPED_TRACE(tag);
+        EXPECT_EQ(PointOf(postA, tag)->m_pLink, nullptr);
+        EXPECT_EQ(PointOf(postB, tag)->m_pLink, nullptr);
+        EXPECT_EQ(PointOf(postB, tag)->m_pPartner, nullptr);
+    }
+    EXPECT_EQ(CountChildrenNamed(postB, kPowerPlugTemplate), 0);
+    // The element can go now; the list steps and draws without it.
+    Controller().m_pMOSelection->RemoveChild(postA, 1);
+    List().Step(0.01, 0);
+}
+
 // A locked element's cable stays locked at both ends, unless its link carries a stored value.
 TEST_F(LinkObjectsTest, AStoredValueKeepsALockedElementsLinkFree) {
     for (int32_t value : {0, 1}) {

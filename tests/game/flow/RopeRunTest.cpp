@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/Polyline.h"
 #include "game/app/Game.h"
 #include "game/flow/Connection.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/machines/PhysicsBody.h"
@@ -35,7 +37,9 @@ TEST_F(RopeRunTest, ARopeHoldsOneBodyHangingFromTheOther) {
     SetTemplateValue(kPost, 1.0f);
     ExperimentText experiment;
     experiment.name = "Rope";
-    experiment.elements = PlacedAt(kPost, -1.0f, kUpperY) + PlacedAt(kPost, -1.0f, kLowerY);
+    // Free bodies, which the run gives a body each.
+    const std::vector<std::string> freeBody{"ID " + std::to_string(element_type::kFreeBodyPlain)};
+    experiment.elements = PlacedAt(kPost, -1.0f, kUpperY, freeBody) + PlacedAt(kPost, -1.0f, kLowerY, freeBody);
     experiment.links.push_back(std::string("0 ") + kPostRopeTag + " 1 " + kPostRopeTag);
     Load(experiment);
 
