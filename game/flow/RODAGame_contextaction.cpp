@@ -97,7 +97,8 @@ void RODAGame::ApplyContextAction(int action, int argument) {
     M3DOMWorld* world = World();
     if (world && world->m_pInstanceTree)
         world->m_pInstanceTree->PlaceSubtree(hand);
-    // The held elements are kept within reach of their links here once dragging links lands.
+    // A turned element may have taken a link's end out of its reach.
+    UpdateHeldElements();
 
     if (!HeldGroupBlocked()) {
         m_vPickPoint = hand->m_vPos;
