@@ -25,6 +25,19 @@ CPhysicsChain* CConnection::GetChain() const {
     return GetKind() == kConnectionRope ? static_cast<CPhysicsChain*>(m_pLink) : nullptr;
 }
 
+const char* LinkShaderName(int kind) {
+    switch (kind) {
+    case kConnectionRope:
+        return "rope";
+    case kConnectionCable:
+        return "power_cable";
+    case kConnectionBelt:
+        return "drive_belt";
+    default:
+        return nullptr;
+    }
+}
+
 void DeleteLinkPlug(ConnectionPoint* point) {
     auto* plug = point ? static_cast<M3DOMObject*>(point->m_pPlug) : nullptr;
     if (!plug)

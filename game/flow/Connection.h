@@ -49,6 +49,9 @@ public:
     int32_t m_bActive = 1;  // cleared when the link is cut
 };
 
+// The shader a link of the kind is drawn with: "rope", "power_cable" or "drive_belt"; none for
+// another kind.
+const char* LinkShaderName(int kind);
 // The plug model of the point's cable end taken from its parent and deleted; the point forgets
 // it. A plug without a parent is only forgotten.
 void DeleteLinkPlug(ConnectionPoint* point);

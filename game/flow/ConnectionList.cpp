@@ -17,12 +17,8 @@
 namespace {
 
 constexpr int kNodesPerBlock = 20;
-// A link with a loose end takes this radius for the missing wheel.
-constexpr float kLooseEndRadius = 0.125f;
 constexpr float kCableLength = 3.0f;
 constexpr uint32_t kCableSegments = 16;
-constexpr uint32_t kBeltPointsOnA = 10;
-constexpr uint32_t kBeltPointsOnB = 20;
 // The plugs sit in front of their sockets.
 constexpr float kPlugDepth = 0.1f;
 constexpr float kRopeDepth = 0.0f;

@@ -4,6 +4,8 @@
 // records. It must go before the physics world its ropes' chains live in.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/ObjectList.h"
 
 class CCamera;
@@ -14,6 +16,11 @@ struct ConnectionPoint;
 
 class CConnectionList : public CObjectList {
 public:
+    // A link with a loose end takes this radius for the missing wheel; a belt goes round its
+    // first wheel in kBeltPointsOnA segments and round its second in kBeltPointsOnB.
+    static constexpr float kLooseEndRadius = 0.125f;
+    static constexpr uint32_t kBeltPointsOnA = 10;
+    static constexpr uint32_t kBeltPointsOnB = 20;
     CConnectionList(CRenderDevice* device, CCamera* camera);
     ~CConnectionList() override;
 

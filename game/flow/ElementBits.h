@@ -15,6 +15,8 @@ inline constexpr int32_t kTurn = 0x40;
 inline constexpr int32_t kFlip = 0x80;
 inline constexpr int32_t kContextBits = 0xFF;
 
+// The nearest node of this class above a part is its element.
+inline constexpr int32_t kElementClass = 1;
 // An element under a node of this class lies in the level bar.
 inline constexpr int32_t kLevelBarClass = 2;
 // An element under a node of this class takes no context action and no goal cycle.

@@ -279,6 +279,25 @@ public:
     // and the held plug dummy's plug shown instead; source is the pick source. 1; 0 with
     // nothing done for a connector without a link.
     int DetachDraggedEnd(M3DOMObject* source, ConnectionPoint* connector);
+    // A clone of the loose-end dummy held at the pointer instead of what was held (released to
+    // the level): visible, not pickable, COUNT 1, hanging from the pointer where its kind's
+    // loose end hangs; the hand made to follow the pointer, source kept as the pick source and
+    // the dummy as the grabbed loose end. None, and nothing done, without the dummy, the hand,
+    // the pointer or a clone.
+    M3DOMObject* StartConnection(M3DOMObject* dummyTemplate, M3DOMObject* source);
+    // The dragged link's loose end plugged into target (a belt: the wheel of the hovered
+    // element): the two points partners, the link's second end, two ends more counted, a
+    // cable's plug in the target with its sound, the ends swapped when the first end is not
+    // where the link lies; the drag ended, a loose end taken off a connector taking the held
+    // links with it. 1; 0 with nothing changed while the held group looks invalid, for a point
+    // of another kind, the start itself, a point of the same element or one with a link.
+    int ConnectEnds(ConnectionPoint* target);
+    // A click on a connector of element in the editor: 0 for a hovered element whose first object
+    // is static. With a link dragged, its end is plugged in there (a loose end from the level
+    // bar uses up its bar item); a connector with a link is picked up by that end with element
+    // as the source (that result); else a new link of its kind starts there and is dragged (a
+    // cable hanging from its plug, settled). 0.
+    int ClickConnector(M3DOMObject* element, ConnectionPoint* connector);
     // Per frame: the button board stops on the face it turned to, the other face's buttons
     // hidden, and every button turned and placed with the board.
     void UpdateButtonBoard();
@@ -431,7 +450,8 @@ public:
     M3DOMObject* m_pMODraggedPlug = nullptr;
     // Where the held elements came from: the element bars, the level bar or the placed elements.
     M3DOMObject* m_pMOPickSource = nullptr;
-    // The loose-end dummy of the link being dragged.
+    // The loose-end dummy the dragged link's end was taken from: a template, or an item of the
+    // level bar when dragged from there.
     M3DOMObject* m_pMOGrabbedLooseEnd = nullptr;
     M3DOMObject* m_pMOBonusBird = nullptr;
     M3DOMObject* m_pMOBeltFlag = nullptr;
@@ -650,4 +670,11 @@ private:
     void StepCamera();
     // The power cable whose loose end is dragged swings on.
     void StepDraggedCable(double dt);
+    // "SOUND_FX_CABLE_PLUG" played on a voice of its own.
+    void PlayCablePlugSound() const;
+    // The plug of the held "tmo_power_plug_dummy" shown or hidden.
+    void ShowHeldPlug(int visible) const;
+    // A clone of "tmo_power_plug" under the connector's element, standing at the connector with
+    // the element's scale, kept as the connector's plug; none without element or template.
+    M3DOMObject* PlugInto(ConnectionPoint* connector) const;
 };

@@ -17,8 +17,6 @@ namespace {
 
 // A rope hangs on this many inner segments.
 constexpr uint32_t kRopeSegments = 5;
-// The held plug dummy shows its plug through its first children.
-constexpr int kDummyPlugParts = 2;
 
 // The body of the node that holds the point's object; none.
 CPhysicsBody* BodyOf(const ConnectionPoint* point) {
@@ -55,11 +53,7 @@ int RODAGame::DetachDraggedEnd(M3DOMObject* source, ConnectionPoint* connector) 
     if (link->GetKind() == kConnectionCable && connector->m_pPlug) {
         DeleteLinkPlug(connector);
         // The plug travels with the pointer now, as the held dummy's.
-        M3DOMObject* dummy = m_pMOSelection ? m_pMOSelection->FindByName(kPowerPlugDummyTemplate, 0) : nullptr;
-        for (int i = 0; dummy && i < kDummyPlugParts; ++i) {
-            if (M3DOMObject* part = dummy->GetChild(i))
-                part->SetVisible(0);
-        }
+        ShowHeldPlug(0);
     }
     m_pMOPickSource = source;
     m_bPendingPlug = 1;

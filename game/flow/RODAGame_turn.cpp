@@ -173,7 +173,8 @@ void FoldWall(M3DOMObject* wall, M3DOMObject* hand, M3DOMTree* tree) {
 }
 
 // A fuze taken up again by its loose end: in game mode the player gets a fuze back on the level
-// bar first, and what aimed at the held elements lets go of them.
+// bar first, what aimed at the held elements lets go of them, and a new loose end is held at
+// the hand, dragged from the node fuzes come from.
 void TakeUpFuze(RODAGame& game, M3DOMWorld* world) {
     RODALevel* level = game.m_pLevel;
     if (!level)
@@ -183,8 +184,10 @@ void TakeUpFuze(RODAGame& game, M3DOMWorld* world) {
     if (game.m_bModeGame && dummy)
         level->PutInLevelBar(dummy);
     level->RemoveElementLinks(game.m_pMOSelection);
-    // The drag of the loose end from FuzeNode()'s "tmo_fuze_dummy", placed at the hand, starts
-    // here once dragging links lands.
+    M3DOMObject* node = game.FuzeNode();
+    M3DOMObject* nodeDummy = node ? node->FindByName(kFuzeDummyTemplate, 0) : nullptr;
+    if (M3DOMObject* end = game.StartConnection(nodeDummy, node))
+        end->m_vPosRel = CVector3(0.0f, 0.0f, 0.0f);
 }
 
 void TurnFreely(M3DOMObject* element, float d) {

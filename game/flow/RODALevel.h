@@ -131,6 +131,11 @@ public:
     // A clone of element with COUNT 1 appended to the bar where it stands, then the bar
     // refreshed and tidied: the tidy's result.
     uint32_t PutInLevelBar(const M3DOMObject* element);
+    // One of the level bar's item used up by a placement: the link placed with it (none for
+    // none) marked placed by its stored value, the item's COUNT one less, and the last one
+    // taken out of the bar with its links and deleted, the bar tidied. Nothing for an item
+    // that is not the bar's.
+    void UseLevelBarItem(M3DOMObject* item, CConnection* link);
 
     // --- Elements -----------------------------------------------------------------------------
     // A steam pipe taken by the end under the pointer: when the first point of its second or

@@ -29,25 +29,6 @@ constexpr double kSettleStep = 0.01;
 // Beyond this a value has no 32-bit whole part.
 constexpr float kWholePartLimit = 2147483648.0f;
 
-// The look of each drawn link's kind.
-struct LinkLook {
-    uint8_t kind;
-    const char* shader;
-};
-constexpr LinkLook kLinkLooks[] = {
-    {kConnectionRope, "rope"},
-    {kConnectionCable, "power_cable"},
-    {kConnectionBelt, "drive_belt"},
-};
-
-const char* ShaderNameOf(const CNamedEntry* kind) {
-    for (const LinkLook& look : kLinkLooks) {
-        if (kind && kind->m_nID == look.kind)
-            return look.shader;
-    }
-    return nullptr;
-}
-
 int32_t WholePart(float value) {
     if (!std::isfinite(value) || std::fabs(value) >= kWholePartLimit)
         return 0;
@@ -85,7 +66,7 @@ uint32_t RODALevel::RebuildLinks() {
         for (int i = 0; i < o->m_nPoints; ++i) {
             ConnectionPoint* point = &o->m_pPoints[i];
             ConnectionPoint* partner = point->m_pPartner;
-            const char* shaderName = partner ? ShaderNameOf(partner->m_pKind) : nullptr;
+            const char* shaderName = partner && partner->m_pKind ? LinkShaderName(partner->m_pKind->m_nID) : nullptr;
             if (!shaderName)
                 continue;
             ++linked;

@@ -222,7 +222,8 @@ TEST_F(TurnElementTest, ElementsWithoutTheBitOrInTheLevelBarAreOnlyRefreshed) {
 }
 
 // A held fuze is taken up by its loose end: in game mode the level bar gets a fuze back; what
-// aimed at the held elements lets go; the drag's node is the palette or the level bar.
+// aimed at the held elements lets go; the drag of a new loose end, held at the hand, starts from
+// the palette or the level bar.
 TEST_F(TurnElementTest, AFuzeIsTakenUpFromTheRightNodeInBothModes) {
     M3DOMObject* palette = Controller().m_pMOElementBars;
     ASSERT_NE(palette, nullptr);
@@ -249,6 +250,17 @@ TEST_F(TurnElementTest, AFuzeIsTakenUpFromTheRightNodeInBothModes) {
         EXPECT_EQ(aiming->m_pTarget, nullptr);
         EXPECT_EQ(static_cast<int>(Level().CountElements(Level().m_pLevelBar, kFuzeDummyTemplate, 0)),
                   dummies + game);
+        // The fuze is let go of, and its new loose end is held right at the hand.
+        EXPECT_EQ(fuze->GetParent(), Level().m_pElements);
+        M3DOMObject* hand = Controller().m_pMOSelection;
+        ASSERT_EQ(hand->m_pList->m_nCount, 1);
+        const M3DOMObject* looseEnd = hand->GetChild(0);
+        EXPECT_STREQ(looseEnd->m_szName, kFuzeDummyTemplate);
+        EXPECT_EQ(looseEnd->m_vPosRel.x, 0.0f);
+        EXPECT_EQ(looseEnd->m_vPosRel.y, 0.0f);
+        EXPECT_EQ(looseEnd->m_vPosRel.z, 0.0f);
+        EXPECT_EQ(looseEnd->m_nCount, 1);
+        EXPECT_EQ(Controller().m_pMOPickSource, node);
         const M3DOMObject* dummy = Controller().FuzeNode()->FindByName(kFuzeDummyTemplate, 0);
         if (game) {
             ASSERT_NE(dummy, nullptr);
