@@ -190,6 +190,11 @@ public:
     // kChainFirstEnd) or its last (kChainLastEnd), the segment's and the wall's positions and
     // the segment count kept: 1. 0, no stretch, for another segment or element.
     int StartWallStretch(M3DOMObject* element, M3DOMObject* segment);
+    // The held element put down: where it touches no placed element, border or no-build area
+    // and its fuzes stay on the board, the fuze test's result (1) and nothing else done.
+    // Otherwise 0: the group back at the pick point and let go of, the segments a wall's
+    // stretch added taken off the end it pulled, and the pointer shown again.
+    int DropHeldElement();
 
     // --- Switching, turning and flipping elements, and the context actions --------------------
     // The context menu's actions on the held elements, by number.
