@@ -48,12 +48,24 @@ if [ "$sanitize" = 1 ]; then
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 fi
 
-# The plain build runs each test in a process of its own; the sanitizer build runs each test
-# program whole, in the processes tests/CMakeLists.txt shares its tests out to.
-if [ "$sanitize" = 1 ]; then
-  skipped_label=each
-else
-  skipped_label=whole
+# Both builds run each test program whole, in the processes tests/CMakeLists.txt shares its
+# tests out to: a process's start and a program's first set-up cost more than most tests. The
+# plain build shuffles the order within each process (a fixed seed, so a run can be repeated;
+# set GTEST_RANDOM_SEED for another order), so that a test leaning on what an earlier one left
+# behind fails in one build or the other.
+if [ "$sanitize" = 0 ]; then
+  export GTEST_SHUFFLE=1
+  export GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-1}
+fi
+
+# The tests write game roots and files into temporary folders; on a memory file system the
+# writers' flushes to disk cost nothing (they were half of the controller tests' time). Only
+# where one has room to spare, and only when TMPDIR was not chosen already.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
+  [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt $((1024 * 1024)) ]; then
+  TMPDIR=$(mktemp -d /dev/shm/brenlow-tests.XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
 fi
 
 cd "$folder"
@@ -65,7 +77,7 @@ status=0
 # xvfb-run -a takes the first free display number, and two runs started together can take the
 # same one (the second then talks to the first's server, which goes away under it); starting
 # the search at a random number keeps runs on one machine apart.
-xvfb-run -a -n $((100 + RANDOM % 800)) -s '-screen 0 1024x768x24' ctest --output-on-failure -LE "^${skipped_label}\$" -j"$(nproc)" 2>&1 |
+xvfb-run -a -n $((100 + RANDOM % 800)) -s '-screen 0 1024x768x24' ctest --output-on-failure -LE "^each\$" -j"$(nproc)" 2>&1 |
   tee "$log" |
   awk -v terminal="$terminal" '
     # "12/345 Test #67: name ....   Passed    0.10 sec": one test done.
