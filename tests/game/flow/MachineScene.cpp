@@ -1,8 +1,11 @@
 #include "tests/game/flow/MachineScene.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "engine/sound/SoundHandler.h"
+#include "game/files/WorldContent.h"
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -128,6 +131,19 @@ std::vector<M3DOMObject*> MachineSceneTest::Place(const std::string& nodes) {
     for (int i = before; i < placed->m_pList->m_nCount; ++i)
         added.push_back(placed->GetChild(i));
     return added;
+}
+
+void MachineSceneTest::LoadLabText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    std::stringstream text;
+    text << in.rdbuf();
+    CWorldContent* lab = Controller().m_pLab;
+    const int before = lab->GetCount();
+    std::string error;
+    ASSERT_TRUE(AddExperimentRecords(text.str(), lab, &error)) << file << ": " << error;
+    ASSERT_GT(lab->GetCount(), before);
+    ASSERT_NE(Level().LoadCurrent(lab->GetRecord(before)), 0u) << file;
 }
 
 M3DOMObject* MachineSceneTest::Placed(int index) const {

@@ -63,6 +63,9 @@ std::string MachineElement(const char* name, int id, const std::vector<MachineOb
 
 class MachineSceneTest : public RunTest {
 protected:
+    // On a copy of the default data set, its own templates and models stand beside the
+    // machine models.
+    explicit MachineSceneTest(ERoot root = ERoot::kFixture) : RunTest(root) {}
     void WriteRootFiles() override;
     void SetUp() override;
 
@@ -70,6 +73,9 @@ protected:
     void DefineElements(const std::string& definitions);
     // The nodes read under the level's placed elements: the new elements, in order.
     std::vector<M3DOMObject*> Place(const std::string& nodes);
+    // The first experiment of the lab text in file, made into a record by the lab tool and
+    // restored into the level; it must restore.
+    void LoadLabText(const std::string& file);
     // The placed element at index; none when there are fewer.
     M3DOMObject* Placed(int index) const;
     // The element and its subtree scaled by -1 in x, as the flip does.
