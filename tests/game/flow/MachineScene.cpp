@@ -93,6 +93,12 @@ std::string MachineElement(const char* name, int id, const std::vector<MachineOb
     return text + ObjectsText(name, objects) + parts + "}\n";
 }
 
+std::string PlacedAtWorld(const char* name, float x, float y, const std::vector<std::string>& lines) {
+    std::vector<std::string> all{"POS " + Number(x) + ", " + Number(y) + ", 0"};
+    all.insert(all.end(), lines.begin(), lines.end());
+    return PlacedAt(name, x, y, all);
+}
+
 void MachineSceneTest::WriteRootFiles() {
     std::string error;
     for (const MachineModel& model : kMachineModels)

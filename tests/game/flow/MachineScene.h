@@ -61,6 +61,10 @@ std::string MachinePart(const char* name, float x, float y, const std::vector<Ma
 std::string MachineElement(const char* name, int id, const std::vector<MachineObjectText>& objects,
                            const std::string& parts = "", const std::vector<std::string>& lines = {});
 
+// One placed element at the world position x, y, as the player's drop leaves it: not placed
+// from the level, so that what the physics reads back into it stays.
+std::string PlacedAtWorld(const char* name, float x, float y, const std::vector<std::string>& lines = {});
+
 class MachineSceneTest : public RunTest {
 protected:
     // On a copy of the default data set, its own templates and models stand beside the
