@@ -442,15 +442,18 @@ std::string Templates() {
     const char* const others[] = {kPowerPlugTemplate, kBeltDummyTemplate, kPowerPlugDummyTemplate, kRopeDummyTemplate,
                                   kFuzeDummyTemplate};
     text += Nodes(others, 1) + Nodes(kBackgroundTemplates, 1);
-    // A template per element row: its id, one body of the elements' model, its parts.
+    // A template per element row in a group of the level bar's kinds, as the set groups them:
+    // its id, one body of the elements' model, its parts.
+    std::string elements = "\t\tBKS 2\r\n";
     for (const CElementRow& row : element_rows::kRows) {
-        std::string lines = "\t\tID " + std::to_string(row.id) + "\r\n\t\tBKS 1\r\n\t\t3DO o_" + row.name +
-                            "\r\n\t\t{\r\n\t\t\tMODEL " + fixture::kElementModel.name + "\r\n\t\t\tSHADER " +
-                            fixture::kShaderName + "\r\n\t\t\tVALUE 1.0\r\n\t\t}\r\n";
+        std::string lines = "\t\t\tID " + std::to_string(row.id) + "\r\n\t\t\tBKS 1\r\n\t\t\t3DO o_" + row.name +
+                            "\r\n\t\t\t{\r\n\t\t\t\tMODEL " + fixture::kElementModel.name +
+                            "\r\n\t\t\t\tSHADER " + fixture::kShaderName + "\r\n\t\t\t\tVALUE 1.0\r\n\t\t\t}\r\n";
         for (const char* part : row.parts)
-            lines += Node(part, 2, "");
-        text += Node(row.name, 1, lines);
+            lines += Node(part, 3, "");
+        elements += Node(row.name, 2, lines);
     }
+    text += Node("group_elements", 1, elements);
     return Node("TEMPLATES", 0, text);
 }
 

@@ -161,12 +161,12 @@ TEST_F(CheckDataTest, FilesNotRequiredMayBeAbsentAndStayAbsent) {
 // Broken the same way, a file checked in full whether or not the set must ship it.
 // The fixture's crate, the first element row: its node's head and its body's object.
 std::string CrateHead() {
-    return "\t\tID 1\r\n\t\tBKS 1\r\n\t\t3DO o_tmo_crate";
+    return "\t\t\tID 1\r\n\t\t\tBKS 1\r\n\t\t\t3DO o_tmo_crate";
 }
 std::string CrateObject(const std::string& model = fixture::kElementModel.name, const std::string& value = "1.0",
                         const std::string& more = "") {
-    return "\t\t3DO o_tmo_crate\r\n\t\t{\r\n" + more + "\t\t\tMODEL " + model + "\r\n\t\t\tSHADER " +
-           fixture::kShaderName + "\r\n\t\t\tVALUE " + value + "\r\n\t\t}\r\n";
+    return "\t\t\t3DO o_tmo_crate\r\n\t\t\t{\r\n" + more + "\t\t\t\tMODEL " + model + "\r\n\t\t\t\tSHADER " +
+           fixture::kShaderName + "\r\n\t\t\t\tVALUE " + value + "\r\n\t\t\t}\r\n";
 }
 std::string CrateFault(const std::string& what) {
     return std::string(fixture::kElementScript) + " [tmo_crate]: " + what;
@@ -442,7 +442,9 @@ const BrokenRoot kBrokenRoots[] = {
      },
      true},
     {"an element without its id",
-     [](const GameRoot& root) { Replace(root, fixture::kElementScript, CrateHead(), "\t\tBKS 1\r\n\t\t3DO o_tmo_crate"); },
+     [](const GameRoot& root) {
+         Replace(root, fixture::kElementScript, CrateHead(), "\t\t\tBKS 1\r\n\t\t\t3DO o_tmo_crate");
+     },
      [](const GameRoot&) { return CrateFault("has ID 0: the element's row gives 1"); },
      true},
     {"an element's tag holding a kind word by accident",
@@ -473,15 +475,18 @@ const BrokenRoot kBrokenRoots[] = {
     {"two bodies in one node",
      [](const GameRoot& root) {
          Replace(root, fixture::kElementScript, CrateObject(),
-                 CrateObject() + "\t\t3DO o_tmo_crate_lid\r\n\t\t{\r\n\t\t\tMODEL " + fixture::kElementModel.name +
-                     "\r\n\t\t\tSHADER " + fixture::kShaderName + "\r\n\t\t\tVALUE 1.5\r\n\t\t}\r\n");
+                 CrateObject() + "\t\t\t3DO o_tmo_crate_lid\r\n\t\t\t{\r\n\t\t\t\tMODEL " +
+                     fixture::kElementModel.name + "\r\n\t\t\t\tSHADER " + fixture::kShaderName +
+                     "\r\n\t\t\t\tVALUE 1.5\r\n\t\t\t}\r\n");
      },
-     [](const GameRoot&) { return CrateFault("2 objects of VALUE below 2.0: the node keeps only the last one's body"); },
+     [](const GameRoot&) {
+         return CrateFault("2 objects of VALUE below 2.0: the node keeps only the last one's body");
+     },
      true},
     {"a body with an offset",
      [](const GameRoot& root) {
          Replace(root, fixture::kElementScript, CrateObject(),
-                 CrateObject(fixture::kElementModel.name, "1.0", "\t\t\tPOSREL 0, 0.1, 0\r\n"));
+                 CrateObject(fixture::kElementModel.name, "1.0", "\t\t\t\tPOSREL 0, 0.1, 0\r\n"));
      },
      [](const GameRoot&) {
          return CrateFault("its object o_tmo_crate of VALUE 1 has an offset: a body sits at its node's origin");
@@ -490,7 +495,7 @@ const BrokenRoot kBrokenRoots[] = {
     {"a body with a turn of its own",
      [](const GameRoot& root) {
          Replace(root, fixture::kElementScript, CrateObject(),
-                 CrateObject(fixture::kElementModel.name, "1.0", "\t\t\tROT xyz 0, 0, 0.5\r\n"));
+                 CrateObject(fixture::kElementModel.name, "1.0", "\t\t\t\tROT xyz 0, 0, 0.5\r\n"));
      },
      [](const GameRoot&) {
          return CrateFault("its object o_tmo_crate of VALUE 1 has a turn of its own: a body takes its node's turn");
@@ -506,7 +511,7 @@ const BrokenRoot kBrokenRoots[] = {
      },
      true},
     {"an element row's template missing",
-     [](const GameRoot& root) { Replace(root, fixture::kElementScript, "\ttmo_crate\r\n", "\ttmo_box\r\n"); },
+     [](const GameRoot& root) { Replace(root, fixture::kElementScript, "\t\ttmo_crate\r\n", "\t\ttmo_box\r\n"); },
      [](const GameRoot&) { return CrateFault("missing from the templates: the element's row names it"); },
      false},
     {"a scene object missing",
