@@ -278,6 +278,13 @@ public:
     // it does nothing.
     void UpdateBeltDrive(ConnectionPoint* point);
 
+    // --- Reading the physics back after each step ---------------------------------------------
+    // The part of element tested against the goal zones: every zone but part that part touches
+    // is reached, an exclusive zone (its word after VALN not 0) only when it is of goal kind 2
+    // and element aims at it; then element's own target, when it is a zone that part touches,
+    // is reached through the target.
+    void TestGoalZones(M3DOMObject* element, const M3DOMObject* part);
+
     // 1 when the lab stores names and texts as UTF-16.
     uint32_t m_bWideText = 0;
     RODAGame* m_pGame;

@@ -4,5 +4,3 @@
 #include "game/flow/RODALevel.h"
 
 void RODALevel::UpdateElements() {}
-
-void RODALevel::UpdateByType() {}

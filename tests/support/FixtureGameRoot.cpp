@@ -29,6 +29,7 @@
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolModel.h"
+#include "tools/datacheck/ElementRows.h"
 #include "tools/font/FontConverter.h"
 #include "tools/font/FontFiles.h"
 #include "tools/sound/SoundMaker.h"
@@ -276,8 +277,22 @@ bool WriteMenuFont(const GameRoot& root, std::string* error) {
     return true;
 }
 
+// A small ball with a tag for every point of the element rows.
+std::string ElementModelText() {
+    std::set<std::string> tags;
+    for (const CElementRow& row : element_rows::kRows) {
+        for (const CElementPoint& point : row.points)
+            tags.insert(point.tag);
+    }
+    std::string text = "part sphere radius 0.2 segments 8 rings 4\nend\n\n";
+    for (const std::string& tag : tags)
+        text += "tag " + tag + "\nend\n";
+    return text + "\nsphere 0 0 0 0.2\n";
+}
+
 bool WriteModels(const GameRoot& root, std::string* error) {
     return WriteToolModelFile(root.File(fixture::kGameModel.file), kBallModel, error) &&
+           WriteToolModelFile(root.File(fixture::kElementModel.file), ElementModelText(), error) &&
            WriteRollerModel(root, fixture::kRollerModel.file, fixture::kRollerFrames, error);
 }
 
@@ -290,7 +305,7 @@ bool WriteGraphicsScripts(const GameRoot& root, std::string* error) {
            SaveResources(root, fixture::kGuiGfxScript, CGfx::kTypeFont, gui, error) &&
            SaveResources(root, fixture::kGuiGfxScript, CGfx::kTypeTexture, guiTextures, error) &&
            SaveResources(root, fixture::kGameGfxScript, CGfx::kTypeTexture, {fixture::kGameTexture}, error) &&
-           SaveResources(root, fixture::kGameGfxScript, CGfx::kTypeModel, {fixture::kGameModel, fixture::kRollerModel},
+           SaveResources(root, fixture::kGameGfxScript, CGfx::kTypeModel, {fixture::kGameModel, fixture::kRollerModel, fixture::kElementModel},
                          error) &&
            SavePlainTextures(root, error);
 }
@@ -427,6 +442,18 @@ std::string Templates() {
     const char* const others[] = {kPowerPlugTemplate, kBeltDummyTemplate, kPowerPlugDummyTemplate, kRopeDummyTemplate,
                                   kFuzeDummyTemplate};
     text += Nodes(others, 1) + Nodes(kBackgroundTemplates, 1);
+    // A template per element row in a group of the level bar's kinds, as the set groups them:
+    // its id, one body of the elements' model, its parts.
+    std::string elements = "\t\tBKS 2\r\n";
+    for (const CElementRow& row : element_rows::kRows) {
+        std::string lines = "\t\t\tID " + std::to_string(row.id) + "\r\n\t\t\tBKS 1\r\n\t\t\t3DO o_" + row.name +
+                            "\r\n\t\t\t{\r\n\t\t\t\tMODEL " + fixture::kElementModel.name +
+                            "\r\n\t\t\t\tSHADER " + fixture::kShaderName + "\r\n\t\t\t\tVALUE 1.0\r\n\t\t\t}\r\n";
+        for (const char* part : row.parts)
+            lines += Node(part, 3, "");
+        elements += Node(row.name, 2, lines);
+    }
+    text += Node("group_elements", 1, elements);
     return Node("TEMPLATES", 0, text);
 }
 
@@ -568,6 +595,9 @@ std::vector<fixture::StringEntry> fixture::StringTableEntries() {
     std::vector<std::string> more(std::begin(kAskedStringKeys), std::end(kAskedStringKeys));
     more.insert(more.end(), std::begin(kDialogNames), std::end(kDialogNames));
     more.push_back(kDialogChildName);
+    // Each element's hover text.
+    for (const CElementRow& row : element_rows::kRows)
+        more.emplace_back(row.name);
     // A scene node's name is asked too: one that holds a key above needs its own entry, before
     // that key's.
     const size_t shown = more.size();

@@ -71,6 +71,8 @@ inline constexpr Resource kDialogSkin[] = {
 inline constexpr Resource kGameTexture = {"TEXTURE_FLOOR", "data/textures/floor.tga"};
 inline constexpr Resource kGameModel = {"MODEL_BALL", "data/models/ball.uzq"};
 inline constexpr Resource kRollerModel = {"MODEL_ROLLER_CARD", "data/models/roller_card.uzq"};
+// The elements' model: a ball with every point the element rows list, one template per row.
+inline constexpr Resource kElementModel = {"MODEL_ELEMENT", "data/models/element.uzq"};
 inline constexpr int kRollerFrames = 10;
 
 // The one shader of the shader script: one pass whose one stage draws the game texture.

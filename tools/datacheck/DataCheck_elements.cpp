@@ -104,6 +104,8 @@ void CRootCheck::CheckElementScripts() {
     CheckEmptyNodes();
     CheckTemplates();
     CheckNestedTemplates();
+    CheckElementRows();
+    CheckElementBodies();
     AskNodeNames();
 }
 

@@ -101,6 +101,13 @@ private:
     void CheckNestedTemplates();
     void AskNodeNames();
 
+    // DataCheck_elementrows.cpp
+    void CheckElementRows();
+    void CheckElementPoints(const CElementRow& row, const M3DOMObject* element);
+    void CheckElementBodies();
+    // The node of an element and each of its parts in turn.
+    void CheckElementBody(const M3DOMObject* element, const M3DOMObject* mo);
+
     // DataCheck_dialogs.cpp
     void CheckDialogs();
     void CheckDialog(const CDialogLookup& dialog);

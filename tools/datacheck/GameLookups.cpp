@@ -17,6 +17,7 @@
 #include "game/flow/SceneNames.h"
 #include "game/flow/StartScreenLamp.h"
 #include "game/flow/StringKeys.h"
+#include "tools/datacheck/ElementRows.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ const CGameLookups& GameLookups() {
         kLabNameKeys,
         VoiceFolders(),
         kNodeScripts,
+        element_rows::kRows,
     };
     return lookups;
 }

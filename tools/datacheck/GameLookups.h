@@ -70,6 +70,21 @@ struct CNodeScriptLookup {
     const char* node;
 };
 
+// Element rows: the templates of the set's elements, each with its type id, its parts (the child
+// nodes in the order the game indexes them) and its connection points. A point's kind is the
+// first connector kind word its tag's name holds; a plain named point has none ("").
+struct CElementPoint {
+    const char* tag;
+    const char* kind;
+};
+
+struct CElementRow {
+    const char* name;
+    int32_t id;
+    std::span<const char* const> parts;
+    std::span<const CElementPoint> points;
+};
+
 struct CGameLookups {
     std::span<const CValueScriptLookup> valueScripts;
     std::span<const CGraphicsScriptLookup> graphicsScripts;
@@ -114,6 +129,7 @@ struct CGameLookups {
     // The folders the professor's clips are played from, each with the clips the game picks.
     std::span<const CVoiceFolder> voiceFolders;
     std::span<const CNodeScriptLookup> nodeScripts;
+    std::span<const CElementRow> elements;
 };
 
 const CGameLookups& GameLookups();

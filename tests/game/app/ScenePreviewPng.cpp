@@ -4,7 +4,9 @@
 //   <prefix>-start-hover.png  the same with every menu sheet in its "<sheet>_over" look;
 //   <prefix>-game.png         the game's board;
 //   <prefix>-backgrounds.png  the board under each of the 14 backgrounds, set by the level,
-//                             a quarter size each.
+//                             a quarter size each;
+//   <prefix>-element-bars.png the bottom of the board with the first palette bar raised, over
+//                             the same with the second (the two the element templates fill).
 // The game runs in the root itself. Where start-up fails it writes nothing, prints the log's
 // failing lines and exits 1.
 #include <cstdio>
@@ -97,6 +99,24 @@ public:
         PlaceScene();
     }
 
+    // The palette bar at that index chosen as its tab chooses it, every bar and tab put where
+    // the choice sends it (the board's nodes move only while the game's mode runs), and only
+    // the chosen bar shown.
+    void RaiseElementBar(int index) {
+        RODAGame* controller = m_pGame->m_pController;
+        controller->SelectElementBar(index);
+        for (M3DOMObject* group : {controller->m_pMOElementBars, controller->m_pMOElementBarsTabs}) {
+            int i = 0;
+            for (CPointerList::Node* node = group->m_pList->m_pHead; node; node = node->m_pNext, ++i) {
+                auto* mo = static_cast<M3DOMObject*>(node->m_data);
+                mo->m_vPosRel.y = mo->m_vTargetRel.y;
+                if (group == controller->m_pMOElementBars)
+                    mo->SetVisible(i == index ? 1 : 0);
+            }
+        }
+        PlaceScene();
+    }
+
     // The level's wall at that index of kBackgroundTemplates, as the editor sets it.
     void ShowBackground(int index) {
         m_pGame->m_pController->m_pLevel->SetBackground(index);
@@ -157,6 +177,24 @@ PixelFrame BackgroundSheet(ScenePreview* preview) {
     return sheet;
 }
 
+// The palette's rows of the frame: its bottom quarter.
+constexpr int kBarRowsShare = 4;
+
+// The bottom of the board with each filled palette bar raised, one under the other.
+PixelFrame ElementBarSheet(ScenePreview* preview) {
+    PixelFrame sheet;
+    for (const int bar : {0, 1}) {
+        preview->RaiseElementBar(bar);
+        const PixelFrame frame = preview->Frame();
+        const int rows = frame.height / kBarRowsShare;
+        const auto first = frame.pixels.begin() + static_cast<std::ptrdiff_t>(frame.height - rows) * frame.width;
+        sheet.width = frame.width;
+        sheet.height += rows;
+        sheet.pixels.insert(sheet.pixels.end(), first, frame.pixels.end());
+    }
+    return sheet;
+}
+
 struct Picture {
     std::string suffix;
     PixelFrame frame;
@@ -176,6 +214,7 @@ bool DrawPictures(std::vector<Picture>* pictures) {
     preview.ShowBoard();
     pictures->push_back({"-game.png", preview.Frame()});
     pictures->push_back({"-backgrounds.png", BackgroundSheet(&preview)});
+    pictures->push_back({"-element-bars.png", ElementBarSheet(&preview)});
     winapi::ForceActiveWindow(-1);
     return true;
 }

@@ -16,6 +16,7 @@ struct ConnectionPoint;
 
 class ExperimentTest : public GameFlowTest {
 protected:
+    explicit ExperimentTest(ERoot root = ERoot::kFixture) : GameFlowTest(root) {}
     void SetUp() override;
     // Files a fixture adds to the game root before the game starts, such as models named in its
     // graphics script.

@@ -1,8 +1,11 @@
 #include "tests/game/flow/MachineScene.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "engine/sound/SoundHandler.h"
+#include "game/files/WorldContent.h"
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -90,6 +93,12 @@ std::string MachineElement(const char* name, int id, const std::vector<MachineOb
     return text + ObjectsText(name, objects) + parts + "}\n";
 }
 
+std::string PlacedAtWorld(const char* name, float x, float y, const std::vector<std::string>& lines) {
+    std::vector<std::string> all{"POS " + Number(x) + ", " + Number(y) + ", 0"};
+    all.insert(all.end(), lines.begin(), lines.end());
+    return PlacedAt(name, x, y, all);
+}
+
 void MachineSceneTest::WriteRootFiles() {
     std::string error;
     for (const MachineModel& model : kMachineModels)
@@ -128,6 +137,19 @@ std::vector<M3DOMObject*> MachineSceneTest::Place(const std::string& nodes) {
     for (int i = before; i < placed->m_pList->m_nCount; ++i)
         added.push_back(placed->GetChild(i));
     return added;
+}
+
+void MachineSceneTest::LoadLabText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    std::stringstream text;
+    text << in.rdbuf();
+    CWorldContent* lab = Controller().m_pLab;
+    const int before = lab->GetCount();
+    std::string error;
+    ASSERT_TRUE(AddExperimentRecords(text.str(), lab, &error)) << file << ": " << error;
+    ASSERT_GT(lab->GetCount(), before);
+    ASSERT_NE(Level().LoadCurrent(lab->GetRecord(before)), 0u) << file;
 }
 
 M3DOMObject* MachineSceneTest::Placed(int index) const {

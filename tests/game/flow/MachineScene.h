@@ -61,8 +61,15 @@ std::string MachinePart(const char* name, float x, float y, const std::vector<Ma
 std::string MachineElement(const char* name, int id, const std::vector<MachineObjectText>& objects,
                            const std::string& parts = "", const std::vector<std::string>& lines = {});
 
+// One placed element at the world position x, y, as the player's drop leaves it: not placed
+// from the level, so that what the physics reads back into it stays.
+std::string PlacedAtWorld(const char* name, float x, float y, const std::vector<std::string>& lines = {});
+
 class MachineSceneTest : public RunTest {
 protected:
+    // On a copy of the default data set, its own templates and models stand beside the
+    // machine models.
+    explicit MachineSceneTest(ERoot root = ERoot::kFixture) : RunTest(root) {}
     void WriteRootFiles() override;
     void SetUp() override;
 
@@ -70,6 +77,9 @@ protected:
     void DefineElements(const std::string& definitions);
     // The nodes read under the level's placed elements: the new elements, in order.
     std::vector<M3DOMObject*> Place(const std::string& nodes);
+    // The first experiment of the lab text in file, made into a record by the lab tool and
+    // restored into the level; it must restore.
+    void LoadLabText(const std::string& file);
     // The placed element at index; none when there are fewer.
     M3DOMObject* Placed(int index) const;
     // The element and its subtree scaled by -1 in x, as the flip does.

@@ -14,6 +14,7 @@ class CPhysicsWorld;
 
 class RunTest : public ExperimentTest {
 protected:
+    explicit RunTest(ERoot root = ERoot::kFixture) : ExperimentTest(root) {}
     // An experiment of those placed elements (PlacedAt's texts) under that gravity loaded into
     // the level, which must succeed.
     void LoadPlaced(const std::string& elements, const char* gravity = "earth");

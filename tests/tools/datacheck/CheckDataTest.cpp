@@ -21,6 +21,7 @@
 #include "tests/support/GameRoot.h"
 #include "tests/support/LabFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ToolModel.h"
 #include "tests/support/ToolRun.h"
 #include "tools/tga/TgaWriter.h"
 
@@ -158,6 +159,19 @@ TEST_F(CheckDataTest, FilesNotRequiredMayBeAbsentAndStayAbsent) {
 }
 
 // Broken the same way, a file checked in full whether or not the set must ship it.
+// The fixture's crate, the first element row: its node's head and its body's object.
+std::string CrateHead() {
+    return "\t\t\tID 1\r\n\t\t\tBKS 1\r\n\t\t\t3DO o_tmo_crate";
+}
+std::string CrateObject(const std::string& model = fixture::kElementModel.name, const std::string& value = "1.0",
+                        const std::string& more = "") {
+    return "\t\t\t3DO o_tmo_crate\r\n\t\t\t{\r\n" + more + "\t\t\t\tMODEL " + model + "\r\n\t\t\t\tSHADER " +
+           fixture::kShaderName + "\r\n\t\t\t\tVALUE " + value + "\r\n\t\t\t}\r\n";
+}
+std::string CrateFault(const std::string& what) {
+    return std::string(fixture::kElementScript) + " [tmo_crate]: " + what;
+}
+
 struct BrokenRoot {
     const char* name;
     std::function<void(const GameRoot&)> breakRoot;
@@ -427,6 +441,79 @@ const BrokenRoot kBrokenRoots[] = {
                 " [mo_menu]: occurs 2 times in the scene: the game finds only the first";
      },
      true},
+    {"an element without its id",
+     [](const GameRoot& root) {
+         Replace(root, fixture::kElementScript, CrateHead(), "\t\t\tBKS 1\r\n\t\t\t3DO o_tmo_crate");
+     },
+     [](const GameRoot&) { return CrateFault("has ID 0: the element's row gives 1"); },
+     true},
+    {"an element's tag holding a kind word by accident",
+     [](const GameRoot& root) {
+         std::string error;
+         ASSERT_TRUE(WriteToolModelFile(root.File("data/models/window.uzq"),
+                                        "part box size 0.2 0.2 0.2\nend\n\ntag Window\nend\n\nbox 0 0 0 0.1 0.1 0.1\n",
+                                        &error))
+             << error;
+         Append(root, fixture::kGameGfxScript,
+                "\n[MODEL_WINDOW]\nType = \"TOLP3D_GFX_MODEL\"\nFile = \"data/models/window.uzq\"\n");
+         Replace(root, fixture::kElementScript, CrateObject(), CrateObject("MODEL_WINDOW"));
+     },
+     [](const GameRoot&) {
+         return CrateFault("its point \"Window\" holds the kind word \"Wind\": the element's row lists no such "
+                           "connector");
+     },
+     true},
+    {"an element's first object of VALUE 0.0",
+     [](const GameRoot& root) {
+         Replace(root, fixture::kElementScript, CrateObject(), CrateObject(fixture::kElementModel.name, "0.0"));
+     },
+     [](const GameRoot&) {
+         return CrateFault("its first object o_tmo_crate has VALUE 0.0: it takes no part in goal-zone touches and "
+                           "refuses connector clicks");
+     },
+     true},
+    {"two bodies in one node",
+     [](const GameRoot& root) {
+         Replace(root, fixture::kElementScript, CrateObject(),
+                 CrateObject() + "\t\t\t3DO o_tmo_crate_lid\r\n\t\t\t{\r\n\t\t\t\tMODEL " +
+                     fixture::kElementModel.name + "\r\n\t\t\t\tSHADER " + fixture::kShaderName +
+                     "\r\n\t\t\t\tVALUE 1.5\r\n\t\t\t}\r\n");
+     },
+     [](const GameRoot&) {
+         return CrateFault("2 objects of VALUE below 2.0: the node keeps only the last one's body");
+     },
+     true},
+    {"a body with an offset",
+     [](const GameRoot& root) {
+         Replace(root, fixture::kElementScript, CrateObject(),
+                 CrateObject(fixture::kElementModel.name, "1.0", "\t\t\t\tPOSREL 0, 0.1, 0\r\n"));
+     },
+     [](const GameRoot&) {
+         return CrateFault("its object o_tmo_crate of VALUE 1 has an offset: a body sits at its node's origin");
+     },
+     true},
+    {"a body with a turn of its own",
+     [](const GameRoot& root) {
+         Replace(root, fixture::kElementScript, CrateObject(),
+                 CrateObject(fixture::kElementModel.name, "1.0", "\t\t\t\tROT xyz 0, 0, 0.5\r\n"));
+     },
+     [](const GameRoot&) {
+         return CrateFault("its object o_tmo_crate of VALUE 1 has a turn of its own: a body takes its node's turn");
+     },
+     true},
+    {"a body whose model has no volumes",
+     [](const GameRoot& root) {
+         Replace(root, fixture::kElementScript, CrateObject(), CrateObject(fixture::kRollerModel.name));
+     },
+     [](const GameRoot&) {
+         return CrateFault("the model of its object o_tmo_crate has no volumes: picking, overlap and the physics see "
+                           "nothing of it");
+     },
+     true},
+    {"an element row's template missing",
+     [](const GameRoot& root) { Replace(root, fixture::kElementScript, "\t\ttmo_crate\r\n", "\t\ttmo_box\r\n"); },
+     [](const GameRoot&) { return CrateFault("missing from the templates: the element's row names it"); },
+     false},
     {"a scene object missing",
      [](const GameRoot& root) {
          Replace(root, fixture::kElementScript, std::string("3DO ") + kSceneObjects[0], "3DO to_other_board");

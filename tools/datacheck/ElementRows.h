@@ -1,0 +1,40 @@
+// The element rows of the default data set: every element template it ships, with its type id,
+// its parts and its connection points, as the element work orders add them. The data check
+// holds the element script to them, and the tests' fixture game root ships a template per row.
+#pragma once
+
+#include "game/flow/ElementTypes.h"
+#include "tools/datacheck/GameLookups.h"
+
+namespace element_rows {
+
+// The goal bodies' points, plain named points without a connector kind.
+inline constexpr CElementPoint kCatchPoint[] = {{"Catch", ""}};
+inline constexpr CElementPoint kTestPoint[] = {{"Test", ""}};
+
+inline constexpr CElementRow kRows[] = {
+    {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
+    {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
+    {"tmo_ice_block", element_type::kFreeBodySmooth, {}, {}},
+    {"tmo_paint_can", element_type::kFreeBodyFieldA, {}, {}},
+    {"tmo_tin_box", element_type::kFreeBodyFieldC, {}, {}},
+    {"tmo_anvil", element_type::kFreeBodyFieldD, {}, {}},
+    {"tmo_weight", element_type::kFreeBodyFieldB, {}, {}},
+    {"tmo_cage", element_type::kFreeBodyFieldE, {}, {}},
+    {"tmo_bonus_bird", element_type::kFreeBodyPlain, {}, {}},
+    {"tmo_ball_beach", element_type::kBallLight, {}, {}},
+    {"tmo_ball_basket", element_type::kBallBouncy, {}, {}},
+    {"tmo_ball_tennis", element_type::kBallSpringy, {}, {}},
+    {"tmo_ball_billiard", element_type::kBallDense, {}, {}},
+    {"tmo_ball_table_tennis", element_type::kBallRebounding, {}, {}},
+    {"tmo_ball_steel", element_type::kBallMagnetic, {}, {}},
+    {"tmo_ball_bowling", element_type::kBallExtra, {}, {}},
+    {"tmo_goal_cage", element_type::kGoalBodyCatch, {}, kCatchPoint},
+    {"tmo_goal_bucket", element_type::kGoalBodyTest, {}, kTestPoint},
+    {"tmo_plank", element_type::kStaticPartA, {}, {}},
+    {"tmo_ramp", element_type::kStaticPartB, {}, {}},
+    {"tmo_wall", element_type::kStaticPartC, {}, {}},
+    {"tmo_beam", element_type::kStaticPartD, {}, {}},
+};
+
+}  // namespace element_rows
