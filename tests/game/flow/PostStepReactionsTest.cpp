@@ -12,8 +12,10 @@
 
 #include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
+#include "game/flow/ElementEffects.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODALevel.h"
+#include "game/machines/ForceCone.h"
 #include "game/machines/PhysicsBody.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
@@ -177,7 +179,7 @@ TEST_F(PostStepReactionsTest, TheWhistleSoundsFromAPressureOfOne) {
 }
 
 // The flame carrier: lit and faster than 7.0 it is put out; slower it burns on; unlit it is
-// never switched on by its speed. Its flame's cone stays at its flame holder.
+// never switched on by its speed. Its flame's cone is brought to its flame holder.
 struct CarrierCase {
     const char* why;
     float valF;
@@ -205,11 +207,19 @@ TEST_F(PostStepReactionsTest, AFlameCarrierIsBlownOutAboveItsSpeed) {
         Placed(i)->m_fValF = cases[i].valF;
         ASSERT_NE(Placed(i)->m_pBody, nullptr);
         Placed(i)->m_pBody->SetLinearVelocity(CVector3(cases[i].speed, 0.0f, 0.0f));
+        // Away from its holder: the step brings it back.
+        if (CForceCone* cone = ConeAt(Placed(i)->GetConnection(kFlameHolderKind, 0)))
+            cone->m_vAnchor = CVector3(-50.0f, -50.0f, 0.0f);
     }
     Steps(1);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(cases[i].why);
         EXPECT_EQ(Placed(i)->m_fValF, cases[i].valFAfter);
+        const ConnectionPoint* holder = Placed(i)->GetConnection(kFlameHolderKind, 0);
+        const CForceCone* cone = ConeAt(holder);
+        ASSERT_NE(cone, nullptr);
+        EXPECT_EQ(cone->m_vAnchor.x, holder->m_vWorldPos.x);
+        EXPECT_EQ(cone->m_vAnchor.y, holder->m_vWorldPos.y);
     }
     StopRun();
 }
