@@ -284,6 +284,11 @@ public:
     // and element aims at it; then element's own target, when it is a zone that part touches,
     // is reached through the target.
     void TestGoalZones(M3DOMObject* element, const M3DOMObject* part);
+    // The sounds of the trap door, the steam whistle and the scissors, looked up by the first
+    // frame that plays them and kept.
+    CScriptSound* m_pTrapDoorSound = nullptr;
+    CScriptSound* m_pWhistleSound = nullptr;
+    CScriptSound* m_pScissorsSound = nullptr;
 
     // 1 when the lab stores names and texts as UTF-16.
     uint32_t m_bWideText = 0;
@@ -384,4 +389,19 @@ private:
     bool SetUpBySecondRules(M3DOMObject* element);
     // The sound named name, kept in *kept once found; none without a sound handler or sound.
     CScriptSound* KeptSound(CScriptSound** kept, const char* name) const;
+
+    // --- Reading the physics back after each step: the machines with moving parts by their
+    // type id (RODALevel_poststep_cases.cpp, RODALevel_poststep_reactions.cpp) ----------------
+    void ReadBackByType(M3DOMObject* element);
+    // The part read back keeping its z and tested against the goal zones; nothing for none.
+    void ReadBackLaunched(M3DOMObject* element, M3DOMObject* part);
+    void ReadBackWheeled(M3DOMObject* element, int wheels);
+    void ReadBackCannonBall(M3DOMObject* cannon);
+    void ReadBackAirship(M3DOMObject* airship);
+    void ReadBackTrapDoor(M3DOMObject* element);
+    void ReadBackValve(M3DOMObject* element);
+    void ReadBackWhistle(M3DOMObject* element);
+    void ReadBackFlameCarrier(M3DOMObject* element);
+    void ReadBackScissors(M3DOMObject* element);
+    void ReadBackCrossbow(M3DOMObject* element);
 };

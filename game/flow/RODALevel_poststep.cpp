@@ -1,6 +1,6 @@
 // After each physics step: the bodies' places and turns read back into the elements, in the
 // level's element order, and the moving parts tested against the goal zones. The free bodies
-// and the balls move whole.
+// and the balls move whole; then each element's type reads back its parts and reacts.
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/elements/BodyReadBack.h"
@@ -23,5 +23,6 @@ void RODALevel::UpdateByType() {
             ReadBackWhole(element);
             TestGoalZones(element, element);
         }
+        ReadBackByType(element);
     }
 }
