@@ -3,6 +3,4 @@
 // the scene stands while the bodies move.
 #include "game/flow/RODALevel.h"
 
-void RODALevel::UpdateElements() {}
-
 void RODALevel::UpdateByType() {}
