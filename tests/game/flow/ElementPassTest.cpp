@@ -130,14 +130,6 @@ TEST_P(BareElementTest, EveryIdRunsWithoutItsParts) {
 INSTANTIATE_TEST_SUITE_P(Table, BareElementTest, ::testing::ValuesIn(kBareCases),
                          [](const ::testing::TestParamInfo<BareCase>& info) { return std::string(info.param.name); });
 
-bool Holds(const CPooledList<CPhysicsBody*>* list, const CPhysicsBody* body) {
-    for (auto* node = list->m_pHead; node; node = node->m_pNext) {
-        if (node->m_data == body)
-            return true;
-    }
-    return false;
-}
-
 // As the read-back would write a body's fall below the world's floor into its element.
 void DropBelowTheFloor(M3DOMObject* element) {
     constexpr float kBelow = -101.0f;
@@ -185,7 +177,7 @@ TEST_F(ElementPassTest, AnElementBelowTheFloorLeavesTheWorldAndTheScene) {
     EXPECT_EQ(Placed(1), swing);
     EXPECT_NE(swing->GetO(0)->m_fFrameBlend, 0.0f) << "the walk went on after them";
     for (CPhysicsBody* body : gone)
-        EXPECT_FALSE(Holds(PhysicsWorld().m_pBodies, body));
+        EXPECT_FALSE(IsInWorld(PhysicsWorld(), body));
     EXPECT_EQ(PhysicsWorld().m_pForceFields->m_nCount, 0);
 
     // The floor and the ball still touch where the robot stood and the blower blew.

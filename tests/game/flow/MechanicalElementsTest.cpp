@@ -28,14 +28,6 @@ namespace {
 
 constexpr float kStill = 0.0f;
 
-bool InWorld(const CPhysicsWorld& world, const CPhysicsBody* body) {
-    for (auto* node = world.m_pBodies->m_pHead; node; node = node->m_pNext) {
-        if (node->m_data == body)
-            return true;
-    }
-    return false;
-}
-
 CVector3 VelocityOf(const CPhysicsBody* body) {
     CVector3 v(NAN, NAN, NAN);
     body->GetLinearVelocity(&v);
@@ -315,12 +307,12 @@ TEST_F(MechanicalSceneTest, TheRocketBurstsThreeSecondsAfterItsIgnition) {
     while (Now() - ignition < 2.95)
         Steps(1);
     EXPECT_EQ(launcher->m_fValF, 2.0f);
-    EXPECT_TRUE(InWorld(PhysicsWorld(), body));
+    EXPECT_TRUE(IsInWorld(PhysicsWorld(), body));
     const float aimX = launcher->FindTag("Direction")->m_vWorldDir.x;
     EXPECT_GT((BodyPosition(body).x - start.x) * aimX, 1.0f) << "pushed along its aim";
     Steps(10);
     EXPECT_EQ(launcher->m_fValF, 3.0f);
-    EXPECT_FALSE(InWorld(PhysicsWorld(), body));
+    EXPECT_FALSE(IsInWorld(PhysicsWorld(), body));
     EXPECT_EQ(rocket->m_pBody, nullptr);
     EXPECT_EQ(rocket->m_bVisible, 0);
     EXPECT_EQ(SystemOf(engine->m_pEffect)->m_bEmitting, 0);

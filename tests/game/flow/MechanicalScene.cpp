@@ -4,6 +4,7 @@
 #include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
 #include "game/flow/ElementTypes.h"
+#include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/TestElements.h"
@@ -16,6 +17,14 @@ constexpr float kStill = 0.0f;
 constexpr float kLoose = 1.5f;
 
 }  // namespace
+
+bool IsInWorld(const CPhysicsWorld& world, const CPhysicsBody* body) {
+    for (auto* node = world.m_pBodies->m_pHead; node; node = node->m_pNext) {
+        if (node->m_data == body)
+            return true;
+    }
+    return false;
+}
 
 void MechanicalSceneTest::DefineCannon() {
     DefineElements(MachineElement(

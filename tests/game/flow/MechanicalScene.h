@@ -8,8 +8,8 @@
 
 #include "tests/game/flow/MachineScene.h"
 
-class C3DObject;
-struct ConnectionPoint;
+class CPhysicsBody;
+class CPhysicsWorld;
 
 inline constexpr char kCannonName[] = "tmo_pass_cannon";
 inline constexpr char kRocketName[] = "tmo_pass_rocket";
@@ -27,6 +27,9 @@ inline constexpr char kUnreachedGoalName[] = "tmo_pass_unreached";
 // The cannon ball's speed towards the muzzle and out of it, and the rocket's thrust.
 inline constexpr float kCannonBallSpeed = 2.0f;
 inline constexpr float kRocketThrust = 5.0f;
+
+// 1 when the body is among the world's bodies (a removed one is not).
+bool IsInWorld(const CPhysicsWorld& world, const CPhysicsBody* body);
 
 class MechanicalSceneTest : public MachineSceneTest {
 protected:
