@@ -11,6 +11,7 @@
 class C3DObject;
 class CConnection;
 class CConnectionList;
+class CForceCone;
 class CFuzePath;
 class CObjectList;
 class CParticleModifier;
@@ -226,6 +227,21 @@ public:
     // holder lies within reach of it in x and y is lit, its flame emitting.
     void IgniteNear(M3DOMObject* source, const CVector3* point, float factor);
 
+    // --- The per-element pass (RODALevel_elementpass.cpp; its cases in RODALevel_pass_*.cpp) ---
+    // The one-shot sounds of the mechanical elements, each looked up by its first use and kept.
+    enum EPassSound {
+        kPassSoundCatapult,
+        kPassSoundPushButton,
+        kPassSoundCannon,
+        kPassSoundRocketFire,
+        kPassSoundRocketExplode,
+        kPassSoundCrossbow,
+        kPassSoundCount
+    };
+    // The sound played once on a new voice; nothing without a sound handler or the sound.
+    void PlayPassSound(EPassSound sound);
+    CScriptSound* m_pPassSounds[kPassSoundCount] = {};
+
     // --- Fuzes -------------------------------------------------------------------------------
     // Every placed fuze gets a new path through its children's positions, in their order: zero
     // tangents at the ends, half the neighbours' difference at every inner point.
@@ -381,6 +397,8 @@ private:
     void ReleaseAttachments(M3DOMObject* element);
     void ReleaseEmitterAt(ConnectionPoint* point);
     void ReleaseConeAt(ConnectionPoint* point);
+    // The physics world's force fields of the cone dropped before the cone is freed.
+    void ForgetConeFields(const CForceCone* cone) const;
     // A static power part's sparks at its spark tags, one step's worth, when power starts to
     // pass through it (value not 0 while VALN is 0); VALN keeps whether it passes.
     void SparkWhenPowerStarts(M3DOMObject* element, float value);

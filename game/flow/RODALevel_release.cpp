@@ -12,6 +12,7 @@
 #include "game/machines/ElementEffectPair.h"
 #include "game/machines/ForceCone.h"
 #include "game/machines/ForceConeAffector.h"
+#include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
@@ -39,8 +40,15 @@ void RODALevel::ReleaseEmitterAt(ConnectionPoint* point) {
     point->m_pEffect = nullptr;
 }
 
+void RODALevel::ForgetConeFields(const CForceCone* cone) const {
+    // The world keeps its fields by the cone's address: none may outlive the cone.
+    if (cone && m_pGame && m_pGame->m_pPhysicsWorld)
+        m_pGame->m_pPhysicsWorld->RemoveForceField(cone);
+}
+
 void RODALevel::ReleaseConeAt(ConnectionPoint* point) {
     ReleaseEmitterAt(point);
+    ForgetConeFields(ConeAt(point));
     delete ConeAt(point);
     SetConeAt(point, nullptr);
 }
@@ -85,6 +93,7 @@ void RODALevel::ReleaseAttachments(M3DOMObject* element) {
             if (CElementEffectPair* pair = EffectPairAt(wind)) {
                 // The candle flames it bends must not keep its modifier.
                 DetachFromCandleFlames(pair->m_pAffector);
+                ForgetConeFields(pair->m_pCone);
                 pair->Destroy(CElementEffectPair::kFreeRecord);
                 SetEffectPairAt(wind, nullptr);
             }

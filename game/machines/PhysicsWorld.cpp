@@ -159,6 +159,17 @@ void CPhysicsWorld::AddForceField(CForceCone* cone, float factor, uint32_t mask)
     m_pForceFields->Append(CPhysicsForceField{cone, factor, mask});
 }
 
+void CPhysicsWorld::RemoveForceField(const CForceCone* cone) {
+    if (!cone || m_bStepping)
+        return;
+    for (auto* node = m_pForceFields->m_pHead; node;) {
+        auto* next = node->m_pNext;
+        if (node->m_data.pCone == cone)
+            m_pForceFields->RemoveAt({m_pForceFields, node});
+        node = next;
+    }
+}
+
 void CPhysicsWorld::SetForceFieldFactor(CForceCone* cone, float factor) {
     for (auto* node = m_pForceFields->m_pHead; node; node = node->m_pNext) {
         if (node->m_data.pCone == cone) {

@@ -71,6 +71,9 @@ public:
     static float GetHingeAngle(dJointID joint);
 
     void AddForceField(CForceCone* cone, float factor, uint32_t mask);
+    // Every entry of the cone dropped, so that a cone about to be freed pushes nothing more;
+    // nothing for a cone without one, or while the world steps.
+    void RemoveForceField(const CForceCone* cone);
     // The factor of the cone's first entry; nothing when it has none.
     void SetForceFieldFactor(CForceCone* cone, float factor);
     // Pushes every dynamic body away from the centre, weaker towards the radius.

@@ -39,6 +39,25 @@ const MachineModel kMachineModels[] = {
     {kMachineWheel, "data/models/machine_wheel.uzq",
      "part sphere radius 0.1 segments 12 rings 6\nend\n\nsphere 0 0 0 0.1\n"},
     {kMachinePlank, "data/models/machine_plank.uzq", "part box size 2 0.2 0.5\nend\n\nbox 0 0 0 1 0.1 0.25\n"},
+    {kMachineSling, "data/models/machine_sling.uzq",
+     "part box size 0.6 0.04 0.1\nend\n\n"
+     "tag Mechanic01\n    translate 0.3 0 0\nend\n"
+     "tag Ammo\n    translate -0.3 0.02 0\nend\n\n"
+     "box 0 0 0 0.3 0.02 0.05\n"},
+    {kMachineTagged, "data/models/machine_tagged.uzq",
+     "part box size 0.2 0.2 0.2\nend\n\n"
+     "tag Mechanic01\n    translate 0.1 0 0\nend\n"
+     "tag Ammo\n    translate -0.1 0.1 0\nend\n"
+     "tag Catch\n    translate 0 0.3 0\nend\n"
+     "tag Test\n    translate 0 -0.3 0\nend\n"
+     "tag Push\n    translate -0.1 0 0\nend\n"
+     "tag Direction\n    rotate y 90\nend\n"
+     "tag Smoke\nend\n"
+     "tag Engine\n    translate 0 -0.1 0\nend\n"
+     "tag Explode\nend\n"
+     "tag Wind\n    translate 0 0.1 0\nend\n"
+     "tag Force\n    translate 0 0.1 0\nend\n\n"
+     "box 0 0 0 0.1 0.1 0.25\n"},
 };
 
 std::string Number(float value) {

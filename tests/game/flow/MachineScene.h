@@ -42,6 +42,14 @@ class M3DOMObject;
 inline constexpr char kMachineBlock[] = "MODEL_MACHINE_BLOCK";
 inline constexpr char kMachineWheel[] = "MODEL_MACHINE_WHEEL";
 inline constexpr char kMachinePlank[] = "MODEL_MACHINE_PLANK";
+// The tagged block is the block with the tags of the mechanical elements: "Mechanic01" 0.1 right
+// of its centre, "Ammo" at its upper left corner, "Catch" 0.3 above and "Test" 0.3 below its
+// centre, "Push" 0.1 left, "Direction" at its centre pointing along x, "Smoke" and "Explode"
+// at its centre, "Engine" 0.1 below, and "Wind" and "Force" 0.1 above.
+inline constexpr char kMachineTagged[] = "MODEL_MACHINE_TAGGED";
+// The sling is a light arm 0.6 long and 0.04 high, "Mechanic01" at its right end and "Ammo" on
+// top of its left end.
+inline constexpr char kMachineSling[] = "MODEL_MACHINE_SLING";
 inline constexpr float kMachineBlockHalf = 0.1f;
 inline constexpr float kMachineWheelRadius = 0.1f;
 

@@ -1,0 +1,122 @@
+// The controller's fixed step of a running experiment of 50 and 100 mixed elements: balls,
+// gears, swings, goal bodies, catapults, cannons, rockets, crossbows, push buttons, balloons
+// and airships, each with its parts, in a small world of tool-made models, through the
+// controller of an application that is never started: the per-element pass, the two physics
+// half-steps and the reading back, per sub-step of 0.01 s. The launchers and swings are set
+// going at the start; the models carry none of the mechanical tags, so the cases that need one
+// skip, and the time measured is mostly the walks and the bodies' contacts. The later element
+// families add their elements to the mix.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "game/app/Game.h"
+#include "game/flow/ElementTypes.h"
+#include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMScripter.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
+#include "game/scene/3DObject.h"
+#include "tests/support/RecordBodyWorld.h"
+#include "tests/support/UnstartedController.h"
+
+namespace {
+
+constexpr double kSubStep = 0.01;
+
+struct MixedKind {
+    const char* name;
+    int id;
+    const char* parts;  // further text of the template, in its braces
+    const char* state;  // what the placed element adds
+};
+
+// One moving object of the plain model; "VALUE 1" makes its body move, "VALUE 0" freezes it.
+#define BENCH_OBJECT(value) "\t\t3DO o\r\n\t\t{\r\n\t\t\tMODEL Plain\r\n\t\t\tVALUE " value "\r\n\t\t}\r\n"
+#define BENCH_PART(name, value) \
+    "\t\t" name "\r\n\t\t{\r\n\t\t\tPOSREL 0, 0.6, 0\r\n\t" BENCH_OBJECT(value) "\t\t}\r\n"
+
+const MixedKind kKinds[] = {
+    {"tmo_ball_bench", element_type::kBallLight, "", ""},
+    {"tmo_bench_swing", element_type::kSingleSwing, "", "VALF 1"},
+    {"tmo_bench_catch", element_type::kGoalBodyCatch, "", "GOAL 1"},
+    {"tmo_bench_catapult", element_type::kCatapult, BENCH_PART("tmo_catapult_sling", "1"), "VALF 1"},
+    {"tmo_bench_cannon", element_type::kCannon,
+     BENCH_PART("tmo_bench_barrel", "0") BENCH_PART("tmo_heat_cannon_ball", "1"), "VALF 1"},
+    {"tmo_bench_rocket", element_type::kRocket, BENCH_PART("tmo_heat_rocket_rocket", "1"), "VALF 1"},
+    {"tmo_bench_crossbow", element_type::kCrossbow,
+     BENCH_PART("tmo_bench_bolt", "1") BENCH_PART("tmo_bench_trigger", "1"), "VALN 1"},
+    {"tmo_bench_button", element_type::kPushButton, BENCH_PART("tmo_power_pushbutton_lever", "1"), ""},
+    {"tmo_bench_balloon", element_type::kBalloon, "", ""},
+    {"tmo_bench_airship", element_type::kAirship, "", "VALF 1"},
+};
+constexpr int kKindCount = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
+
+std::string TemplatesText() {
+    std::string text = "TEMPLATES\r\n{\r\n";
+    for (const MixedKind& kind : kKinds) {
+        text += std::string("\t") + kind.name + "\r\n\t{\r\n\t\tID " + std::to_string(kind.id) + "\r\n\t\tBKS 1\r\n" +
+                BENCH_OBJECT("1") + kind.parts + "\t}\r\n";
+    }
+    return text + "}\r\n";
+}
+
+// A static gear under every element, ten elements to a row 1.5 apart.
+std::string LevelText(int elements) {
+    std::string text = "level\r\n{\r\n\tlevel_elements\r\n\t{\r\n";
+    for (int i = 0; i < elements; ++i) {
+        const MixedKind& kind = kKinds[i % kKindCount];
+        const std::string x = std::to_string(1.5 * (i % 10));
+        const std::string y = std::to_string(4.0 * (i / 10));
+        const std::string above = std::to_string(4.0 * (i / 10) + 2.0);
+        if (i % 2 == 0)
+            text += "\t\ttmo_gear\r\n\t\t{\r\n\t\t\tPOS " + x + ", " + y + ", 0\r\n\t\t}\r\n";
+        text += std::string("\t\t") + kind.name + "\r\n\t\t{\r\n\t\t\tPOS " + x + ", " + above + ", 0\r\n";
+        if (*kind.state)
+            text += std::string("\t\t\t") + kind.state + "\r\n";
+        text += "\t\t}\r\n";
+    }
+    return text + "\t}\r\n\tlevel_bar\r\n\t{\r\n\t}\r\n}\r\n";
+}
+
+void BM_MachineStep(benchmark::State& state) {
+    RecordBodyWorld world;
+    std::string error;
+    if (!world.Init(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string templates = TemplatesText();
+    M3DOMWorld* objects = world.World();
+    objects->m_pScripter->AddScriptMOsFromMemory(nullptr, templates.data(), static_cast<int>(templates.size()), 1);
+    CLevelNodes nodes;
+    // The gears count as elements: half the scene's elements are the mixed ones.
+    const int mixed = static_cast<int>(state.range(0)) * 2 / 3;
+    if (!objects->m_pTemplateTree->FindByName(kKinds[0].name) || !world.ReadLevel(LevelText(mixed), &nodes)) {
+        state.SkipWithError("the level does not read");
+        return;
+    }
+    UnstartedController controller(objects);
+    controller.SetLevel(nodes);
+    RODAGame& game = controller.Controller();
+    game.m_bStartScreen = 0;
+    game.m_bModeGame = 1;
+    game.m_pGame->m_fStepTime = kSubStep;
+    game.m_pGame->m_fSceneClock = 0.0;
+    controller.Level().StartStop();
+    if (!controller.Level().m_bRunning) {
+        state.SkipWithError("the run does not start");
+        return;
+    }
+    // The start restored the experiment into new nodes.
+    state.counters["elements"] = static_cast<double>(controller.Level().m_pElements->m_pList->m_nCount);
+    for (auto _ : state) {
+        game.m_pGame->m_fSceneClock += kSubStep;
+        game.Step();
+    }
+}
+BENCHMARK(BM_MachineStep)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The per-element pass of every fixed step: the marks reset, the experiment's clock, and while
+// the run goes two walks over the placed elements, each element's cases in a fixed order. A
+// group of cases runs one case at most per element; the slots of the families built elsewhere
+// are named where they run.
+#include "engine/sound/ScriptSound.h"
+#include "engine/sound/SoundDevice.h"
+#include "game/app/Game.h"
+#include "game/flow/ElementEffects.h"
+#include "game/flow/ElementTypes.h"
+#include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
+#include "game/flow/RODALevel_pass_local.h"
+#include "game/scene/3DOMObject.h"
+
+using namespace element_type;
+using element_pass::PassClock;
+
+namespace {
+
+constexpr const char* kPassSoundNames[RODALevel::kPassSoundCount] = {
+    "SOUND_FX_CATAPULT",    "SOUND_FX_PUSH_BUTTON",    "SOUND_FX_CANNON",
+    "SOUND_FX_ROCKET_FIRE", "SOUND_FX_ROCKET_EXPLODE", "SOUND_FX_CROSSBOW",
+};
+
+M3DOMObject* ElementAt(const CPointerList::Node* node) {
+    return static_cast<M3DOMObject*>(node->m_data);
+}
+
+bool IsBomb(int32_t id) {
+    return id >= kBombFirst && id <= kBombLast;
+}
+
+// Pass 1, fifth group: flames, bellows and levers.
+void RunLeverGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+    switch (element->m_nTypeID) {
+    case kTippedFlame:  // fire: the tipped flame goes out
+    case kBellows:      // wind: the struck bellows blows
+        return;
+    case kCatapult:
+        element_pass::UpdateCatapult(level, element, clock);
+        return;
+    case kPushButton:
+        element_pass::PushButtonSpring(element);
+        return;
+    default:
+        return;
+    }
+}
+
+// Pass 1, sixth group: heat, fire, fuses and wind makers.
+void RunFuseGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+    const int32_t id = element->m_nTypeID;
+    if (id == kBoiler)
+        return;  // heat: the boiler
+    if (IsCandleName(element->m_szName) || id == kBlowtorch)
+        return;  // fire: candles and the blowtorch light what they reach
+    if (id == kCannon || id == kRocket || id == kTimedExplosive) {
+        element_pass::UpdateFusedLauncher(level, element, clock);
+        return;
+    }
+    if (id == kExplosive || IsBomb(id))
+        return;  // explosion: the explosives' fuses burn down
+    if (IsWindMaker(element))
+        return;  // wind: the windmill, the bellows and the vacuum blower blow
+}
+
+// Pass 1, seventh group: belts, power and light. Every case is a slot of those families.
+void RunPowerAndLightGroup(const M3DOMObject* element) {
+    switch (element->m_nTypeID) {
+    case kBeltWheelA:      // power: belt-driven wheels
+    case kBeltWheelB:      // power: belt-driven wheels
+    case kIndicator:       // power: the indicator
+    case kToaster:         // power: the toaster
+    case kMotorFlap:       // power: the flap
+    case kVacuumBlower:    // wind: the vacuum blower
+    case kWindVane:        // wind: the wind vane
+    case kPhotocell:       // light: the photocell
+    case kLens:            // light: the burning lens
+    case kLightSensitive:  // light: the light-sensitive element
+    default:
+        return;
+    }
+}
+
+// Pass 1, eighth: the explosives' tail.
+void RunExplosiveTail(RODALevel& level, M3DOMObject* element) {
+    const int32_t id = element->m_nTypeID;
+    if (id != kPluggedExplosive && id != kExplosive && id != kNitro && !IsBomb(id))
+        return;
+    // explosion: triggered nitro goes off at once
+    element_pass::RemoveSpentExplosiveBody(level, element);
+}
+
+void RunFirstPass(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+    level.m_bFuzeTouched = 0;
+    const int32_t id = element->m_nTypeID;
+    if (id == kGoalBodyCatch || id == kGoalBodyTest)
+        element_pass::UpdateGoalBody(level, element);
+    // power and light: the electric lamp and the gravity tube
+    // fuze: the burning fuze's sound
+    RunLeverGroup(level, element, clock);
+    RunFuseGroup(level, element, clock);
+    RunPowerAndLightGroup(element);
+    RunExplosiveTail(level, element);
+    // Only the element during whose turn a flame reached a fuze is marked.
+    if (level.m_bFuzeTouched)
+        element->m_nValN = 1;
+}
+
+// Pass 2, first group: sources, the crossbow and what power and wind drive.
+void RunDrivenGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+    const int32_t id = element->m_nTypeID;
+    if (id == kPowerSource)
+        return;  // power: the power source
+    if (id == kCrossbow) {
+        element_pass::UpdateCrossbow(level, element, clock);
+        return;
+    }
+    if (IsBeltGearName(element->m_szName))
+        return;
+    switch (id) {
+    case kPushButton:
+        element_pass::UpdatePushButtonPress(level, element);
+        return;
+    case kPowerSwitch:        // power: the power switch
+    case kMotor:              // power: the motor
+    case kGramophone:         // power: the gramophone
+    case kVacuumBlower:       // wind: the vacuum blower's sound and fields
+    case kBell:               // power: the bell
+    case kPluggedExplosive:   // power and explosion: the plugged explosive
+    default:
+        return;
+    }
+}
+
+// Pass 2, second group: gauges, the swing, and what heat and steam drive.
+void RunSwingGroup(M3DOMObject* element, const PassClock& clock) {
+    const int32_t id = element->m_nTypeID;
+    if (id == kLightning || id == kGauge)
+        return;  // power: the lightning arc and the gauge
+    if (id == kSingleSwing) {
+        element_pass::UpdateSwing(element, clock);
+        return;
+    }
+    if (id == kWindmill || id == kBoiler || id == kGasFlask || IsFuzeName(element->m_szName))
+        return;  // wind, heat and fuze: the windmill, the boiler, the gas flask and the fuze burning
+}
+
+// Pass 2, third group: what floats.
+void RunLiftGroup(RODALevel& level, M3DOMObject* element) {
+    if (element->m_nTypeID == kBalloon)
+        element_pass::UpdateBalloonLift(level, element);
+    else if (element->m_nTypeID == kAirship)
+        element_pass::UpdateAirship(level, element);
+}
+
+void RunSecondPass(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+    RunDrivenGroup(level, element, clock);
+    RunSwingGroup(element, clock);
+    RunLiftGroup(level, element);
+    element_pass::RemoveWhenFallenOut(level, element);
+}
+
+}  // namespace
+
+CPhysicsWorld* element_pass::WorldOf(const RODALevel& level) {
+    return level.m_pGame ? level.m_pGame->m_pPhysicsWorld : nullptr;
+}
+
+void RODALevel::PlayPassSound(EPassSound sound) {
+    if (static_cast<unsigned>(sound) >= kPassSoundCount)
+        return;
+    if (CScriptSound* found = KeptSound(&m_pPassSounds[sound], kPassSoundNames[sound]))
+        found->Play(CSoundDevice::kAnyVoice, 0);
+}
+
+void RODALevel::UpdateElements() {
+    if (!m_pGame || !m_pGame->m_pGame || !m_pElements)
+        return;
+    const PassClock clock{m_pGame->m_pGame->m_fSceneClock, m_pGame->m_pGame->m_fStepTime};
+    for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext)
+        ElementAt(node)->m_nPowerMark = 0;
+    // fire: the level bar's flames kept at their holders
+
+    if (m_pGame->m_bModeGame && !bCompleted && m_nLevelCompletedTries == 0 && m_dTimeLeft > 0.0) {
+        m_dTimeLeft -= clock.dt;
+        if (m_dTimeLeft < 0.0)
+            m_dTimeLeft = 0.0;
+    }
+    if (!m_bRunning)
+        return;
+    for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext)
+        RunFirstPass(*this, ElementAt(node), clock);
+    // An element that falls out is deleted in its turn: the walk has taken the next one first.
+    for (CPointerList::Node* node = m_pElements->m_pList->m_pHead, *next = nullptr; node; node = next) {
+        next = node->m_pNext;
+        RunSecondPass(*this, ElementAt(node), clock);
+    }
+}

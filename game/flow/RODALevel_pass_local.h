@@ -1,0 +1,47 @@
+// The cases of the per-element pass that the frame (RODALevel_elementpass.cpp) dispatches to,
+// by group of elements. Each case acts on one element of the running experiment; a part, tag,
+// object or point the element lacks skips the case for the frame, since lab files and exported
+// experiments come from outside, and a missing body skips only the call that needs it.
+#pragma once
+
+class CPhysicsWorld;
+class M3DOMObject;
+class RODALevel;
+
+namespace element_pass {
+
+// "now" is the game clock, which the run's start sets to 0; "dt" the step's time. Every element
+// timer is written and read on that clock.
+struct PassClock {
+    double now;
+    double dt;
+};
+
+// The controller's physics world; none without one.
+CPhysicsWorld* WorldOf(const RODALevel& level);
+
+// Goal bodies (RODALevel_pass_goalbodies.cpp): a ball closer than 0.1 to the tag reports.
+void UpdateGoalBody(RODALevel& level, M3DOMObject* element);
+
+// Levers (RODALevel_pass_levers.cpp): the catapult let go, the push button's spring and press,
+// the single swing.
+void UpdateCatapult(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+void PushButtonSpring(M3DOMObject* element);
+void UpdatePushButtonPress(RODALevel& level, M3DOMObject* element);
+void UpdateSwing(M3DOMObject* element, const PassClock& clock);
+
+// Launchers (RODALevel_pass_launchers.cpp): the fuse of the cannon, the rocket and the timed
+// element running down, the cannon ball's and the rocket's flight, the crossbow's bolt.
+void UpdateFusedLauncher(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+void UpdateCrossbow(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+
+// Lift (RODALevel_pass_lift.cpp): the balloon's and the airship's, by the gravity in force.
+void UpdateBalloonLift(RODALevel& level, M3DOMObject* element);
+void UpdateAirship(RODALevel& level, M3DOMObject* element);
+
+// Removal (RODALevel_pass_removal.cpp): a spent explosive's body out of the world, and an
+// element below the world's floor out of the world and the scene. True when it was deleted.
+void RemoveSpentExplosiveBody(RODALevel& level, M3DOMObject* element);
+bool RemoveWhenFallenOut(RODALevel& level, M3DOMObject* element);
+
+}  // namespace element_pass
