@@ -1,0 +1,69 @@
+// The default data set's goal bodies in the per-element pass: the cage reports a tennis ball
+// closer than 0.1 to its "Catch" tag, the bucket one closer than 0.1 to its "Test" tag, and
+// neither a ball farther away. The scene is a lab text under tests/data/machines/, without
+// gravity; the ball's body, its shapes not colliding, is put where the test wants it and its
+// node follows by the read-back.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "game/flow/RODALevel.h"
+#include "game/machines/PhysicsBody.h"
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DObject.h"
+#include "tests/game/flow/MachineScene.h"
+
+namespace {
+
+enum SceneElement { kCage, kBucket, kBall };
+
+struct ShippedGoalCase {
+    const char* name;
+    SceneElement goalBody;
+    const char* tag;
+    float offset;  // from the tag, along x
+    bool reports;
+
+    friend void PrintTo(const ShippedGoalCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const ShippedGoalCase kShippedGoalCases[] = {
+    {"CageNear", kCage, "Catch", 0.03f, true},
+    {"CageFar", kCage, "Catch", 0.2f, false},
+    {"BucketNear", kBucket, "Test", -0.03f, true},
+    {"BucketFar", kBucket, "Test", -0.2f, false},
+};
+
+class GoalBodyTemplateTest : public MachineSceneTest, public ::testing::WithParamInterface<ShippedGoalCase> {
+protected:
+    GoalBodyTemplateTest() : MachineSceneTest(ERoot::kPristine) {}
+};
+
+TEST_P(GoalBodyTemplateTest, ReportsOnlyABallCloserThanATenthToItsTag) {
+    const ShippedGoalCase& c = GetParam();
+    LoadLabText(std::string(MACHINE_SCENES_DIR) + "/goal_bodies_and_ball.txt");
+    StartRun();
+    M3DOMObject* goalBody = Placed(c.goalBody);
+    CPhysicsBody* ball = Placed(kBall)->m_pBody;
+    ASSERT_NE(ball, nullptr);
+    const ConnectionPoint* tag = goalBody->FindTag(c.tag);
+    ASSERT_NE(tag, nullptr);
+    Steps(5);
+    EXPECT_EQ(goalBody->m_bGoalReached, 0);
+    const CVector3 at = tag->m_vWorldPos;
+    // The tag lies inside the goal body's shapes, which would push a colliding ball out.
+    ball->EnableGeoms(0);
+    ball->SetPosition(CVector3(at.x + c.offset, at.y, at.z));
+    Steps(3);
+    EXPECT_EQ(goalBody->m_bGoalReached, c.reports ? 1 : 0);
+    EXPECT_EQ(Placed(c.goalBody == kCage ? kBucket : kCage)->m_bGoalReached, 0);
+    StopRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, GoalBodyTemplateTest, ::testing::ValuesIn(kShippedGoalCases),
+                         [](const ::testing::TestParamInfo<ShippedGoalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
