@@ -188,12 +188,13 @@ int RODAGame::OnContact(PhysicsContactInfo* contact) {
 }
 
 CScriptSound* RODAGame::ContactSound(EContactSound sound) {
-    if (sound < 0 || sound >= kContactSoundCount)
+    const int index = sound;
+    if (index < 0 || index >= kContactSoundCount)
         return nullptr;
-    CScriptSound*& kept = m_pContactSounds[sound];
+    CScriptSound*& kept = m_pContactSounds[index];
     if (!kept) {
         const CSoundHandler* sounds = m_pGame ? m_pGame->m_pSoundHandler : nullptr;
-        kept = sounds ? sounds->Find(kContactSoundNames[sound]) : nullptr;
+        kept = sounds ? sounds->Find(kContactSoundNames[index]) : nullptr;
     }
     return kept;
 }
@@ -205,7 +206,8 @@ int RODAGame::ReactToContact(PhysicsContactInfo* contact) {
     auto* oB = static_cast<M3DOMObject*>(contact->pBodyB->m_pOwner);
     if (!oA || !oB)
         return 1;
-    const Touch touch{*this, *contact, oA, oB, ElementOf(oA), ElementOf(oB), m_pGame ? m_pGame->m_fSceneClock : 0.0};
+    const double now = m_pGame ? m_pGame->m_fSceneClock : 0.0;
+    const Touch touch{*this, *contact, oA, oB, ElementOf(oA), ElementOf(oB), now};
 
     ReportTarget(m_pLevel, touch.eA, touch.eB);
     ReportTarget(m_pLevel, touch.eB, touch.eA);

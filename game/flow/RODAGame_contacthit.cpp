@@ -149,11 +149,13 @@ bool Cut(const Touch& touch, const M3DOMObject* cutter, const char* tag, const M
 }
 
 int CutBalloon(const Touch& touch) {
-    if (NameBeginsWith(touch.oB->m_szName, kCrossbowBoltPrefix) && Cut(touch, touch.oB, kBoltCutTag, touch.eA, touch.oA))
+    const char* nameA = touch.oA->m_szName;
+    const char* nameB = touch.oB->m_szName;
+    if (NameBeginsWith(nameB, kCrossbowBoltPrefix) && Cut(touch, touch.oB, kBoltCutTag, touch.eA, touch.oA))
         return 0;
-    if (NameHolds(touch.oB->m_szName, kScissorsNamePart) && Cut(touch, touch.oB, kScissorsCutTag, touch.eA, touch.oA))
+    if (NameHolds(nameB, kScissorsNamePart) && Cut(touch, touch.oB, kScissorsCutTag, touch.eA, touch.oA))
         return 0;
-    if (NameBeginsWith(touch.oA->m_szName, kCrossbowBoltPrefix) && Cut(touch, touch.oA, kBoltCutTag, touch.eB, touch.oB))
+    if (NameBeginsWith(nameA, kCrossbowBoltPrefix) && Cut(touch, touch.oA, kBoltCutTag, touch.eB, touch.oB))
         return 0;
     return 1;
 }

@@ -57,10 +57,12 @@ TEST_F(ContactGateTest, GateReleasesAndSoundsByApproachAndSlide) {
         const std::string crateName = row.mover + std::to_string(index);
         const std::string catapultName = "tmo_catapult" + std::to_string(index);
         ++index;
-        M3DOMObject* crate = Build(MachineElement(crateName.c_str(), kFreeBodyLight, {MachineObject(kContactBlock, 1.0f)}),
-                                   crateName.c_str(), 0.0f, 2.0f);
-        M3DOMObject* catapult = Build(MachineElement(catapultName.c_str(), kCatapult, {MachineObject(kContactBlock, 0.0f)}),
-                                      catapultName.c_str(), 0.0f, 0.0f);
+        M3DOMObject* crate =
+            Build(MachineElement(crateName.c_str(), kFreeBodyLight, {MachineObject(kContactBlock, 1.0f)}),
+                  crateName.c_str(), 0.0f, 2.0f);
+        M3DOMObject* catapult =
+            Build(MachineElement(catapultName.c_str(), kCatapult, {MachineObject(kContactBlock, 0.0f)}),
+                  catapultName.c_str(), 0.0f, 0.0f);
         ASSERT_NE(crate, nullptr);
         ASSERT_NE(catapult, nullptr);
         ASSERT_NE(crate->m_pBody, nullptr);
@@ -68,7 +70,8 @@ TEST_F(ContactGateTest, GateReleasesAndSoundsByApproachAndSlide) {
         if (Sound(RODAGame::kContactCrate))
             Sound(RODAGame::kContactCrate)->Stop(-1);
 
-        EXPECT_EQ(Contact(Touch(crate->m_pBody, catapult->m_pBody, TagAt(catapult, "Button"), row.approach, row.slide)), 1);
+        EXPECT_EQ(Contact(Touch(crate->m_pBody, catapult->m_pBody, TagAt(catapult, "Button"), row.approach, row.slide)),
+                  1);
         EXPECT_EQ(catapult->m_fValF != 0.0f, row.released);
         EXPECT_EQ(PlayingVoices(RODAGame::kContactCrate), row.heard ? 1 : 0);
     }
@@ -83,8 +86,8 @@ TEST_F(ContactGateTest, ImpactVolumeGrowsWithTheSlideUpToOne) {
     const VolumeRow rows[] = {{1.01f, 0.8f + 1.01f / 160.0f}, {20.0f, 0.925f}, {32.0f, 1.0f}, {100.0f, 1.0f}};
     M3DOMObject* crate = Build(MachineElement("tmo_crate", kFreeBodyLight, {MachineObject(kContactBlock, 1.0f)}),
                                "tmo_crate", 0.0f, 2.0f);
-    M3DOMObject* floor = Build(MachineElement("tmo_floor", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
-                               "tmo_floor", 0.0f, 0.0f);
+    M3DOMObject* floor =
+        Build(MachineElement("tmo_floor", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}), "tmo_floor", 0.0f, 0.0f);
     ASSERT_NE(crate, nullptr);
     ASSERT_NE(floor, nullptr);
     ASSERT_NE(Sound(RODAGame::kContactCrate), nullptr);
@@ -118,7 +121,8 @@ TEST_F(ContactGateTest, SpecialPairsAreBoltsAndSeesawLeversOnLampsPumpsAndSwitch
         {"tmo_rope_seesaw", kStaticPartA, "tmo_lamp", kPocketLamp, false},
     };
     DefineElements(MachineElement("tmo_pair_node", kStaticPartA, {}));
-    const std::vector<M3DOMObject*> nodes = Place(PlacedAt("tmo_pair_node", 0.0f, 0.0f) + PlacedAt("tmo_pair_node", 1.0f, 0.0f));
+    const std::vector<M3DOMObject*> nodes =
+        Place(PlacedAt("tmo_pair_node", 0.0f, 0.0f) + PlacedAt("tmo_pair_node", 1.0f, 0.0f));
     ASSERT_EQ(nodes.size(), 2u);
     for (const PairRow& row : rows) {
         SCOPED_TRACE(std::string(row.a) + " on " + row.b);

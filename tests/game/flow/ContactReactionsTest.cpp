@@ -69,8 +69,8 @@ TEST_F(ContactReactionsTest, RobotButtonSwitchesOncePerSecondOfGameClock) {
         float valF;
         bool playing;
     };
-    const PressRow rows[] = {{0.5, 1.0f, true}, {1.0, 1.0f, true}, {1.5, 1.0f, true}, {1.51, 0.0f, false},
-                             {2.0, 0.0f, false}, {2.6, 1.0f, true}};
+    const PressRow rows[] = {{0.5, 1.0f, true},   {1.0, 1.0f, true},  {1.5, 1.0f, true},
+                             {1.51, 0.0f, false}, {2.0, 0.0f, false}, {2.6, 1.0f, true}};
     for (const PressRow& row : rows) {
         SCOPED_TRACE(row.clock);
         SetClocks(row.clock, 1000.0 + row.clock);
@@ -106,10 +106,10 @@ TEST_F(ContactReactionsTest, NailPiercesBalloonNearItsPointByItsKind) {
         bool bursts;
     };
     const NailRow rows[] = {
-        {"tmo_hammer_nail", 0.13f, false, true},  {"tmo_hammer_nail", 0.15f, false, false},
-        {"tmo_board_nail", 0.04f, false, true},   {"tmo_board_nail", 0.06f, false, false},
-        {"tmo_hammer_nail", 0.13f, true, true},   {"tmo_board_nail", 0.06f, true, false},
-        {"tmo_board_nail", 0.04f, true, true},    {"tmo_board_nail", 0.13f, true, false},
+        {"tmo_hammer_nail", 0.13f, false, true}, {"tmo_hammer_nail", 0.15f, false, false},
+        {"tmo_board_nail", 0.04f, false, true},  {"tmo_board_nail", 0.06f, false, false},
+        {"tmo_hammer_nail", 0.13f, true, true},  {"tmo_board_nail", 0.06f, true, false},
+        {"tmo_board_nail", 0.04f, true, true},   {"tmo_board_nail", 0.13f, true, false},
     };
     int index = 0;
     for (const NailRow& row : rows) {
@@ -141,9 +141,10 @@ TEST_F(ContactReactionsTest, BurningCandleTouchedNearItsFlameGoesOut) {
     for (const CandleRow& row : rows) {
         SCOPED_TRACE(std::to_string(row.distance) + (row.candleMoves ? " moving" : ""));
         const std::string name = "tmo_candle_" + std::to_string(index++);
-        M3DOMObject* candle = Build(MachineElement(name.c_str(), kStaticPartA,
-                                                   {MachineObject(kContactBlock, 1.0f), MachineObject(kMachineWheel, 5.0f)}),
-                                    name.c_str(), 0.0f, 0.0f);
+        M3DOMObject* candle =
+            Build(MachineElement(name.c_str(), kStaticPartA,
+                                 {MachineObject(kContactBlock, 1.0f), MachineObject(kMachineWheel, 5.0f)}),
+                  name.c_str(), 0.0f, 0.0f);
         M3DOMObject* other = Block(("tmo_toucher" + name).c_str(), kStaticPartA, 1.0f, 0.0f, 0.0f);
         ASSERT_NE(candle, nullptr);
         ASSERT_NE(other, nullptr);
@@ -190,6 +191,20 @@ TEST_F(ContactReactionsTest, SpringBelowWhatTouchesItThrowsNothing) {
     EXPECT_EQ(spring->m_dTimer, 0.0);
 }
 
+TEST_F(ContactReactionsTest, SpringTouchedByABodyTakenOutOfTheWorldThrowsNothing) {
+    M3DOMObject* spring = Block("tmo_spring", kSingleSwing, 0.0f, 0.0f, 0.0f);
+    M3DOMObject* box = Block("tmo_box", kFreeBodySmooth, 0.1f, 0.2f);
+    ASSERT_NE(spring, nullptr);
+    ASSERT_NE(box, nullptr);
+    const PhysicsContactInfo touch = Touch(box->m_pBody, spring->m_pBody, CVector3(0.05f, 0.1f, 0.0f));
+    PhysicsWorld().RemoveBody(box->m_pBody);
+    ASSERT_EQ(box->m_pBody->HasShapes(), 0);
+    SetClocks(1.0);
+    EXPECT_EQ(Contact(touch), 1);
+    EXPECT_EQ(spring->m_fValF, 0.0f);
+    EXPECT_EQ(spring->m_dTimer, 0.0);
+}
+
 TEST_F(ContactReactionsTest, BellowsLeverStruckFromAboveStartsTheBellows) {
     struct BellowsRow {
         float normalY;
@@ -202,9 +217,10 @@ TEST_F(ContactReactionsTest, BellowsLeverStruckFromAboveStartsTheBellows) {
         const std::string name = "tmo_wind_bellows" + std::to_string(index);
         const std::string lever = "tmo_wind_bellows_lever" + std::to_string(index);
         ++index;
-        M3DOMObject* bellows = Build(MachineElement(name.c_str(), kBellows, {MachineObject(kContactBlock, 0.0f)},
-                                                    MachinePart(lever.c_str(), 0.0f, 0.3f, {MachineObject(kContactBlock, 0.5f)})),
-                                     name.c_str(), 0.0f, 0.0f);
+        M3DOMObject* bellows =
+            Build(MachineElement(name.c_str(), kBellows, {MachineObject(kContactBlock, 0.0f)},
+                                 MachinePart(lever.c_str(), 0.0f, 0.3f, {MachineObject(kContactBlock, 0.5f)})),
+                  name.c_str(), 0.0f, 0.0f);
         M3DOMObject* hammer = Block(("tmo_hammer" + name).c_str(), kFreeBodySmooth, 0.0f, 1.0f);
         ASSERT_NE(bellows, nullptr);
         ASSERT_NE(hammer, nullptr);
@@ -253,8 +269,9 @@ protected:
         M3DOMObject* mover = Block(("tmo_mover" + std::to_string(m_nMovers++)).c_str(), kStaticPartB, 0.0f, 2.0f);
         if (!mover || !element || !element->m_pBody)
             return -1;
-        PhysicsContactInfo touch = elementMoves ? Touch(element->m_pBody, mover->m_pBody, CVector3(0.0f, 1.0f, 0.0f), -0.6f, 0.5f)
-                                                : Touch(mover->m_pBody, element->m_pBody, CVector3(0.0f, 1.0f, 0.0f), -0.6f, 0.5f);
+        PhysicsContactInfo touch =
+            elementMoves ? Touch(element->m_pBody, mover->m_pBody, CVector3(0.0f, 1.0f, 0.0f), -0.6f, 0.5f)
+                         : Touch(mover->m_pBody, element->m_pBody, CVector3(0.0f, 1.0f, 0.0f), -0.6f, 0.5f);
         touch.vVelocityA = CVector3(0.0f, -speed * 0.5f, 0.0f);
         touch.vVelocityB = CVector3(0.0f, -speed * 0.5f, 0.0f);
         return Contact(touch);
@@ -276,9 +293,10 @@ TEST_F(HitSpeedTest, AirshipSwitchesAboveThree) {
 }
 
 TEST_F(HitSpeedTest, GramophoneLiftsItsArmAboveThree) {
-    M3DOMObject* gramophone = Build(MachineElement("tmo_gramophone", kGramophone, {MachineObject(kContactBlock, 0.0f)},
-                                                   MachinePart("tmo_gramophone_arm", 0.0f, 0.2f, {MachineObject(kMachineWheel, 5.0f)})),
-                                    "tmo_gramophone", 0.0f, 0.0f);
+    M3DOMObject* gramophone =
+        Build(MachineElement("tmo_gramophone", kGramophone, {MachineObject(kContactBlock, 0.0f)},
+                             MachinePart("tmo_gramophone_arm", 0.0f, 0.2f, {MachineObject(kMachineWheel, 5.0f)})),
+              "tmo_gramophone", 0.0f, 0.0f);
     ASSERT_NE(gramophone, nullptr);
     ASSERT_NE(gramophone->GetChild(0), nullptr);
     C3DObject* arm = gramophone->GetChild(0)->GetO(0);
@@ -320,7 +338,8 @@ TEST_F(HitSpeedTest, PowerElementStepsOnceAboveAQuarterAndSoundsOnTheSecondBodyO
     std::vector<MachineObjectText> objects(6, MachineObject(kContactBlock, 0.0f));
     for (size_t i = 1; i < objects.size(); ++i)
         objects[i] = MachineObject(kMachineWheel, 5.0f);
-    M3DOMObject* hit = Build(MachineElement("tmo_power_element_hit", kPowerElement, objects), "tmo_power_element_hit", 0.0f, 0.0f);
+    M3DOMObject* hit =
+        Build(MachineElement("tmo_power_element_hit", kPowerElement, objects), "tmo_power_element_hit", 0.0f, 0.0f);
     M3DOMObject* moving = Build(MachineElement("tmo_power_element_moving", kPowerElement, objects),
                                 "tmo_power_element_moving", 3.0f, 0.0f);
     ASSERT_NE(hit, nullptr);
@@ -389,12 +408,14 @@ TEST_F(ContactReactionsTest, BoltOrScissorsCutBalloonAtTheirCutTagAndPassThrough
 
 TEST_F(ContactReactionsTest, MissingTagsChildrenAndPointsDoNothing) {
     // Plank models carry no tags and no points.
-    M3DOMObject* robot = Build(MachineElement("tmo_robot", kRobot, {MachineObject(kMachinePlank, 0.0f)}), "tmo_robot", 0.0f, 0.0f);
+    M3DOMObject* robot =
+        Build(MachineElement("tmo_robot", kRobot, {MachineObject(kMachinePlank, 0.0f)}), "tmo_robot", 0.0f, 0.0f);
     M3DOMObject* balloon = Block("tmo_balloon", kBalloon, 0.0f, 1.0f);
     M3DOMObject* nail = Build(MachineElement("tmo_board_nail", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
                               "tmo_board_nail", 0.0f, -1.0f);
-    M3DOMObject* bolt = Build(MachineElement("tmo_rope_crossbow_arrow", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
-                              "tmo_rope_crossbow_arrow", 0.0f, -2.0f);
+    M3DOMObject* bolt =
+        Build(MachineElement("tmo_rope_crossbow_arrow", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
+              "tmo_rope_crossbow_arrow", 0.0f, -2.0f);
     M3DOMObject* candle = Build(MachineElement("tmo_candle_plain", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
                                 "tmo_candle_plain", 0.0f, -3.0f);
     M3DOMObject* gramophone = Block("tmo_gramophone", kGramophone, 2.0f, 0.0f, 0.0f);

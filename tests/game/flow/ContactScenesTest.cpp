@@ -17,7 +17,19 @@ using namespace element_type;
 
 constexpr double kHalfStep = 0.005;
 
-using ContactScenesTest = ContactSceneTest;
+class ContactScenesTest : public ContactSceneTest {
+protected:
+    // A fixed crossbow bolt at the origin along x, its tip at (0.2, 0), and a balloon at x, y
+    // that moves: the balloon, none when either is missing.
+    M3DOMObject* BalloonBesideBolt(float x, float y) {
+        const M3DOMObject* bolt = Build(MachineElement(kBolt, kStaticPartA, {MachineObject(kContactBolt, 0.0f)}), kBolt,
+                                        0.0f, 0.0f);
+        M3DOMObject* balloon = Build(MachineElement("tmo_balloon", kBalloon, {MachineObject(kContactBlock, 1.0f)}),
+                                     "tmo_balloon", x, y);
+        return bolt && bolt->m_pBody && balloon && balloon->m_pBody ? balloon : nullptr;
+    }
+    static constexpr char kBolt[] = "tmo_rope_crossbow_arrow";
+};
 
 void HalfSteps(CPhysicsWorld& world, int count) {
     for (int i = 0; i < count; ++i)
@@ -37,11 +49,7 @@ TEST_F(ContactScenesTest, CrateLandingOnAnOwnerlessBodyRestsOnItUnheard) {
 }
 
 TEST_F(ContactScenesTest, BalloonFlyingOntoABoltsTipBurstsAndPassesThrough) {
-    M3DOMObject* bolt = Build(MachineElement("tmo_rope_crossbow_arrow", kStaticPartA, {MachineObject(kContactBolt, 0.0f)}),
-                              "tmo_rope_crossbow_arrow", 0.0f, 0.0f);
-    M3DOMObject* balloon = Build(MachineElement("tmo_balloon", kBalloon, {MachineObject(kContactBlock, 1.0f)}),
-                                 "tmo_balloon", 0.6f, 0.0f);
-    ASSERT_NE(bolt, nullptr);
+    M3DOMObject* balloon = BalloonBesideBolt(0.6f, 0.0f);
     ASSERT_NE(balloon, nullptr);
     PhysicsWorld().SetGravity(0.0f);
     balloon->m_pBody->SetLinearVelocity(CVector3(-3.0f, 0.0f, 0.0f));
@@ -60,11 +68,7 @@ TEST_F(ContactScenesTest, BalloonFlyingOntoABoltsTipBurstsAndPassesThrough) {
 }
 
 TEST_F(ContactScenesTest, BalloonLandingOnABoltsMiddleBouncesOffWhole) {
-    M3DOMObject* bolt = Build(MachineElement("tmo_rope_crossbow_arrow", kStaticPartA, {MachineObject(kContactBolt, 0.0f)}),
-                              "tmo_rope_crossbow_arrow", 0.0f, 0.0f);
-    M3DOMObject* balloon = Build(MachineElement("tmo_balloon", kBalloon, {MachineObject(kContactBlock, 1.0f)}),
-                                 "tmo_balloon", 0.0f, 0.5f);
-    ASSERT_NE(bolt, nullptr);
+    M3DOMObject* balloon = BalloonBesideBolt(0.0f, 0.5f);
     ASSERT_NE(balloon, nullptr);
     PhysicsWorld().SetGravity(-9.81f);
     balloon->m_pBody->SetLinearVelocity(CVector3(0.0f, -3.0f, 0.0f));
