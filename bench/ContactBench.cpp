@@ -69,9 +69,10 @@ void StepHeap(benchmark::State& state, PhysicsContactHandler handler) {
     std::unique_ptr<CPhysicsHeap> heap = MakeOwnedPhysicsHeap(kBodies, handler, scene.Owners());
     for (int i = 0; i < kSettleSteps; ++i)
         heap->FixedStep();
+    // The same for both handlers: neither changes the heap's course.
+    state.counters["settled_speed"] = heap->MeanSpeed();
     for (auto _ : state)
         heap->FixedStep();
-    state.counters["mean_speed"] = heap->MeanSpeed();
 }
 
 void BM_SettledHeapAcceptOnly(benchmark::State& state) {
