@@ -63,7 +63,7 @@ TEST_F(ContactReactionsTest, RobotButtonSwitchesOncePerSecondOfGameClock) {
     ASSERT_NE(ball, nullptr);
     ASSERT_NE(Sound(RODAGame::kContactRobot), nullptr);
     const CVector3 button = TagAt(robot, "Button");
-    // The total step time runs far ahead of the game clock, which the run's start reset.
+    // The total step time stands far ahead of the game clock, which the run's start reset.
     struct PressRow {
         double clock;
         float valF;
@@ -73,7 +73,7 @@ TEST_F(ContactReactionsTest, RobotButtonSwitchesOncePerSecondOfGameClock) {
                              {1.51, 0.0f, false}, {2.0, 0.0f, false}, {2.6, 1.0f, true}};
     for (const PressRow& row : rows) {
         SCOPED_TRACE(row.clock);
-        SetClocks(row.clock, 1000.0 + row.clock);
+        SetClocks(row.clock, 1000.0);
         EXPECT_EQ(Contact(Touch(ball->m_pBody, robot->m_pBody, button, -0.5f, 0.0f)), 1);
         EXPECT_EQ(robot->m_fValF, row.valF);
         EXPECT_EQ(robot->m_nSortKey != -1, row.playing);
