@@ -1,7 +1,8 @@
 // The impact gate of the contact reactions on direct calls of the handler with touch records:
 // a crate (which has an impact sound) moving onto a catapult's button, which a hit past the
 // gate releases. Slow slides and soft approaches stop at the gate; special pairs pass softly;
-// loud hits play the crate's sound at a volume that grows with the slide, up to 1.
+// loud hits play the crate's sound, the moving element's, at a volume that grows with the
+// slide, up to 1.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -132,6 +133,19 @@ TEST_F(ContactGateTest, SpecialPairsAreBoltsAndSeesawLeversOnLampsPumpsAndSwitch
         nodes[1]->m_nTypeID = row.typeB;
         EXPECT_EQ(IsSpecialPair(nodes[0], nodes[1]), row.special);
     }
+}
+
+TEST_F(ContactGateTest, ImpactSoundIsTheMovingElementsOnly) {
+    M3DOMObject* crate = Build(MachineElement("tmo_crate", kFreeBodyLight, {MachineObject(kContactBlock, 1.0f)}),
+                               "tmo_crate", 0.0f, 0.0f);
+    M3DOMObject* box = Build(MachineElement("tmo_box", kFreeBodySmooth, {MachineObject(kContactBlock, 1.0f)}),
+                             "tmo_box", 0.0f, 0.2f);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(box, nullptr);
+    Contact(Touch(box->m_pBody, crate->m_pBody, CVector3(0.0f, 0.1f, 0.0f), kHardApproach, 4.0f));
+    EXPECT_EQ(PlayingVoices(RODAGame::kContactCrate), 0);
+    Contact(Touch(crate->m_pBody, box->m_pBody, CVector3(0.0f, 0.1f, 0.0f), kHardApproach, 4.0f));
+    EXPECT_EQ(PlayingVoices(RODAGame::kContactCrate), 1);
 }
 
 }  // namespace

@@ -160,49 +160,45 @@ TEST_F(ContactReactionsTest, BurningCandleTouchedNearItsFlameGoesOut) {
 }
 
 TEST_F(ContactReactionsTest, SpringThrowsWhatLandsOnIt) {
-    M3DOMObject* spring = Block("tmo_spring", kSingleSwing, 0.0f, 0.0f, 0.0f);
-    M3DOMObject* box = Block("tmo_box", kFreeBodySmooth, 0.1f, 0.2f);
-    ASSERT_NE(spring, nullptr);
-    ASSERT_NE(box, nullptr);
-    ASSERT_NE(Sound(RODAGame::kContactSpring), nullptr);
-    SetClocks(3.25, 900.0);
-    Contact(Touch(box->m_pBody, spring->m_pBody, CVector3(0.05f, 0.1f, 0.0f)));
-    CVector3 velocity(0.0f, 0.0f, 0.0f);
-    box->m_pBody->GetLinearVelocity(&velocity);
-    EXPECT_NEAR(velocity.x, 20.0f * 0.1f, 1e-4f);
-    EXPECT_NEAR(velocity.y, 20.0f * 0.2f, 1e-4f);
-    EXPECT_EQ(velocity.z, 0.0f);
-    EXPECT_EQ(spring->m_fValF, 1.0f);
-    EXPECT_DOUBLE_EQ(spring->m_dTimer, 3.25);
-    EXPECT_EQ(PlayingVoices(RODAGame::kContactSpring), 1);
-}
-
-TEST_F(ContactReactionsTest, SpringBelowWhatTouchesItThrowsNothing) {
-    M3DOMObject* spring = Block("tmo_spring", kSingleSwing, 0.0f, 0.5f, 0.0f);
-    M3DOMObject* box = Block("tmo_box", kFreeBodySmooth, 0.0f, 0.3f);
-    ASSERT_NE(spring, nullptr);
-    ASSERT_NE(box, nullptr);
-    SetClocks(1.0);
-    Contact(Touch(box->m_pBody, spring->m_pBody, CVector3(0.0f, 0.4f, 0.0f)));
-    CVector3 velocity(1.0f, 1.0f, 1.0f);
-    box->m_pBody->GetLinearVelocity(&velocity);
-    EXPECT_EQ(velocity.y, 0.0f);
-    EXPECT_EQ(spring->m_fValF, 0.0f);
-    EXPECT_EQ(spring->m_dTimer, 0.0);
-}
-
-TEST_F(ContactReactionsTest, SpringTouchedByABodyTakenOutOfTheWorldThrowsNothing) {
-    M3DOMObject* spring = Block("tmo_spring", kSingleSwing, 0.0f, 0.0f, 0.0f);
-    M3DOMObject* box = Block("tmo_box", kFreeBodySmooth, 0.1f, 0.2f);
-    ASSERT_NE(spring, nullptr);
-    ASSERT_NE(box, nullptr);
-    const PhysicsContactInfo touch = Touch(box->m_pBody, spring->m_pBody, CVector3(0.05f, 0.1f, 0.0f));
-    PhysicsWorld().RemoveBody(box->m_pBody);
-    ASSERT_EQ(box->m_pBody->HasShapes(), 0);
-    SetClocks(1.0);
-    EXPECT_EQ(Contact(touch), 1);
-    EXPECT_EQ(spring->m_fValF, 0.0f);
-    EXPECT_EQ(spring->m_dTimer, 0.0);
+    struct SpringRow {
+        const char* what;
+        float springY;
+        bool bodyRemoved;
+        bool throws;
+    };
+    // The box stands at (0.1, 0.2).
+    const SpringRow rows[] = {
+        {"landing on it", 0.0f, false, true},
+        {"touching it from below", 0.5f, false, false},
+        {"taken out of the world", 0.0f, true, false},
+    };
+    int index = 0;
+    for (const SpringRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string suffix = std::to_string(index++);
+        M3DOMObject* spring = Block(("tmo_spring" + suffix).c_str(), kSingleSwing, 0.0f, row.springY, 0.0f);
+        M3DOMObject* box = Block(("tmo_box" + suffix).c_str(), kFreeBodySmooth, 0.1f, 0.2f);
+        ASSERT_NE(spring, nullptr);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(Sound(RODAGame::kContactSpring), nullptr);
+        Sound(RODAGame::kContactSpring)->Stop(-1);
+        const PhysicsContactInfo touch = Touch(box->m_pBody, spring->m_pBody, CVector3(0.05f, 0.1f, 0.0f));
+        if (row.bodyRemoved) {
+            PhysicsWorld().RemoveBody(box->m_pBody);
+            ASSERT_EQ(box->m_pBody->HasShapes(), 0);
+        }
+        SetClocks(3.25, 900.0);
+        EXPECT_EQ(Contact(touch), 1);
+        CVector3 velocity(0.0f, 0.0f, 0.0f);
+        box->m_pBody->GetLinearVelocity(&velocity);
+        // 20 times the way from the spring to the box.
+        EXPECT_NEAR(velocity.x, row.throws ? 20.0f * 0.1f : 0.0f, 1e-4f);
+        EXPECT_NEAR(velocity.y, row.throws ? 20.0f * 0.2f : 0.0f, 1e-4f);
+        EXPECT_EQ(velocity.z, 0.0f);
+        EXPECT_EQ(spring->m_fValF, row.throws ? 1.0f : 0.0f);
+        EXPECT_DOUBLE_EQ(spring->m_dTimer, row.throws ? 3.25 : 0.0);
+        EXPECT_EQ(PlayingVoices(RODAGame::kContactSpring), row.throws ? 1 : 0);
+    }
 }
 
 TEST_F(ContactReactionsTest, BellowsLeverStruckFromAboveStartsTheBellows) {
