@@ -73,7 +73,7 @@ int AcceptContact(PhysicsContactInfo*) {
 
 class CLayerHeap : public CPhysicsHeap {
 public:
-    explicit CLayerHeap(int bodies) : m_World(&AcceptContact) {
+    CLayerHeap(int bodies, PhysicsContactHandler handler, const std::vector<void*>& owners) : m_World(handler) {
         const std::vector<Part> parts = MakeScene(bodies);
         for (size_t i = 0; i < parts.size(); ++i) {
             const Part& part = parts[i];
@@ -94,8 +94,8 @@ public:
             move.SetTranslation(part.x, part.y, 0.0f);
             CMatrix placement;
             CMatrix::Multiply(&placement, turn, move);
-            CPhysicsBody* body =
-                m_World.AddBody(model.get(), nullptr, i < kStaticParts ? 1 : 0, &placement, -1, 0);
+            void* owner = i < owners.size() ? owners[i] : nullptr;
+            CPhysicsBody* body = m_World.AddBody(model.get(), owner, i < kStaticParts ? 1 : 0, &placement, -1, 0);
             body->m_fFriction = kFriction;
             body->m_fBounce = kBounce;
             m_Models.push_back(std::move(model));
@@ -269,6 +269,13 @@ std::unique_ptr<CPhysicsHeap> MakePhysicsHeap(EHeapKind kind, int bodies) {
     if (bodies < 1 || bodies > CPhysicsHeap::kMaxBodies)
         return nullptr;
     if (kind == EHeapKind::kLayer)
-        return std::make_unique<CLayerHeap>(bodies);
+        return std::make_unique<CLayerHeap>(bodies, &AcceptContact, std::vector<void*>());
     return std::make_unique<CBareOdeHeap>(bodies, kind == EHeapKind::kBareOdeHeld);
+}
+
+std::unique_ptr<CPhysicsHeap> MakeOwnedPhysicsHeap(int bodies, PhysicsContactHandler handler,
+                                                   const std::vector<void*>& owners) {
+    if (bodies < 1 || bodies > CPhysicsHeap::kMaxBodies)
+        return nullptr;
+    return std::make_unique<CLayerHeap>(bodies, handler, owners);
 }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include "game/machines/PhysicsWorld.h"
 
 enum class EHeapKind {
     kLayer,
@@ -29,3 +32,8 @@ public:
 // A heap of bodies (1 to kMaxBodies) falling from rows above the well; it starts settling
 // from its first fixed step.
 std::unique_ptr<CPhysicsHeap> MakePhysicsHeap(EHeapKind kind, int bodies);
+// The physics layer's heap with its contacts through handler, each part owned by the owner
+// of its index in owners (the floor and the two walls first, then the falling bodies; none past
+// the list's end).
+std::unique_ptr<CPhysicsHeap> MakeOwnedPhysicsHeap(int bodies, PhysicsContactHandler handler,
+                                                   const std::vector<void*>& owners);

@@ -345,12 +345,6 @@ void RODAGame::CreateMessageList() {
                           : new CMessageListView(nullptr, nullptr, nullptr, kMessageCount, kMessageSeconds, nullptr);
 }
 
-// The element types' reactions to touch belong here; without one, every touching pair is
-// physical.
-int RODAGame::OnContact(PhysicsContactInfo* /*contact*/) {
-    return 1;
-}
-
 void RODAGame::SelectElementBar(int index) {
     if (!m_pMOElementBars)
         return;

@@ -29,6 +29,7 @@ class CHoverHint;
 class CMessageListView;
 class CParticleModifier;
 class CPhysicsWorld;
+class CScriptSound;
 class CShader;
 class CStartScreenLamp;
 class CSoundOgg;
@@ -131,6 +132,23 @@ public:
 
     // The physics world's contact handler: non-zero makes the touching pair physical.
     static int OnContact(PhysicsContactInfo* contact);
+
+    // --- Contact reactions -----------------------------------------------------------------
+    // The sounds the contact reactions play.
+    enum EContactSound {
+        kContactRobot, kContactPowerSwitch, kContactAirship, kContactBonusBird, kContactBellow, kContactSpring,
+        kContactLampClick, kContactPushButton, kContactCrate, kContactDomino, kContactBallBeach,
+        kContactBallBasket, kContactBallTennis, kContactBallBillard, kContactBallTableTennis, kContactBallSteel,
+        kContactCage, kContactWeight, kContactBucket, kContactBomb, kContactBallBowling, kContactSoundCount
+    };
+    // What a touching pair does to the elements its bodies belong to, on the game clock: 1 makes
+    // the touch physical, 0 lets a cut balloon's cutter pass through. OnContact's work.
+    int ReactToContact(PhysicsContactInfo* contact);
+    // The sound looked up through the application's sound handler on first use and kept (here,
+    // not in statics: every application has its own); none without a handler or that sound.
+    CScriptSound* ContactSound(EContactSound sound);
+    CScriptSound* m_pContactSounds[kContactSoundCount] = {};
+
     // Raises element bar `index` of "element_bars" and its tab and lowers every other one;
     // -1 lowers them all.
     void SelectElementBar(int index);

@@ -1,0 +1,83 @@
+#include "game/flow/ContactGate.h"
+
+#include <algorithm>
+
+#include "game/flow/ElementTypes.h"
+#include "game/machines/PhysicsWorld.h"
+#include "game/scene/3DOMObject.h"
+
+namespace {
+
+using namespace element_type;
+
+constexpr char kCrossbowBoltPrefix[] = "tmo_rope_crossbow_arrow";
+constexpr char kSeesawLeverPrefix[] = "tmo_rope_seesaw_lever";
+constexpr char kBlowtorchPumpPrefix[] = "tmo_heat_blowtorch_pump";
+
+// Slower sliding is a roll or a rest, never a hit.
+constexpr float kMinSlide = 0.15f;
+constexpr float kMinApproach = -0.5f;
+constexpr float kLoudApproach = -1.0f;
+constexpr float kLoudSlide = 1.0f;
+constexpr float kBaseVolume = 0.8f;
+constexpr float kVolumePerSlide = 0.25f * 0.025f;
+
+bool EitherBeginsWith(const M3DOMObject* oA, const M3DOMObject* oB, const char* prefix) {
+    return NameBeginsWith(oA->m_szName, prefix) || NameBeginsWith(oB->m_szName, prefix);
+}
+
+struct ImpactSoundRow {
+    int32_t type;
+    RODAGame::EContactSound sound;
+};
+
+constexpr ImpactSoundRow kImpactSounds[] = {
+    {kFreeBodyLight, RODAGame::kContactCrate},
+    {kFreeBodyPlain, RODAGame::kContactCrate},
+    {kFreeBodyHeavy, RODAGame::kContactDomino},
+    {kBallLight, RODAGame::kContactBallBeach},
+    {kBallBouncy, RODAGame::kContactBallBasket},
+    {kBallSpringy, RODAGame::kContactBallTennis},
+    {kBallDense, RODAGame::kContactBallBillard},
+    {kBallRebounding, RODAGame::kContactBallTableTennis},
+    {kBallMagnetic, RODAGame::kContactBallSteel},
+    {kGoalBodyCatch, RODAGame::kContactCage},
+    {kFreeBodyFieldE, RODAGame::kContactCage},
+    {kFreeBodyFieldB, RODAGame::kContactWeight},
+    {kGoalBodyTest, RODAGame::kContactBucket},
+    {kBombFirst, RODAGame::kContactBomb},
+    {kBombMiddle, RODAGame::kContactBomb},
+    {kBombLast, RODAGame::kContactBomb},
+    {kFreeBodyFieldD, RODAGame::kContactBallBowling},
+    {kBallExtra, RODAGame::kContactBallBowling},
+};
+
+}  // namespace
+
+bool IsSpecialPair(const M3DOMObject* oA, const M3DOMObject* oB) {
+    if (EitherBeginsWith(oA, oB, kCrossbowBoltPrefix))
+        return true;
+    const bool lamp = oA->m_nTypeID == kPocketLamp || oB->m_nTypeID == kPocketLamp;
+    if (!EitherBeginsWith(oA, oB, kSeesawLeverPrefix))
+        return false;
+    return lamp || EitherBeginsWith(oA, oB, kBlowtorchPumpPrefix) || EitherBeginsWith(oA, oB, kSwitchLeverName);
+}
+
+ContactImpact GateImpact(const PhysicsContactInfo& contact, const M3DOMObject* oA, const M3DOMObject* oB) {
+    const float slide = contact.fPointSpeedSq;
+    const float approach = contact.fNormalSpeed;
+    const bool special = IsSpecialPair(oA, oB);
+    ContactImpact impact{};
+    impact.open = slide > kMinSlide && (special || approach < kMinApproach);
+    impact.loud = impact.open && (special || approach < kLoudApproach) && slide > kLoudSlide;
+    impact.volume = std::clamp(kBaseVolume + kVolumePerSlide * slide, 0.0f, 1.0f);
+    return impact;
+}
+
+RODAGame::EContactSound ImpactSoundOf(int32_t type) {
+    for (const ImpactSoundRow& row : kImpactSounds) {
+        if (row.type == type)
+            return row.sound;
+    }
+    return RODAGame::kContactSoundCount;
+}
