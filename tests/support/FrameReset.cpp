@@ -3,6 +3,7 @@
 #include "engine/core/frame/BaseGame.h"
 #include "engine/core/frame/FrameClasses.h"
 #include "tests/support/GuiTestGame.h"
+#include "winapi/base/WinRandom.h"
 
 void ResetFrameState() {
     RegisterFrameClasses();
@@ -11,4 +12,7 @@ void ResetFrameState() {
     CBaseGame::FpsFrameCount = 0;
     CBaseGame::FpsLastTime = 0.0;
     ResetWindowGlobals();
+    // The random numbers start over as in a new process: comments, counters and effects draw
+    // from them, and a test's draws must not depend on the tests run before it.
+    winapi::srand(1);
 }

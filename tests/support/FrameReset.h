@@ -3,5 +3,6 @@
 #pragma once
 
 // Makes the frame's class known by name, sets the frame clock to zero and clears the focus,
-// capture and current modal window and the modal count.
+// capture and current modal window and the modal count, and seeds the random numbers as a
+// process starts.
 void ResetFrameState();

@@ -35,18 +35,18 @@ struct GateRow {
 };
 
 const GateRow kGateRows[] = {
-    {"a slide of 0.15 stops at the gate", "tmo_crate", kHardApproach, kClosedSlide, false, false},
-    {"a slide of 0.16 passes", "tmo_crate", kFirmApproach, kOpenSlide, true, false},
-    {"an approach of -0.5 stops at the gate", "tmo_crate", kSoftApproach, kLoudSlide, false, false},
-    {"an approach of -0.51 passes, quietly", "tmo_crate", kFirmApproach, kLoudSlide, true, false},
+    {"a slide of 0.15 stops at the gate", "tmo_contact_crate", kHardApproach, kClosedSlide, false, false},
+    {"a slide of 0.16 passes", "tmo_contact_crate", kFirmApproach, kOpenSlide, true, false},
+    {"an approach of -0.5 stops at the gate", "tmo_contact_crate", kSoftApproach, kLoudSlide, false, false},
+    {"an approach of -0.51 passes, quietly", "tmo_contact_crate", kFirmApproach, kLoudSlide, true, false},
     {"a bolt passes without approaching", "tmo_rope_crossbow_arrow_crate", 0.0f, kOpenSlide, true, false},
     {"a bolt's slow slide stops at the gate", "tmo_rope_crossbow_arrow_crate", kHardApproach, kClosedSlide, false,
      false},
     {"a bolt is loud above a slide of 1.0", "tmo_rope_crossbow_arrow_crate", 0.0f, kLoudSlide, true, true},
     {"a bolt is quiet at a slide of 1.0", "tmo_rope_crossbow_arrow_crate", 0.0f, kQuietSlide, true, false},
-    {"a hard hit is loud above a slide of 1.0", "tmo_crate", kHardApproach, kLoudSlide, true, true},
-    {"a hard hit is quiet at a slide of 1.0", "tmo_crate", kHardApproach, kQuietSlide, true, false},
-    {"an approach of -1.0 is not hard", "tmo_crate", -1.0f, 4.0f, true, false},
+    {"a hard hit is loud above a slide of 1.0", "tmo_contact_crate", kHardApproach, kLoudSlide, true, true},
+    {"a hard hit is quiet at a slide of 1.0", "tmo_contact_crate", kHardApproach, kQuietSlide, true, false},
+    {"an approach of -1.0 is not hard", "tmo_contact_crate", -1.0f, 4.0f, true, false},
 };
 
 using ContactGateTest = ContactSceneTest;
@@ -85,8 +85,8 @@ TEST_F(ContactGateTest, ImpactVolumeGrowsWithTheSlideUpToOne) {
     };
     // 0.8 and a quarter of a fortieth of the slide.
     const VolumeRow rows[] = {{1.01f, 0.8f + 1.01f / 160.0f}, {20.0f, 0.925f}, {32.0f, 1.0f}, {100.0f, 1.0f}};
-    M3DOMObject* crate = Build(MachineElement("tmo_crate", kFreeBodyLight, {MachineObject(kContactBlock, 1.0f)}),
-                               "tmo_crate", 0.0f, 2.0f);
+    M3DOMObject* crate = Build(MachineElement("tmo_contact_crate", kFreeBodyLight, {MachineObject(kContactBlock, 1.0f)}),
+                               "tmo_contact_crate", 0.0f, 2.0f);
     M3DOMObject* floor =
         Build(MachineElement("tmo_floor", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}), "tmo_floor", 0.0f, 0.0f);
     ASSERT_NE(crate, nullptr);
@@ -136,8 +136,8 @@ TEST_F(ContactGateTest, SpecialPairsAreBoltsAndSeesawLeversOnLampsPumpsAndSwitch
 }
 
 TEST_F(ContactGateTest, ImpactSoundIsTheMovingElementsOnly) {
-    M3DOMObject* crate = Build(MachineElement("tmo_crate", kFreeBodyLight, {MachineObject(kContactBlock, 1.0f)}),
-                               "tmo_crate", 0.0f, 0.0f);
+    M3DOMObject* crate = Build(MachineElement("tmo_contact_crate", kFreeBodyLight, {MachineObject(kContactBlock, 1.0f)}),
+                               "tmo_contact_crate", 0.0f, 0.0f);
     M3DOMObject* box = Build(MachineElement("tmo_box", kFreeBodySmooth, {MachineObject(kContactBlock, 1.0f)}),
                              "tmo_box", 0.0f, 0.2f);
     ASSERT_NE(crate, nullptr);

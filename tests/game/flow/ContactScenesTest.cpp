@@ -37,8 +37,8 @@ void HalfSteps(CPhysicsWorld& world, int count) {
 }
 
 TEST_F(ContactScenesTest, CrateLandingOnAnOwnerlessBodyRestsOnItUnheard) {
-    M3DOMObject* crate = Build(MachineElement("tmo_crate", kFreeBodyLight, {MachineObject(kContactBlock, 1.0f)}),
-                               "tmo_crate", 0.0f, 1.0f);
+    M3DOMObject* crate = Build(MachineElement("tmo_contact_crate", kFreeBodyLight, {MachineObject(kContactBlock, 1.0f)}),
+                               "tmo_contact_crate", 0.0f, 1.0f);
     ASSERT_NE(crate, nullptr);
     ASSERT_NE(Sound(RODAGame::kContactCrate), nullptr);
     CPhysicsBody* floor = PhysicsWorld().AddBody(crate->GetO(0)->GetModel(), nullptr, 1, nullptr, -1, 0);
@@ -80,8 +80,8 @@ TEST_F(ContactScenesTest, BalloonLandingOnABoltsMiddleBouncesOffWhole) {
 TEST_F(ContactScenesTest, HeaviestBallLandingHardIsHeardOnce) {
     M3DOMObject* floor = Build(MachineElement("tmo_floor", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
                                "tmo_floor", 0.0f, 0.0f);
-    M3DOMObject* ball = Build(MachineElement("tmo_ball_bowling", kBallExtra, {MachineObject(kMachineWheel, 1.0f)}),
-                              "tmo_ball_bowling", 0.0f, 0.2f);
+    M3DOMObject* ball = Build(MachineElement("tmo_ball_contact_heavy", kBallExtra, {MachineObject(kMachineWheel, 1.0f)}),
+                              "tmo_ball_contact_heavy", 0.0f, 0.2f);
     ASSERT_NE(floor, nullptr);
     ASSERT_NE(ball, nullptr);
     ASSERT_NE(Sound(RODAGame::kContactBallBowling), nullptr);

@@ -140,9 +140,18 @@ void MachineSceneTest::SetUp() {
 void MachineSceneTest::DefineElements(const std::string& definitions) {
     M3DOMWorld* world = m_game->m_pWorld;
     const std::string text = Crlf("TEMPLATES\n{\n" + definitions + "}\n");
+    M3DOMObject* templates = world->m_pTemplateTree->m_pRoot;
+    const int before = templates->m_pList->m_nCount;
     world->m_pScripter->AddScriptMOsFromMemory(world->m_pInstanceTree->m_pRoot, text.c_str(),
                                                static_cast<int>(text.size()), 1);
     ASSERT_EQ(world->m_pScripter->GetErrorCount(), 0) << world->m_pScripter->GetFirstError();
+    // A placed element takes the first template of its name: a definition named like one the
+    // game root already holds would never be used.
+    for (int i = before; i < templates->m_pList->m_nCount; ++i) {
+        const M3DOMObject* defined = templates->GetChild(i);
+        EXPECT_EQ(world->m_pTemplateTree->FindByName(defined->m_szName), defined)
+            << defined->m_szName << " is already a template of the game root";
+    }
 }
 
 std::vector<M3DOMObject*> MachineSceneTest::Place(const std::string& nodes) {
