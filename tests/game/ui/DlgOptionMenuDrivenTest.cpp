@@ -16,30 +16,23 @@
 #include "game/ui/BtnChoose.h"
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgOptionMenu.h"
-#include "tests/support/GameDriver.h"
-#include "tests/support/GameRoot.h"
+#include "tests/support/DrivenGameTest.h"
 #include "winapi/d3d9/D3D9.h"
 
 namespace {
 
 using Menu = CDlgOptionMenu;
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr DWORD kStages = 8;
 
-class DlgOptionMenuDrivenTest : public ::testing::Test {
+class DlgOptionMenuDrivenTest : public DrivenGameTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(GameDriver::PrepareRoot(m_root, BRENLOW_DATA_DIR, kWidth, kHeight, &error)) << error;
+    void BeforeStart() override {
         CValueScript config;
         config.Load(kConfigScriptPath, "Config");
         config.SetFloat("Music", 0.0f);
         ASSERT_TRUE(config.Save(kConfigScriptPath));
-        ASSERT_TRUE(m_driver.Start()) << m_driver.FailureLines();
     }
 
-    CGame& Game() const { return *m_driver.Game(); }
     CDlgOptionMenu& OptionMenu() const { return *Game().m_pOptionMenu; }
     CBtnChoose& Chooser(int id) const { return *ChildOf<CBtnChoose>(&OptionMenu(), id); }
     const CWnd* More(int id) const { return Chooser(id).GetChildByID(CBtnChoose::kMoreArrowID); }
@@ -50,9 +43,6 @@ protected:
         OptionMenu().Show();
         m_driver.RunFrame();
     }
-
-    GameRoot m_root;
-    GameDriver m_driver;
 };
 
 TEST_F(DlgOptionMenuDrivenTest, TheMusicChoosersPlusStartsTheFirstThemeAndCancelStopsIt) {
