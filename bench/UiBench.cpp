@@ -2,7 +2,8 @@
 // as the program starts it on a copy of the default data set, on OpenAL Soft's null output: one
 // frame of the interface alone with the experiment choice dialog showing a list of 100
 // experiments (the interface's drawing: the wooden frame and caption, the list's box and its
-// whole rows in the menu font, and the present; argument 1 selects a row, adding its bar); and
+// whole rows in the menu font, and the present; argument 1 selects a row, adding its bar), and
+// the same frame with the options dialog shown and filled; and
 // the level property dialog's memo wrapping a description of a lab description's size (5,000
 // characters) and taking one typed character in its middle.
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgLevelProperty.h"
+#include "game/ui/DlgOptionMenu.h"
 #include "game/ui/ListBoxLevelChoose.h"
 #include "game/ui/Memo.h"
 #include "tests/support/GameDriver.h"
@@ -75,6 +77,18 @@ struct StartedMemo {
     CMemo* memo = nullptr;
 };
 
+// One frame of the interface alone per iteration: the root window drawn and presented.
+void DrawInterfaceFrames(benchmark::State& state, CGame& game) {
+    CRenderDevice* device = game.m_pRenderDevice;
+    for (auto _ : state) {
+        device->BeginScene();
+        device->Clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f, 0);
+        benchmark::DoNotOptimize(game.m_pRootWindow->Draw(&game));
+        device->EndScene();
+        benchmark::DoNotOptimize(device->Present());
+    }
+}
+
 void BM_InterfaceFrameWithExperimentList(benchmark::State& state) {
     GameRoot root;
     GameDriver driver;
@@ -94,14 +108,7 @@ void BM_InterfaceFrameWithExperimentList(benchmark::State& state) {
     game.m_pChooseLevel->FocusFirst();
     driver.RunFrame();
 
-    CRenderDevice* device = game.m_pRenderDevice;
-    for (auto _ : state) {
-        device->BeginScene();
-        device->Clear(kClearTarget | kClearDepth, 0xFF000000u, 1.0f, 0);
-        benchmark::DoNotOptimize(game.m_pRootWindow->Draw(&game));
-        device->EndScene();
-        benchmark::DoNotOptimize(device->Present());
-    }
+    DrawInterfaceFrames(state, game);
     state.counters["rows"] = list->Rows().WholeCount();
 }
 BENCHMARK(BM_InterfaceFrameWithExperimentList)
@@ -110,6 +117,20 @@ BENCHMARK(BM_InterfaceFrameWithExperimentList)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// The options dialog shown through its own Show, its thirteen choosers and four sliders filled
+// from the settings.
+void BM_InterfaceFrameWithOptionMenu(benchmark::State& state) {
+    GameRoot root;
+    GameDriver driver;
+    if (!StartGame(state, root, driver))
+        return;
+    CGame& game = *driver.Game();
+    game.m_pOptionMenu->Show();
+    driver.RunFrame();
+    DrawInterfaceFrames(state, game);
+}
+BENCHMARK(BM_InterfaceFrameWithOptionMenu)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_MemoLayoutOfADescription(benchmark::State& state) {
     StartedMemo started(state);

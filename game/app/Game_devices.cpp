@@ -18,6 +18,7 @@
 #include "game/app/Game.h"
 #include "game/app/GameFiles.h"
 #include "game/app/GraphicsNames.h"
+#include "game/app/TextureFilters.h"
 #include "game/flow/RODAGame.h"
 #include "winapi/base/WinFile.h"
 #include "winapi/base/WinRandom.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kTextureStages = 8;
 constexpr uint32_t kMaxAnisotropy = 4;
 constexpr WPARAM kCDPlayCompleted = 1;
 
@@ -164,21 +164,10 @@ void CGame::ApplyGfxSettings() {
     device->SetRenderState(kRenderSpecularEnable, 1);
     device->SetTextureLOD(m_nTextureQuality);
 
-    // Minification, magnification and mip filter by "TextureFilter"; any other value keeps
-    // what the device has.
-    static const uint32_t kFilters[3][3] = {
-        {kFilterLinear, kFilterLinear, kFilterPoint},
-        {kFilterLinear, kFilterLinear, kFilterLinear},
-        {kFilterAnisotropic, kFilterAnisotropic, kFilterLinear},
-    };
-    if (m_nTextureFilter < 3) {
-        const uint32_t* filters = kFilters[m_nTextureFilter];
-        for (uint32_t stage = 0; stage < kTextureStages; ++stage) {
-            device->SetTextureStageState(stage, kStageMinFilter, filters[0]);
-            device->SetTextureStageState(stage, kStageMagFilter, filters[1]);
-            device->SetTextureStageState(stage, kStageMipFilter, filters[2]);
+    // Any other "TextureFilter" keeps the filters the device has.
+    if (SetTextureFilters(device, m_nTextureFilter)) {
+        for (uint32_t stage = 0; stage < kTextureStages; ++stage)
             device->SetTextureStageState(stage, kStageTexCoordIndex, 0);
-        }
     }
     for (uint32_t stage = 0; stage < kTextureStages; ++stage)
         device->SetTextureStageState(stage, kStageMaxAnisotropy, kMaxAnisotropy);

@@ -40,4 +40,5 @@ void CDlgOptionMenu::Apply() {
     // Unsigned, so that a setting near the top of its range wraps instead of overflowing.
     const uint32_t cdVolume = static_cast<uint32_t>(game->m_nMusicCDVol) + kCDVolumeOffset;
     game->m_CDAudio.SetVolume(static_cast<uint16_t>(cdVolume));
+    ApplyMusicChoice(*game);
 }

@@ -19,8 +19,11 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(GameDriver::PrepareRoot(m_root, BRENLOW_DATA_DIR, kWidth, kHeight, &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(BeforeStart());
         ASSERT_TRUE(m_driver.Start()) << m_driver.FailureLines();
     }
+    // What a test changes in the copied data set before the game starts.
+    virtual void BeforeStart() {}
 
     CGame& Game() const { return *m_driver.Game(); }
 

@@ -354,7 +354,10 @@ TEST_F(GameUpdateTest, TheFrameRateIsReplacedOnlyAfterMoreThanASecond) {
 
 TEST_F(GameUpdateTest, PausedMusicResumesUnlessTheMusicIsOff) {
     ASSERT_NE(dynamic_cast<CSoundDeviceOpenAL*>(m_game->m_pSoundDevice), nullptr);
-    const int voice = PlayTone(m_game->m_pController->m_pMusicStream, "music.ogg", CSoundDevice::kAnyVoice, 1);
+    // Start-up plays the chosen theme: the tone takes the music's voice, one voice holds the stream.
+    CSoundOgg* music = m_game->m_pController->m_pMusicStream;
+    const int musicVoice = Sound().FindVoice(music);
+    const int voice = PlayTone(music, "music.ogg", musicVoice >= 0 ? musicVoice : CSoundDevice::kAnyVoice, 1);
     ASSERT_GE(voice, 0);
     struct Case {
         uint32_t music;

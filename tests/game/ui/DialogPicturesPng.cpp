@@ -1,7 +1,8 @@
 // Draws every dialog of a game root for a person to look at, through the game started as the
 // program starts it: dialog_pictures_png <game root> <output folder> [<width> <height>] writes
 // <folder>/<script>.png for each dialog script, the dialog shown alone over the start screen as
-// the game shows it, with its lists filled: the labs by the lab list, the experiments of the
+// the game shows it (the options dialog filled from the settings by its own Show), with its
+// lists filled: the labs by the lab list, the experiments of the
 // editor's lab by the experiment list, the start-level list with the same experiments added
 // directly; the file dialog's name field holds text, the memo box a read-only text of 40
 // lines scrolled down three lines with its cursor shown, the level property dialog its fields
@@ -369,8 +370,13 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < std::size(kDialogScripts); ++i) {
         const DialogPicture& picture = pictures[i];
         Fill(game, picture);
-        picture.dialog->Show();
-        picture.dialog->FocusFirst();
+        // The options dialog fills its choosers and sliders in its own Show, as the game shows it.
+        if (picture.dialog == game.m_pOptionMenu) {
+            game.m_pOptionMenu->Show();
+        } else {
+            picture.dialog->Show();
+            picture.dialog->FocusFirst();
+        }
         driver.RunFrames(kSettleFrames);
         if (picture.content == EContent::kLongMemo)
             ShowCursor(driver, game.m_pMemoBox->Memo());

@@ -2,75 +2,18 @@
 // sound device OpenAL Soft on the null output: the sound handler's switch and volume, the
 // volumes of the streams on the voices that play them, and the CD line of the platform
 // layer's stand-in mixers; nothing without a sound device or a game application.
-#include "game/ui/DlgOptionMenu.h"
-
-#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 
-#include "engine/sound/SoundDevice.h"
 #include "engine/sound/SoundDeviceOpenAL.h"
 #include "engine/sound/SoundHandler.h"
-#include "engine/sound/SoundOgg.h"
 #include "game/flow/RODAGame.h"
-#include "tests/support/GameFixture.h"
+#include "tests/game/ui/DlgOptionMenuTestFixture.h"
 #include "tests/support/GuiTestGame.h"
-#include "tests/support/SoundFiles.h"
 #include "winapi/mm/MmTestHooks.h"
 
 namespace {
-
-constexpr int kSilent = -10000;
-constexpr int kFull = 0;
-
-class DlgOptionMenuTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        winapi::SetMixers({true});
-    }
-    void TearDown() override {
-        // The device must not keep playing streams the controller frees.
-        if (m_game && m_game->m_pSoundDevice && m_game->m_pController) {
-            m_game->m_pSoundDevice->StopSound(m_game->m_pController->m_pMusicStream, 1);
-            m_game->m_pSoundDevice->StopSound(m_game->m_pController->m_pVoiceStream, 1);
-        }
-        GameTest::TearDown();
-        winapi::SetMixers({});
-    }
-
-    // The engine and the game objects up, the dialog given its application, the CD player
-    // looking for its mixers again.
-    bool Start() {
-        if (!StartWithGameObjects())
-            return false;
-        OptionMenu().SetGameRecursive(m_game.get());
-        m_game->m_CDAudio.InitMixer();
-        return true;
-    }
-    CDlgOptionMenu& OptionMenu() const { return *m_game->m_pOptionMenu; }
-    CSoundDeviceOpenAL* Device() const { return dynamic_cast<CSoundDeviceOpenAL*>(m_game->m_pSoundDevice); }
-
-    // Opens a tone into the stream and plays it looping, streamed: the voice, or -1.
-    int PlayTone(CSoundOgg* stream, const char* file) {
-        const std::string path = m_root.File(file);
-        ToneFormat tone;
-        tone.seconds = 0.3;
-        if (!MakeToneOgg(path, tone) || !stream->Open(path.c_str(), 0))
-            return -1;
-        return m_game->m_pSoundDevice->Play(CSoundDevice::kAnyVoice, stream, 1, 1);
-    }
-    float Gain(int voice) const {
-        float gain = -1.0f;
-        alGetSourcef(Device()->m_Voices[static_cast<size_t>(voice)].nSource, AL_GAIN, &gain);
-        return gain;
-    }
-    // OpenAL's gain for a volume in hundredths of a decibel, as the device maps it: full at 0,
-    // silent at -10000, linear between.
-    static float GainOf(int volume) { return 1.0f - static_cast<float>(-volume) / 10000.0f; }
-};
 
 TEST_F(DlgOptionMenuTest, SetsTheSoundHandlersSwitchAndVolume) {
     ASSERT_TRUE(Start());

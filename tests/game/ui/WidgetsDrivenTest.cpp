@@ -37,12 +37,12 @@ protected:
         auto* chooser = ChildOf<CBtnChoose>(dialog, kResolutionChooserID);
         if (!chooser)
             return nullptr;
+        // The dialog's Show fills its choosers from the settings: the test's items go in after.
+        dialog->Show();
         chooser->ClearItems();
         for (const char* text : {"one", "two", "three"})
             chooser->AddItem(text, 0, 0);
         chooser->SelectFirst();
-        dialog->Show();
-        dialog->FocusFirst();
         m_driver.RunFrame();
         return chooser;
     }
