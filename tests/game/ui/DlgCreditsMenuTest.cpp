@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/app/GameClasses.h"
 #include "game/app/WinMain.h"
 #include "game/flow/RODAGame.h"
+#include "game/flow/StringKeys.h"
 #include "game/ui/Captions.h"
 #include "game/ui/WidgetResources.h"
 #include "tests/support/DrivenGameTest.h"
@@ -110,6 +113,12 @@ TEST_F(DlgCreditsMenuDrawTest, DrawsEveryHeadingAndLineOfTheTableInOrderInsideIt
             EXPECT_LE(text.scaleX, 0.8f * sx + 1e-6f);
         }
     }
+}
+
+TEST(DlgCreditsMenuKeysTest, TheDataCheckAsksEveryKeyThePageShows) {
+    const std::vector<std::string> asked(std::begin(kAskedStringKeys), std::end(kAskedStringKeys));
+    for (const std::string& key : kShownKeys)
+        EXPECT_NE(std::find(asked.begin(), asked.end(), key), asked.end()) << key;
 }
 
 TEST_F(DlgCreditsMenuDrawTest, NothingMovesWithTime) {

@@ -182,6 +182,39 @@ TEST_F(DlgLevelPropertyTest, TheScrollButtonsScrollTheMemo) {
     EXPECT_EQ(memo->TopLineIndex(), 1);
 }
 
+TEST_F(DlgLevelPropertyTest, DrivenTheDialogWritesTheTypedTextAndTimeAndKeepsTheStepsOfTheBackground) {
+    RODALevel* level = Level();
+    level->SetBackground(3);
+    level->m_nTime = 120;
+    // As the editor's button fills and shows it.
+    Dialog()->SetText("");
+    Dialog()->SetEditNumber(static_cast<int>(level->m_nTime));
+    Game().m_pLevelProperty->Show(level->CurrentBackground(), static_cast<int>(level->m_nGravity));
+    m_driver.RunFrame();
+
+    m_driver.ClickWindow(Dialog()->Memo());
+    m_driver.TypeText("Roll the ball");
+    m_driver.TypeKey(kKeyEnter);
+    m_driver.TypeText("into the cup.");
+    const CWnd* time = Dialog()->GetChildByID(Dlg::kTimeID);
+    m_driver.ClickWindow(time);
+    ASSERT_EQ(g_pFocusWindow, time);
+    for (int i = 0; i < 3; ++i)
+        m_driver.TypeKey(kKeyBackspace);
+    m_driver.TypeText("90");
+    const CWnd* more = Chooser(Dlg::kBackgroundID)->GetChildByID(CBtnChoose::kMoreArrowID);
+    ASSERT_NE(more, nullptr);
+    m_driver.ClickWindow(more);
+    EXPECT_EQ(level->CurrentBackground(), 4) << "at once";
+    m_driver.ClickWindow(more);
+    m_driver.ClickWindow(Dialog()->GetChildByID(Dlg::kOkID));
+
+    EXPECT_STREQ(level->m_strDescription.GetText(), "Roll the ball\ninto the cup.");
+    EXPECT_EQ(level->m_nTime, 90u);
+    EXPECT_EQ(level->CurrentBackground(), 5);
+    EXPECT_FALSE(Dialog()->m_nFlags & CWnd::kVisible);
+}
+
 TEST_F(DlgLevelPropertyTest, TheFieldsAccessorsRoundTrip) {
     for (const int value : {0, 7, 120, 9999, 123456, -5}) {
         SCOPED_TRACE(value);
