@@ -31,13 +31,6 @@ const std::vector<std::string> kBackgroundKeys = {"Brick",   "Sandstone", "Scale
                                                   "Granite", "Cork",      "Flagstones",  "Dungeon",    "Basement",
                                                   "Marble",  "Moon",      "Space",       "Burlap"};
 const std::vector<std::string> kGravityKeys = {"Earth", "Moon", "None"};
-// More lines than the memo shows.
-std::string FortyLines() {
-    std::string text;
-    for (int i = 1; i <= 40; ++i)
-        text += (i > 1 ? "\n" : "") + std::string("line ") + std::to_string(i);
-    return text;
-}
 
 class DlgLevelPropertyTest : public DrivenGameTest {
 protected:
@@ -170,7 +163,10 @@ TEST_F(DlgLevelPropertyTest, OkKeepsTheBackgroundChosenBefore) {
 }
 
 TEST_F(DlgLevelPropertyTest, TheScrollButtonsScrollTheMemo) {
-    Dialog()->SetText(FortyLines().c_str());
+    std::string fortyLines;
+    for (int i = 0; i < 40; ++i)
+        fortyLines += "a line of the description\n";
+    Dialog()->SetText(fortyLines.c_str());
     Dialog()->Show(0, 0);
     CMemoField* memo = Dialog()->Memo();
     ASSERT_NE(memo, nullptr);
