@@ -28,6 +28,11 @@ inline constexpr const char* kAskedStringKeys[] = {
     // The headings of the credits.
     "participants", "idea", "concept_and_game_design", "producer", "programming", "graphics", "Music", "sound",
     "speech_samples", "level_design", "quality_assurance", "product_uses_ogg_vorbis_technology", "forum",
+    // The credits' lines.
+    "credits_participants", "credits_idea", "credits_concept_and_game_design", "credits_producer",
+    "credits_programming", "credits_programming_libraries", "credits_graphics", "credits_music", "credits_sound",
+    "credits_speech_samples", "credits_level_design", "credits_quality_assurance", "credits_font", "credits_thanks",
+    "credits_forum",
     // The level properties' choosers: backgrounds and gravity.
     "Brick", "Sandstone", "Scale_paper", "Wall_paper", "Metal", "Granite", "Cork", "Flagstones", "Dungeon", "Basement",
     "Marble", "Moon", "Space", "Burlap", "Earth", "None",

@@ -5,8 +5,9 @@
 // lists filled: the labs by the lab list, the experiments of the
 // editor's lab by the experiment list, the start-level list with the same experiments added
 // directly; the file dialog's name field holds text, the memo box a read-only text of 40
-// lines scrolled down three lines with its cursor shown, the level property dialog its fields
-// and a short editable description. Then message boxes asked through the application:
+// lines scrolled down three lines with its cursor shown, the level property dialog filled as the
+// editor fills it (a description of three paragraphs, time 120, background 5, gravity 1), the
+// credits page with its headings and lines. Then message boxes asked through the application:
 // message-box-1.png to message-box-3.png with one, two and three buttons,
 // message-box-5-lines.png with a text of five lines. Then the file dialog opened on a folder of
 // two subfolders and three experiment files among others (file-open-folder.png) and on the
@@ -84,10 +85,8 @@ constexpr double kBlinkShownBefore = 0.2;
 
 // What a dialog's lists show in its picture.
 enum class EContent { kNone, kLabs, kEditorLabs, kExperiments, kStartLevel, kNameField, kLongMemo, kProperties };
-// The edit fields' IDs in the file dialog and the level property dialog.
+// The file dialog's name field.
 constexpr int kFileNameFieldID = 10;
-constexpr int kTimeFieldID = 5;
-constexpr int kLevelNameFieldID = 6;
 
 struct DialogPicture {
     CDlg* dialog;
@@ -158,11 +157,13 @@ void Fill(CGame& game, const DialogPicture& picture) {
             field->SetText("Rolling ball \xC4");
         return;
     case EContent::kProperties:
-        if (auto* field = ChildOf<CEditNumber>(picture.dialog, kTimeFieldID))
-            field->SetText("120");
-        if (auto* field = ChildOf<CEditString>(picture.dialog, kLevelNameFieldID))
-            field->SetText("Domino run");
-        game.m_pLevelProperty->SetText("A ball, a ramp and a candle.\nLight the candle with the ball.");
+        // As the editor's button fills it, its choosers showing background 5 and gravity 1.
+        game.m_pLevelProperty->SetEditString("Domino run");
+        game.m_pLevelProperty->SetText(
+            "A ball, a ramp and a candle.\n\nLight the candle with the ball: let it roll down the ramp and "
+            "into the dominoes.\n\nThe last domino tips the lighter over the wick.");
+        game.m_pLevelProperty->SetEditNumber(120);
+        game.m_pLevelProperty->Show(5, 1);
         return;
     }
 }

@@ -133,7 +133,7 @@ TEST_F(MemoDrivenTest, TheCloseButtonHidesTheMemoBoxAndTheDesktopHasTheFocusAgai
 TEST_F(MemoDrivenTest, TheLevelPropertyDialogsMemoTakesTypedText) {
     CDlgLevelProperty* dialog = Game().m_pLevelProperty;
     dialog->SetText("");
-    dialog->Show();
+    dialog->Show(0, 0);
     dialog->FocusFirst();
     m_driver.RunFrame();
     auto* memo = ChildOf<CMemo>(dialog, CDlgWithMemo::kMemoID);
