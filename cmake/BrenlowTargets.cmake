@@ -8,16 +8,16 @@ if(BRENLOW_WERROR)
   target_compile_options(brenlow_options INTERFACE -Werror)
 endif()
 
-# Links take a fraction of the time with mold (installed by dev/install-deps.sh) where the
-# compiler accepts it, else with lld, else the system's linker.
+# Links take a fraction of the time with lld (installed by dev/install-deps.sh) where the
+# compiler accepts it, else with the system's linker. Not Debian 12's mold: where a program's
+# thread-local block ends just short of a page, it starts the range to be made read-only after
+# relocation on an unmapped page, and the program fails to load ("cannot apply additional
+# memory protection after relocation").
 include(CheckLinkerFlag)
-foreach(linker mold lld)
-  check_linker_flag(CXX -fuse-ld=${linker} BRENLOW_LINKER_${linker})
-  if(BRENLOW_LINKER_${linker})
-    add_link_options(-fuse-ld=${linker})
-    break()
-  endif()
-endforeach()
+check_linker_flag(CXX -fuse-ld=lld BRENLOW_LINKER_LLD)
+if(BRENLOW_LINKER_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 # The fuzz targets come from the sanitizer build: BRENLOW_FUZZ adds them to it.
 if(BRENLOW_SANITIZE OR BRENLOW_FUZZ)
