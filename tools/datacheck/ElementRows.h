@@ -11,6 +11,9 @@ namespace element_rows {
 // The goal bodies' points, plain named points without a connector kind.
 inline constexpr CElementPoint kCatchPoint[] = {{"Catch", ""}};
 inline constexpr CElementPoint kTestPoint[] = {{"Test", ""}};
+// The mechanics' parts and points: their hinges at "Mechanic" points.
+inline constexpr const char* kPushButtonParts[] = {"tmo_power_pushbutton_lever"};
+inline constexpr CElementPoint kPushButtonPoints[] = {{"Mechanic01", "Mechanic"}, {"Push", ""}};
 
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
@@ -35,6 +38,7 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_ramp", element_type::kStaticPartB, {}, {}},
     {"tmo_wall", element_type::kStaticPartC, {}, {}},
     {"tmo_beam", element_type::kStaticPartD, {}, {}},
+    {"tmo_power_pushbutton", element_type::kPushButton, kPushButtonParts, kPushButtonPoints},
 };
 
 }  // namespace element_rows

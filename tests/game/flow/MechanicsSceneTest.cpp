@@ -1,0 +1,57 @@
+// The default data set's mechanics in their scenes, each lab text under tests/data/machines/
+// restored and run on the machine scene with the real set-up, each scene on a fresh game. A
+// flippable element's scene comes as built and mirrored through x: the mirrored one moves
+// mirrored, its hinge turning the other way.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/scene/3DOMObject.h"
+#include "tests/game/flow/TemplateScene.h"
+
+namespace {
+
+// A scene and the sign its hinges turn with: 1 as built, -1 mirrored.
+struct SidedScene {
+    const char* scene;
+    float side;
+};
+
+std::string SideName(const testing::TestParamInfo<SidedScene>& info) {
+    return info.param.side > 0.0f ? "AsBuilt" : "Mirrored";
+}
+
+class SidedSceneTest : public TemplateSceneTest, public testing::WithParamInterface<SidedScene> {};
+
+// The push button counts as pressed while its lever lies within this turn of flat.
+constexpr float kButtonPressedTurn = 0.01f;
+// The button's lever has risen before the weight, dropped from 0.6, reaches it.
+constexpr int kLeverRiseSteps = 20;
+constexpr int kWeightRestSteps = 200;
+
+class PushButtonSceneTest : public SidedSceneTest {};
+
+TEST_P(PushButtonSceneTest, TheLeverRisesThenTheWeightHoldsItPressedAndItReportsItsGoal) {
+    LoadScene(GetParam().scene);
+    StartRun();
+    const M3DOMObject* button = Placed(0);
+    const M3DOMObject* lever = button->GetChild(0);
+    ASSERT_NE(lever, nullptr);
+    ASSERT_NE(lever->m_pBody, nullptr) << "the lever gets a body";
+    Steps(kLeverRiseSteps);
+    EXPECT_GT(GetParam().side * lever->m_vRot.z, kButtonPressedTurn) << "the lever rose to its side";
+    EXPECT_EQ(lever->m_nValN, 0) << "it is not pressed";
+    Steps(kWeightRestSteps);
+    EXPECT_LE(std::fabs(lever->m_vRot.z), kButtonPressedTurn) << "the weight holds it down";
+    EXPECT_EQ(lever->m_nValN, 1) << "it is pressed";
+    EXPECT_EQ(button->m_bGoalReached, 1);
+    StopRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PushButtonSceneTest,
+                         testing::Values(SidedScene{"power_pushbutton", 1.0f},
+                                         SidedScene{"power_pushbutton_flipped", -1.0f}),
+                         SideName);
+
+}  // namespace
