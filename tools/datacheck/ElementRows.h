@@ -15,6 +15,8 @@ inline constexpr CElementPoint kTestPoint[] = {{"Test", ""}};
 inline constexpr const char* kPushButtonParts[] = {"tmo_power_pushbutton_lever"};
 inline constexpr CElementPoint kPushButtonPoints[] = {{"Mechanic01", "Mechanic"}, {"Push", ""}};
 
+inline constexpr const char* kFlapParts[] = {"tmo_flap_board"};
+inline constexpr CElementPoint kFlapPoints[] = {{"MountBar", ""}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -39,6 +41,7 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_wall", element_type::kStaticPartC, {}, {}},
     {"tmo_beam", element_type::kStaticPartD, {}, {}},
     {"tmo_power_pushbutton", element_type::kPushButton, kPushButtonParts, kPushButtonPoints},
+    {"tmo_flap", element_type::kFlap, kFlapParts, kFlapPoints},
 };
 
 }  // namespace element_rows

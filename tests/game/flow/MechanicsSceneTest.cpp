@@ -4,6 +4,7 @@
 // mirrored, its hinge turning the other way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,5 +54,28 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PushButtonSceneTest,
                          testing::Values(SidedScene{"power_pushbutton", 1.0f},
                                          SidedScene{"power_pushbutton_flipped", -1.0f}),
                          SideName);
+
+// The flap hangs still until the ball, rolling left along the plank, pushes its lower end to
+// the left.
+constexpr int kFlapStillSteps = 20;
+constexpr int kBallRollSteps = 300;
+constexpr float kStillTurn = 0.005f;
+
+TEST_F(TemplateSceneTest, TheFlapTurnsWhenTheRollingBallHitsIt) {
+    LoadScene("flap");
+    StartRun();
+    const M3DOMObject* flap = Placed(0)->GetChild(0);
+    ASSERT_NE(flap, nullptr);
+    ASSERT_NE(flap->m_pBody, nullptr) << "the flap gets a body";
+    Steps(kFlapStillSteps);
+    EXPECT_NEAR(flap->m_vRot.z, 0.0f, kStillTurn) << "it hangs still before the ball comes";
+    float swing = 0.0f;
+    for (int step = 0; step < kBallRollSteps; ++step) {
+        Steps(1);
+        swing = std::min(swing, flap->m_vRot.z);
+    }
+    EXPECT_LT(swing, -2.0f * kStillTurn) << "the ball pushed its lower end to the left";
+    StopRun();
+}
 
 }  // namespace
