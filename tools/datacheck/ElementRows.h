@@ -17,6 +17,8 @@ inline constexpr CElementPoint kPushButtonPoints[] = {{"Mechanic01", "Mechanic"}
 
 inline constexpr const char* kFlapParts[] = {"tmo_flap_board"};
 inline constexpr CElementPoint kFlapPoints[] = {{"MountBar", ""}};
+inline constexpr const char* kTrapDoorParts[] = {"tmo_trap_door_lever", "tmo_trap_door_board"};
+inline constexpr CElementPoint kTrapDoorPoints[] = {{"Mechanic01", "Mechanic"}, {"Mechanic02", "Mechanic"}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -42,6 +44,7 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_beam", element_type::kStaticPartD, {}, {}},
     {"tmo_power_pushbutton", element_type::kPushButton, kPushButtonParts, kPushButtonPoints},
     {"tmo_flap", element_type::kFlap, kFlapParts, kFlapPoints},
+    {"tmo_trap_door", element_type::kTrapDoor, kTrapDoorParts, kTrapDoorPoints},
 };
 
 }  // namespace element_rows

@@ -78,4 +78,42 @@ TEST_F(TemplateSceneTest, TheFlapTurnsWhenTheRollingBallHitsIt) {
     StopRun();
 }
 
+// The trap door's lever, hit by the weight, turns down past the release and lets the board swing
+// open once; the ball on it drops through onto the floor on the board's side.
+constexpr int kBeforeWeightSteps = 20;
+constexpr int kDropThroughSteps = 200;
+constexpr float kLeverRelease = 0.39f;
+constexpr float kBoardOpen = 1.0f;
+constexpr float kBoardTop = 0.0f;
+constexpr float kBelowTheDoor = -0.8f;
+
+class TrapDoorSceneTest : public SidedSceneTest {};
+
+TEST_P(TrapDoorSceneTest, TheWeightOpensItOnceAndTheBallDropsThroughOnItsSide) {
+    const float side = GetParam().side;
+    LoadScene(GetParam().scene);
+    StartRun();
+    const M3DOMObject* door = Placed(0);
+    const M3DOMObject* lever = door->GetChild(0);
+    const M3DOMObject* board = door->GetChild(1);
+    const M3DOMObject* ball = Placed(1);
+    ASSERT_NE(lever, nullptr);
+    ASSERT_NE(board, nullptr);
+    Steps(kBeforeWeightSteps);
+    EXPECT_EQ(door->m_nValN, 0) << "it is closed";
+    EXPECT_GT(ball->m_vPos.y, kBoardTop) << "the ball lies on the board";
+    Steps(kDropThroughSteps);
+    EXPECT_EQ(door->m_nValN, 1) << "it opened";
+    EXPECT_EQ(door->m_bGoalReached, 1);
+    EXPECT_LT(side * lever->m_vRot.z, -kLeverRelease) << "the lever turned down";
+    EXPECT_GT(side * board->m_vRot.z, kBoardOpen) << "the board swung open";
+    EXPECT_LT(ball->m_vPos.y, kBelowTheDoor) << "the ball dropped through";
+    EXPECT_LT(side * ball->m_vPos.x, 0.0f) << "on the board's side";
+    StopRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TrapDoorSceneTest,
+                         testing::Values(SidedScene{"trap_door", 1.0f}, SidedScene{"trap_door_flipped", -1.0f}),
+                         SideName);
+
 }  // namespace
