@@ -19,6 +19,8 @@ inline constexpr const char* kFlapParts[] = {"tmo_flap_board"};
 inline constexpr CElementPoint kFlapPoints[] = {{"MountBar", ""}};
 inline constexpr const char* kTrapDoorParts[] = {"tmo_trap_door_lever", "tmo_trap_door_board"};
 inline constexpr CElementPoint kTrapDoorPoints[] = {{"Mechanic01", "Mechanic"}, {"Mechanic02", "Mechanic"}};
+inline constexpr const char* kCatapultParts[] = {"tmo_catapult_sling"};
+inline constexpr CElementPoint kCatapultPoints[] = {{"Button", ""}, {"Mechanic01", "Mechanic"}, {"Ammo", ""}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -45,6 +47,7 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_power_pushbutton", element_type::kPushButton, kPushButtonParts, kPushButtonPoints},
     {"tmo_flap", element_type::kFlap, kFlapParts, kFlapPoints},
     {"tmo_trap_door", element_type::kTrapDoor, kTrapDoorParts, kTrapDoorPoints},
+    {"tmo_catapult", element_type::kCatapult, kCatapultParts, kCatapultPoints},
 };
 
 }  // namespace element_rows

@@ -116,4 +116,32 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TrapDoorSceneTest,
                          testing::Values(SidedScene{"trap_door", 1.0f}, SidedScene{"trap_door_flipped", -1.0f}),
                          SideName);
 
+// The weight lands on the catapult's button, which lets the sling go: the ball in it is thrown
+// upwards, off the sling.
+constexpr int kBeforeButtonSteps = 10;
+constexpr int kThrowSteps = 60;
+constexpr float kLoadedSling = 1.0f;
+constexpr float kSpentSling = 2.0f;
+constexpr float kThrownAbove = 0.2f;
+
+TEST_F(TemplateSceneTest, TheCatapultReleasedByItsButtonThrowsTheBallUp) {
+    LoadScene("catapult");
+    StartRun();
+    const M3DOMObject* catapult = Placed(0);
+    const M3DOMObject* ball = Placed(1);
+    const float ballStart = ball->m_vPos.y;
+    Steps(kBeforeButtonSteps);
+    EXPECT_LT(catapult->m_fValF, kLoadedSling) << "nothing hit its button yet";
+    EXPECT_NEAR(ball->m_vPos.y, ballStart, 0.02f) << "the ball lies in the sling";
+    float highest = ball->m_vPos.y;
+    for (int step = 0; step < kThrowSteps; ++step) {
+        Steps(1);
+        highest = std::max(highest, ball->m_vPos.y);
+    }
+    EXPECT_EQ(catapult->m_fValF, kSpentSling) << "the sling was let go";
+    EXPECT_EQ(catapult->m_bGoalReached, 1);
+    EXPECT_GT(highest, ballStart + kThrownAbove) << "the ball flew up";
+    StopRun();
+}
+
 }  // namespace
