@@ -48,6 +48,7 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_flap", element_type::kFlap, kFlapParts, kFlapPoints},
     {"tmo_trap_door", element_type::kTrapDoor, kTrapDoorParts, kTrapDoorPoints},
     {"tmo_catapult", element_type::kCatapult, kCatapultParts, kCatapultPoints},
+    {"tmo_spring", element_type::kSingleSwing, {}, {}},
 };
 
 }  // namespace element_rows

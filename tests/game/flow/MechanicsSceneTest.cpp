@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/scene/3DOMObject.h"
+#include "game/scene/3DObject.h"
 #include "tests/game/flow/TemplateScene.h"
 
 namespace {
@@ -141,6 +142,36 @@ TEST_F(TemplateSceneTest, TheCatapultReleasedByItsButtonThrowsTheBallUp) {
     EXPECT_EQ(catapult->m_fValF, kSpentSling) << "the sling was let go";
     EXPECT_EQ(catapult->m_bGoalReached, 1);
     EXPECT_GT(highest, ballStart + kThrownAbove) << "the ball flew up";
+    StopRun();
+}
+
+// The crate lands on the spring, which shows itself pressed, throws the crate back up and swings
+// back to its rest frame.
+constexpr int kSpringSteps = 150;
+constexpr float kSpringSpent = 2.0f;
+constexpr float kCrateDrop = 1.0f;
+
+TEST_F(TemplateSceneTest, TheSpringPressedByTheCrateThrowsItUpAndSwingsBackToRest) {
+    LoadScene("spring");
+    StartRun();
+    const M3DOMObject* spring = Placed(0);
+    const M3DOMObject* crate = Placed(1);
+    const C3DObject* look = spring->GetO(0);
+    ASSERT_NE(look, nullptr);
+    float pressed = 0.0f;
+    float lowest = kCrateDrop;
+    float risen = 0.0f;
+    for (int step = 0; step < kSpringSteps; ++step) {
+        Steps(1);
+        pressed = std::max(pressed, look->m_fFrameBlend);
+        lowest = std::min(lowest, crate->m_vPos.y);
+        risen = std::max(risen, crate->m_vPos.y - lowest);
+    }
+    EXPECT_GT(pressed, 0.0f) << "it showed itself pressed";
+    EXPECT_GT(risen, kCrateDrop / 2.0f) << "it threw the crate back up";
+    EXPECT_EQ(spring->m_fValF, kSpringSpent) << "its swing ended";
+    EXPECT_EQ(look->m_nFrameA, 0);
+    EXPECT_EQ(look->m_fFrameBlend, 0.0f) << "at its rest frame";
     StopRun();
 }
 
