@@ -277,12 +277,22 @@ bool WriteMenuFont(const GameRoot& root, std::string* error) {
     return true;
 }
 
-// A small ball with a tag for every point of the element rows.
-std::string ElementModelText() {
+// A point whose name holds a kind word is a connector: the check refuses it on any element whose
+// row does not list it.
+bool HasConnectors(const CElementRow& row) {
+    return std::any_of(row.points.begin(), row.points.end(),
+                       [](const CElementPoint& point) { return point.kind[0] != '\0'; });
+}
+
+// A small ball with a tag for every plain point of the element rows, and for the connectors of
+// the row given (none: no connectors).
+std::string ElementModelText(const CElementRow* own = nullptr) {
     std::set<std::string> tags;
     for (const CElementRow& row : element_rows::kRows) {
-        for (const CElementPoint& point : row.points)
-            tags.insert(point.tag);
+        for (const CElementPoint& point : row.points) {
+            if (point.kind[0] == '\0' || &row == own)
+                tags.insert(point.tag);
+        }
     }
     std::string text = "part sphere radius 0.2 segments 8 rings 4\nend\n\n";
     for (const std::string& tag : tags)
@@ -290,10 +300,37 @@ std::string ElementModelText() {
     return text + "\nsphere 0 0 0 0.2\n";
 }
 
+// The model of a row with connectors, its own; the others share the elements' model.
+std::string RowModelName(const CElementRow& row) {
+    return HasConnectors(row) ? std::string("MODEL_") + row.name : fixture::kElementModel.name;
+}
+
+std::string RowModelFile(const CElementRow& row) {
+    return std::string("data/models/") + row.name + ".uzq";
+}
+
 bool WriteModels(const GameRoot& root, std::string* error) {
+    for (const CElementRow& row : element_rows::kRows) {
+        if (HasConnectors(row) && !WriteToolModelFile(root.File(RowModelFile(row).c_str()), ElementModelText(&row), error))
+            return false;
+    }
     return WriteToolModelFile(root.File(fixture::kGameModel.file), kBallModel, error) &&
            WriteToolModelFile(root.File(fixture::kElementModel.file), ElementModelText(), error) &&
            WriteRollerModel(root, fixture::kRollerModel.file, fixture::kRollerFrames, error);
+}
+
+// The models of the rows with connectors as graphics resources; names and files keeps their text.
+std::vector<Resource> RowModels(std::vector<std::string>* names, std::vector<std::string>* files) {
+    for (const CElementRow& row : element_rows::kRows) {
+        if (HasConnectors(row)) {
+            names->push_back(RowModelName(row));
+            files->push_back(RowModelFile(row));
+        }
+    }
+    std::vector<Resource> models;
+    for (size_t i = 0; i < names->size(); ++i)
+        models.push_back({(*names)[i].c_str(), (*files)[i].c_str()});
+    return models;
 }
 
 bool WriteGraphicsScripts(const GameRoot& root, std::string* error) {
@@ -301,12 +338,15 @@ bool WriteGraphicsScripts(const GameRoot& root, std::string* error) {
     std::vector<Resource> guiTextures = {fixture::kMenuFontTexture, fixture::kPointerTexture};
     guiTextures.insert(guiTextures.end(), std::begin(fixture::kDialogSkin), std::end(fixture::kDialogSkin));
     const std::vector<Resource> loading(std::begin(fixture::kLoadingTextures), std::end(fixture::kLoadingTextures));
+    std::vector<std::string> rowModelNames;
+    std::vector<std::string> rowModelFiles;
+    std::vector<Resource> models = RowModels(&rowModelNames, &rowModelFiles);
+    models.insert(models.begin(), {fixture::kGameModel, fixture::kRollerModel, fixture::kElementModel});
     return SaveResources(root, fixture::kLoadingGfxScript, CGfx::kTypeTexture, loading, error) &&
            SaveResources(root, fixture::kGuiGfxScript, CGfx::kTypeFont, gui, error) &&
            SaveResources(root, fixture::kGuiGfxScript, CGfx::kTypeTexture, guiTextures, error) &&
            SaveResources(root, fixture::kGameGfxScript, CGfx::kTypeTexture, {fixture::kGameTexture}, error) &&
-           SaveResources(root, fixture::kGameGfxScript, CGfx::kTypeModel, {fixture::kGameModel, fixture::kRollerModel, fixture::kElementModel},
-                         error) &&
+           SaveResources(root, fixture::kGameGfxScript, CGfx::kTypeModel, models, error) &&
            SavePlainTextures(root, error);
 }
 
@@ -447,7 +487,7 @@ std::string Templates() {
     std::string elements = "\t\tBKS 2\r\n";
     for (const CElementRow& row : element_rows::kRows) {
         std::string lines = "\t\t\tID " + std::to_string(row.id) + "\r\n\t\t\tBKS 1\r\n\t\t\t3DO o_" + row.name +
-                            "\r\n\t\t\t{\r\n\t\t\t\tMODEL " + fixture::kElementModel.name +
+                            "\r\n\t\t\t{\r\n\t\t\t\tMODEL " + RowModelName(row) +
                             "\r\n\t\t\t\tSHADER " + fixture::kShaderName + "\r\n\t\t\t\tVALUE 1.0\r\n\t\t\t}\r\n";
         for (const char* part : row.parts)
             lines += Node(part, 3, "");

@@ -11,7 +11,16 @@ namespace element_rows {
 // The goal bodies' points, plain named points without a connector kind.
 inline constexpr CElementPoint kCatchPoint[] = {{"Catch", ""}};
 inline constexpr CElementPoint kTestPoint[] = {{"Test", ""}};
+// The mechanics' parts and points: their hinges at "Mechanic" points.
+inline constexpr const char* kPushButtonParts[] = {"tmo_power_pushbutton_lever"};
+inline constexpr CElementPoint kPushButtonPoints[] = {{"Mechanic01", "Mechanic"}, {"Push", ""}};
 
+inline constexpr const char* kFlapParts[] = {"tmo_flap_board"};
+inline constexpr CElementPoint kFlapPoints[] = {{"MountBar", ""}};
+inline constexpr const char* kTrapDoorParts[] = {"tmo_trap_door_lever", "tmo_trap_door_board"};
+inline constexpr CElementPoint kTrapDoorPoints[] = {{"Mechanic01", "Mechanic"}, {"Mechanic02", "Mechanic"}};
+inline constexpr const char* kCatapultParts[] = {"tmo_catapult_sling"};
+inline constexpr CElementPoint kCatapultPoints[] = {{"Button", ""}, {"Mechanic01", "Mechanic"}, {"Ammo", ""}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -35,6 +44,11 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_ramp", element_type::kStaticPartB, {}, {}},
     {"tmo_wall", element_type::kStaticPartC, {}, {}},
     {"tmo_beam", element_type::kStaticPartD, {}, {}},
+    {"tmo_power_pushbutton", element_type::kPushButton, kPushButtonParts, kPushButtonPoints},
+    {"tmo_flap", element_type::kFlap, kFlapParts, kFlapPoints},
+    {"tmo_trap_door", element_type::kTrapDoor, kTrapDoorParts, kTrapDoorPoints},
+    {"tmo_catapult", element_type::kCatapult, kCatapultParts, kCatapultPoints},
+    {"tmo_spring", element_type::kSingleSwing, {}, {}},
 };
 
 }  // namespace element_rows

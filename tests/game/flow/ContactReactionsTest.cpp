@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(ContactReactionsTest, TouchOfAnOwnerlessBodyIsAcceptedWithoutReaction) {
-    M3DOMObject* catapult = Block("tmo_catapult", kCatapult, 0.0f, 0.0f, 0.0f);
+    M3DOMObject* catapult = Block("tmo_contact_catapult", kCatapult, 0.0f, 0.0f, 0.0f);
     ASSERT_NE(catapult, nullptr);
     CPhysicsBody* ownerless = PhysicsWorld().AddBody(catapult->GetO(0)->GetModel(), nullptr, 0, nullptr, -1, 0);
     ASSERT_NE(ownerless, nullptr);

@@ -9,13 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "engine/core/Vector3.h"
 #include "game/machines/PhysicsBody.h"
 #include "game/scene/3DOMObject.h"
-#include "tests/game/flow/MachineScene.h"
+#include "tests/game/flow/TemplateScene.h"
 
 namespace {
 
@@ -45,13 +44,6 @@ constexpr float kSynced = 1e-5f;
 constexpr int kRepeatedSteps = 200;
 // Long enough for every ball to land and rise once.
 constexpr int kBounceSteps = 150;
-
-class TemplateSceneTest : public MachineSceneTest {
-protected:
-    TemplateSceneTest() : MachineSceneTest(ERoot::kPristine) {}
-
-    void LoadScene(const char* scene) { LoadLabText(std::string(MACHINE_SCENES_DIR) + "/" + scene + ".txt"); }
-};
 
 float Speed(const CPhysicsBody* body) {
     CVector3 v;

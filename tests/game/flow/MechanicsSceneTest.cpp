@@ -1,0 +1,178 @@
+// The default data set's mechanics in their scenes, each lab text under tests/data/machines/
+// restored and run on the machine scene with the real set-up, each scene on a fresh game. A
+// flippable element's scene comes as built and mirrored through x: the mirrored one moves
+// mirrored, its hinge turning the other way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/scene/3DOMObject.h"
+#include "game/scene/3DObject.h"
+#include "tests/game/flow/TemplateScene.h"
+
+namespace {
+
+// A scene and the sign its hinges turn with: 1 as built, -1 mirrored.
+struct SidedScene {
+    const char* scene;
+    float side;
+};
+
+std::string SideName(const testing::TestParamInfo<SidedScene>& info) {
+    return info.param.side > 0.0f ? "AsBuilt" : "Mirrored";
+}
+
+class SidedSceneTest : public TemplateSceneTest, public testing::WithParamInterface<SidedScene> {};
+
+// The push button counts as pressed while its lever lies within this turn of flat.
+constexpr float kButtonPressedTurn = 0.01f;
+// The button's lever has risen before the weight, dropped from 0.6, reaches it.
+constexpr int kLeverRiseSteps = 20;
+constexpr int kWeightRestSteps = 200;
+
+class PushButtonSceneTest : public SidedSceneTest {};
+
+TEST_P(PushButtonSceneTest, TheLeverRisesThenTheWeightHoldsItPressedAndItReportsItsGoal) {
+    LoadScene(GetParam().scene);
+    StartRun();
+    const M3DOMObject* button = Placed(0);
+    const M3DOMObject* lever = button->GetChild(0);
+    ASSERT_NE(lever, nullptr);
+    ASSERT_NE(lever->m_pBody, nullptr) << "the lever gets a body";
+    Steps(kLeverRiseSteps);
+    EXPECT_GT(GetParam().side * lever->m_vRot.z, kButtonPressedTurn) << "the lever rose to its side";
+    EXPECT_EQ(lever->m_nValN, 0) << "it is not pressed";
+    Steps(kWeightRestSteps);
+    EXPECT_LE(std::fabs(lever->m_vRot.z), kButtonPressedTurn) << "the weight holds it down";
+    EXPECT_EQ(lever->m_nValN, 1) << "it is pressed";
+    EXPECT_EQ(button->m_bGoalReached, 1);
+    StopRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PushButtonSceneTest,
+                         testing::Values(SidedScene{"power_pushbutton", 1.0f},
+                                         SidedScene{"power_pushbutton_flipped", -1.0f}),
+                         SideName);
+
+// The flap hangs still until the ball, rolling left along the plank, pushes its lower end to
+// the left.
+constexpr int kFlapStillSteps = 20;
+constexpr int kBallRollSteps = 300;
+constexpr float kStillTurn = 0.005f;
+
+TEST_F(TemplateSceneTest, TheFlapTurnsWhenTheRollingBallHitsIt) {
+    LoadScene("flap");
+    StartRun();
+    const M3DOMObject* flap = Placed(0)->GetChild(0);
+    ASSERT_NE(flap, nullptr);
+    ASSERT_NE(flap->m_pBody, nullptr) << "the flap gets a body";
+    Steps(kFlapStillSteps);
+    EXPECT_NEAR(flap->m_vRot.z, 0.0f, kStillTurn) << "it hangs still before the ball comes";
+    float swing = 0.0f;
+    for (int step = 0; step < kBallRollSteps; ++step) {
+        Steps(1);
+        swing = std::min(swing, flap->m_vRot.z);
+    }
+    EXPECT_LT(swing, -2.0f * kStillTurn) << "the ball pushed its lower end to the left";
+    StopRun();
+}
+
+// The trap door's lever, hit by the weight, turns down past the release and lets the board swing
+// open once; the ball on it drops through onto the floor on the board's side.
+constexpr int kBeforeWeightSteps = 20;
+constexpr int kDropThroughSteps = 200;
+constexpr float kLeverRelease = 0.39f;
+constexpr float kBoardOpen = 1.0f;
+constexpr float kBoardTop = 0.0f;
+constexpr float kBelowTheDoor = -0.8f;
+
+class TrapDoorSceneTest : public SidedSceneTest {};
+
+TEST_P(TrapDoorSceneTest, TheWeightOpensItOnceAndTheBallDropsThroughOnItsSide) {
+    const float side = GetParam().side;
+    LoadScene(GetParam().scene);
+    StartRun();
+    const M3DOMObject* door = Placed(0);
+    const M3DOMObject* lever = door->GetChild(0);
+    const M3DOMObject* board = door->GetChild(1);
+    const M3DOMObject* ball = Placed(1);
+    ASSERT_NE(lever, nullptr);
+    ASSERT_NE(board, nullptr);
+    Steps(kBeforeWeightSteps);
+    EXPECT_EQ(door->m_nValN, 0) << "it is closed";
+    EXPECT_GT(ball->m_vPos.y, kBoardTop) << "the ball lies on the board";
+    Steps(kDropThroughSteps);
+    EXPECT_EQ(door->m_nValN, 1) << "it opened";
+    EXPECT_EQ(door->m_bGoalReached, 1);
+    EXPECT_LT(side * lever->m_vRot.z, -kLeverRelease) << "the lever turned down";
+    EXPECT_GT(side * board->m_vRot.z, kBoardOpen) << "the board swung open";
+    EXPECT_LT(ball->m_vPos.y, kBelowTheDoor) << "the ball dropped through";
+    EXPECT_LT(side * ball->m_vPos.x, 0.0f) << "on the board's side";
+    StopRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TrapDoorSceneTest,
+                         testing::Values(SidedScene{"trap_door", 1.0f}, SidedScene{"trap_door_flipped", -1.0f}),
+                         SideName);
+
+// The weight lands on the catapult's button, which lets the sling go: the ball in it is thrown
+// upwards, off the sling.
+constexpr int kBeforeButtonSteps = 10;
+constexpr int kThrowSteps = 60;
+constexpr float kLoadedSling = 1.0f;
+constexpr float kSpentSling = 2.0f;
+constexpr float kThrownAbove = 0.2f;
+
+TEST_F(TemplateSceneTest, TheCatapultReleasedByItsButtonThrowsTheBallUp) {
+    LoadScene("catapult");
+    StartRun();
+    const M3DOMObject* catapult = Placed(0);
+    const M3DOMObject* ball = Placed(1);
+    const float ballStart = ball->m_vPos.y;
+    Steps(kBeforeButtonSteps);
+    EXPECT_LT(catapult->m_fValF, kLoadedSling) << "nothing hit its button yet";
+    EXPECT_NEAR(ball->m_vPos.y, ballStart, 0.02f) << "the ball lies in the sling";
+    float highest = ball->m_vPos.y;
+    for (int step = 0; step < kThrowSteps; ++step) {
+        Steps(1);
+        highest = std::max(highest, ball->m_vPos.y);
+    }
+    EXPECT_EQ(catapult->m_fValF, kSpentSling) << "the sling was let go";
+    EXPECT_EQ(catapult->m_bGoalReached, 1);
+    EXPECT_GT(highest, ballStart + kThrownAbove) << "the ball flew up";
+    StopRun();
+}
+
+// The crate lands on the spring, which shows itself pressed, throws the crate back up and swings
+// back to its rest frame.
+constexpr int kSpringSteps = 150;
+constexpr float kSpringSpent = 2.0f;
+constexpr float kCrateDrop = 1.0f;
+
+TEST_F(TemplateSceneTest, TheSpringPressedByTheCrateThrowsItUpAndSwingsBackToRest) {
+    LoadScene("spring");
+    StartRun();
+    const M3DOMObject* spring = Placed(0);
+    const M3DOMObject* crate = Placed(1);
+    const C3DObject* look = spring->GetO(0);
+    ASSERT_NE(look, nullptr);
+    float pressed = 0.0f;
+    float lowest = kCrateDrop;
+    float risen = 0.0f;
+    for (int step = 0; step < kSpringSteps; ++step) {
+        Steps(1);
+        pressed = std::max(pressed, look->m_fFrameBlend);
+        lowest = std::min(lowest, crate->m_vPos.y);
+        risen = std::max(risen, crate->m_vPos.y - lowest);
+    }
+    EXPECT_GT(pressed, 0.0f) << "it showed itself pressed";
+    EXPECT_GT(risen, kCrateDrop / 2.0f) << "it threw the crate back up";
+    EXPECT_EQ(spring->m_fValF, kSpringSpent) << "its swing ended";
+    EXPECT_EQ(look->m_nFrameA, 0);
+    EXPECT_EQ(look->m_fFrameBlend, 0.0f) << "at its rest frame";
+    StopRun();
+}
+
+}  // namespace

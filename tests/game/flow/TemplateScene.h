@@ -1,0 +1,27 @@
+// The fixture of the default data set's element templates in their scenes: the machine scene on
+// the default data set, each scene a lab text under tests/data/machines/.
+#pragma once
+
+#include <string>
+
+#include "game/app/Game.h"
+#include "tests/game/flow/MachineScene.h"
+
+class TemplateSceneTest : public MachineSceneTest {
+protected:
+    TemplateSceneTest() : MachineSceneTest(ERoot::kPristine) {}
+
+    void SetUp() override {
+        MachineSceneTest::SetUp();
+        // The contact reactions reach the controller through the application, as in the game:
+        // buttons, springs and impact sounds act in the scenes.
+        g_pGame = m_game.get();
+    }
+    void TearDown() override {
+        g_pGame = nullptr;
+        MachineSceneTest::TearDown();
+    }
+
+    // The lab text <scene>.txt of the scene folder restored into the level.
+    void LoadScene(const char* scene) { LoadLabText(std::string(MACHINE_SCENES_DIR) + "/" + scene + ".txt"); }
+};
