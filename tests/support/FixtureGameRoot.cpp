@@ -658,7 +658,9 @@ std::vector<fixture::StringEntry> fixture::StringTableEntries() {
     return entries;
 }
 
-bool WriteFixtureGameRoot(const GameRoot& root, std::string* error) {
+namespace {
+
+bool WriteFixtureFiles(const GameRoot& root, std::string* error) {
     for (const char* folder : kFolders) {
         std::error_code failure;
         std::filesystem::create_directories(root.File(folder), failure);
@@ -675,6 +677,50 @@ bool WriteFixtureGameRoot(const GameRoot& root, std::string* error) {
     WriteElementScripts(root);
     WriteStringTable(root);
     return WriteGameLab(root, error);
+}
+
+// What a new GameRoot holds: its empty config folder and nothing else.
+bool IsNewRoot(const GameRoot& root) {
+    const std::filesystem::path base = root.File(".");
+    std::error_code failure;
+    std::vector<std::string> entries;
+    for (auto it = std::filesystem::recursive_directory_iterator(base, failure);
+         !failure && it != std::filesystem::recursive_directory_iterator(); it.increment(failure))
+        entries.push_back(std::filesystem::relative(it->path(), base).string());
+    std::sort(entries.begin(), entries.end());
+    return !failure && entries == std::vector<std::string>{"scripts", "scripts/config"} &&
+           std::filesystem::is_empty(root.File("scripts/config"), failure) && !failure;
+}
+
+bool CopyTree(const std::string& from, const std::string& to) {
+    std::error_code failure;
+    std::filesystem::copy(from, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          failure);
+    return !failure;
+}
+
+}  // namespace
+
+// Making the textures, the font, the models and the sounds is most of a game test's set-up (far
+// more under the sanitizers), and every new root gets the same bytes: a process writes them
+// once and copies them into each new root after. A root that already holds files is written as
+// ever, since the script writers add their blocks to what a file holds.
+bool WriteFixtureGameRoot(const GameRoot& root, std::string* error) {
+    static TempDir written;
+    static bool cached = false;
+    if (!IsNewRoot(root))
+        return WriteFixtureFiles(root, error);
+    if (cached) {
+        if (CopyTree(written.Path(), root.File(".")))
+            return true;
+        *error = "cannot copy the fixture root written before from " + written.Path();
+        return false;
+    }
+    if (!WriteFixtureFiles(root, error))
+        return false;
+    cached = CopyTree(root.File("."), written.Path());
+    return true;
 }
 
 bool WriteRollerModel(const GameRoot& root, const char* file, int frames, std::string* error) {

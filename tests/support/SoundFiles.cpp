@@ -27,7 +27,8 @@ bool RunTool(const std::string& command) {
 
 bool MakeToneWav(const std::string& path, const ToneFormat& tone) {
     const std::string encoding = tone.bits == 8 ? " -e unsigned-integer" : " -e signed-integer";
-    return RunTool("sox -n " + SoxToneArguments(tone) + encoding + " -t wav " + Quoted(path) + SoxSynth(tone));
+    // Repeatable: the dither is seeded the same on every run, so equal tones are equal files.
+    return RunTool("sox -R -n " + SoxToneArguments(tone) + encoding + " -t wav " + Quoted(path) + SoxSynth(tone));
 }
 
 bool MakeToneOgg(const std::string& path, const ToneFormat& tone) {

@@ -22,6 +22,8 @@
 #include "engine/sound/ScriptSound.h"
 #include "engine/sound/SoundHandler.h"
 #include "tests/engine/core/frame/FrameTest.h"
+#include "tests/support/GameRoot.h"
+#include "tests/support/TempDir.h"
 #include "winapi/window/WinWindow.h"
 
 namespace {
@@ -171,6 +173,27 @@ TEST_F(FixtureGameRootTest, EachFileRemovedFailsOnlyTheScriptNamingIt) {
     }
     Loaders loaders(game);
     EXPECT_EQ(loaders.Load(), std::vector<std::string>{}) << "every file is back";
+}
+
+// A process writes the root once and copies it into every new root after; a root already
+// holding a file is written afresh. Both hold the same bytes, however often a root is made.
+TEST_F(FixtureGameRootTest, ACopiedRootHoldsWhatAWrittenOneHolds) {
+    std::string error;
+    ASSERT_TRUE(WriteFixtureGameRoot(m_root, &error)) << error;
+    const auto first = RootContents(m_root);
+    {
+        GameRoot copied;
+        ASSERT_TRUE(WriteFixtureGameRoot(copied, &error)) << error;
+        EXPECT_TRUE(RootContents(copied) == first);
+    }
+    GameRoot written;
+    WriteText(written.File("scripts/marker.txt"), "x");
+    ASSERT_TRUE(WriteFixtureGameRoot(written, &error)) << error;
+    auto contents = RootContents(written);
+    EXPECT_EQ(contents.erase("scripts/marker.txt"), 1u);
+    EXPECT_EQ(contents.size(), first.size());
+    for (const auto& [path, bytes] : first)
+        EXPECT_TRUE(contents[path] == bytes) << path;
 }
 
 }  // namespace
