@@ -58,6 +58,10 @@ if [ "$sanitize" = 0 ]; then
   export GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-1}
 fi
 
+# CTest runs a process per core already; the GL driver's own render threads, a set per process,
+# only fight them for the cores (and make every unmapping of memory stop them all).
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+
 # The tests write game roots and files into temporary folders; on a memory file system the
 # writers' flushes to disk cost nothing (they were half of the controller tests' time). Only
 # where one has room to spare, and only when TMPDIR was not chosen already.
