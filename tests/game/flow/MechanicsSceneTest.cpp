@@ -35,9 +35,7 @@ constexpr int kWeightRestSteps = 200;
 class PushButtonSceneTest : public SidedSceneTest {};
 
 TEST_P(PushButtonSceneTest, TheLeverRisesThenTheWeightHoldsItPressedAndItReportsItsGoal) {
-    LoadScene(GetParam().scene);
-    StartRun();
-    const M3DOMObject* button = Placed(0);
+    const M3DOMObject* button = StartScene(GetParam().scene);
     const M3DOMObject* lever = button->GetChild(0);
     ASSERT_NE(lever, nullptr);
     ASSERT_NE(lever->m_pBody, nullptr) << "the lever gets a body";
@@ -63,9 +61,7 @@ constexpr int kBallRollSteps = 300;
 constexpr float kStillTurn = 0.005f;
 
 TEST_F(TemplateSceneTest, TheFlapTurnsWhenTheRollingBallHitsIt) {
-    LoadScene("flap");
-    StartRun();
-    const M3DOMObject* flap = Placed(0)->GetChild(0);
+    const M3DOMObject* flap = StartScene("flap")->GetChild(0);
     ASSERT_NE(flap, nullptr);
     ASSERT_NE(flap->m_pBody, nullptr) << "the flap gets a body";
     Steps(kFlapStillSteps);
@@ -92,9 +88,7 @@ class TrapDoorSceneTest : public SidedSceneTest {};
 
 TEST_P(TrapDoorSceneTest, TheWeightOpensItOnceAndTheBallDropsThroughOnItsSide) {
     const float side = GetParam().side;
-    LoadScene(GetParam().scene);
-    StartRun();
-    const M3DOMObject* door = Placed(0);
+    const M3DOMObject* door = StartScene(GetParam().scene);
     const M3DOMObject* lever = door->GetChild(0);
     const M3DOMObject* board = door->GetChild(1);
     const M3DOMObject* ball = Placed(1);
@@ -126,9 +120,7 @@ constexpr float kSpentSling = 2.0f;
 constexpr float kThrownAbove = 0.2f;
 
 TEST_F(TemplateSceneTest, TheCatapultReleasedByItsButtonThrowsTheBallUp) {
-    LoadScene("catapult");
-    StartRun();
-    const M3DOMObject* catapult = Placed(0);
+    const M3DOMObject* catapult = StartScene("catapult");
     const M3DOMObject* ball = Placed(1);
     const float ballStart = ball->m_vPos.y;
     Steps(kBeforeButtonSteps);
@@ -152,9 +144,7 @@ constexpr float kSpringSpent = 2.0f;
 constexpr float kCrateDrop = 1.0f;
 
 TEST_F(TemplateSceneTest, TheSpringPressedByTheCrateThrowsItUpAndSwingsBackToRest) {
-    LoadScene("spring");
-    StartRun();
-    const M3DOMObject* spring = Placed(0);
+    const M3DOMObject* spring = StartScene("spring");
     const M3DOMObject* crate = Placed(1);
     const C3DObject* look = spring->GetO(0);
     ASSERT_NE(look, nullptr);

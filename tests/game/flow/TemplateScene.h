@@ -24,4 +24,10 @@ protected:
 
     // The lab text <scene>.txt of the scene folder restored into the level.
     void LoadScene(const char* scene) { LoadLabText(std::string(MACHINE_SCENES_DIR) + "/" + scene + ".txt"); }
+    // The scene loaded and its run started; its first placed element, the one it shows.
+    M3DOMObject* StartScene(const char* scene) {
+        LoadScene(scene);
+        StartRun();
+        return Placed(0);
+    }
 };
