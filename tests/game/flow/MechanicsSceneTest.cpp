@@ -54,11 +54,12 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PushButtonSceneTest,
                                          SidedScene{"power_pushbutton_flipped", -1.0f}),
                          SideName);
 
-// The flap hangs still until the ball, rolling left along the plank, pushes its lower end to
-// the left.
+// The flap hangs still until the ball, rolling left along the plank, swings its lower end well
+// up to the left.
 constexpr int kFlapStillSteps = 20;
 constexpr int kBallRollSteps = 300;
 constexpr float kStillTurn = 0.005f;
+constexpr float kFlapSwungUp = 0.5f;
 
 TEST_F(TemplateSceneTest, TheFlapTurnsWhenTheRollingBallHitsIt) {
     const M3DOMObject* flap = StartScene("flap")->GetChild(0);
@@ -71,7 +72,7 @@ TEST_F(TemplateSceneTest, TheFlapTurnsWhenTheRollingBallHitsIt) {
         Steps(1);
         swing = std::min(swing, flap->m_vRot.z);
     }
-    EXPECT_LT(swing, -2.0f * kStillTurn) << "the ball pushed its lower end to the left";
+    EXPECT_LT(swing, -kFlapSwungUp) << "the ball swung its lower end up to the left";
     StopRun();
 }
 
@@ -112,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TrapDoorSceneTest,
                          SideName);
 
 // The weight lands on the catapult's button, which lets the sling go: the ball in it is thrown
-// upwards, off the sling.
+// high up, off the sling.
 constexpr int kBeforeButtonSteps = 10;
 constexpr int kThrowSteps = 60;
 constexpr float kLoadedSling = 1.0f;
 constexpr float kSpentSling = 2.0f;
-constexpr float kThrownAbove = 0.2f;
+constexpr float kThrownAbove = 1.0f;
 
 TEST_F(TemplateSceneTest, TheCatapultReleasedByItsButtonThrowsTheBallUp) {
     const M3DOMObject* catapult = StartScene("catapult");
