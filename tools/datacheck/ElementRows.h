@@ -21,6 +21,8 @@ inline constexpr const char* kTrapDoorParts[] = {"tmo_trap_door_lever", "tmo_tra
 inline constexpr CElementPoint kTrapDoorPoints[] = {{"Mechanic01", "Mechanic"}, {"Mechanic02", "Mechanic"}};
 inline constexpr const char* kCatapultParts[] = {"tmo_catapult_sling"};
 inline constexpr CElementPoint kCatapultPoints[] = {{"Button", ""}, {"Mechanic01", "Mechanic"}, {"Ammo", ""}};
+inline constexpr const char* kScissorsParts[] = {"tmo_rope_scissors_blade01", "tmo_rope_scissors_blade02"};
+inline constexpr CElementPoint kScissorsPoints[] = {{"Mechanic01", "Mechanic"}, {"Cut01", ""}, {"Cut02", ""}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -49,6 +51,7 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_trap_door", element_type::kTrapDoor, kTrapDoorParts, kTrapDoorPoints},
     {"tmo_catapult", element_type::kCatapult, kCatapultParts, kCatapultPoints},
     {"tmo_spring", element_type::kSingleSwing, {}, {}},
+    {"tmo_rope_scissors", element_type::kScissors, kScissorsParts, kScissorsPoints},
 };
 
 }  // namespace element_rows

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
+#include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/TemplateScene.h"
@@ -165,5 +168,43 @@ TEST_F(TemplateSceneTest, TheSpringPressedByTheCrateThrowsItUpAndSwingsBackToRes
     EXPECT_EQ(look->m_fFrameBlend, 0.0f) << "at its rest frame";
     StopRun();
 }
+
+// The weight lands on the first blade's handle and closes that blade on the second, which stays
+// where it rests: past a turn of pi/6 between them the scissors cut, once.
+constexpr int kBeforeCutSteps = 10;
+constexpr int kCutSteps = 150;
+constexpr float kScissorsCutTurn = 0.5236f;
+constexpr int32_t kScissorsOpen = 0;
+constexpr int32_t kScissorsCut = 2;
+// The second blade rests against its stop, a hundredth of a radian past where it was drawn.
+constexpr float kBladeAtRest = 0.02f;
+
+class ScissorsSceneTest : public SidedSceneTest {};
+
+TEST_P(ScissorsSceneTest, TheWeightClosesTheFirstBladeAndTheyCutOnce) {
+    const float side = GetParam().side;
+    const M3DOMObject* scissors = StartScene(GetParam().scene);
+    const M3DOMObject* first = scissors->GetChild(0);
+    const M3DOMObject* second = scissors->GetChild(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->m_pBody, nullptr) << "the blades get bodies";
+    ASSERT_NE(second->m_pBody, nullptr);
+    Steps(kBeforeCutSteps);
+    EXPECT_EQ(scissors->m_nValN, kScissorsOpen) << "they rest open";
+    EXPECT_NEAR(first->m_vRot.z, second->m_vRot.z, kBladeAtRest) << "neither blade moved";
+    Steps(kCutSteps);
+    EXPECT_EQ(scissors->m_nValN, kScissorsCut) << "they cut";
+    EXPECT_EQ(scissors->m_bGoalReached, 1);
+    EXPECT_EQ(Controller().m_pLevel->m_nGoalsReached, 1u) << "once";
+    EXPECT_LT(side * first->m_vRot.z, -kScissorsCutTurn) << "the first blade closed";
+    EXPECT_LE(std::fabs(second->m_vRot.z), kBladeAtRest) << "the second stayed";
+    StopRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ScissorsSceneTest,
+                         testing::Values(SidedScene{"rope_scissors", 1.0f},
+                                         SidedScene{"rope_scissors_flipped", -1.0f}),
+                         SideName);
 
 }  // namespace
