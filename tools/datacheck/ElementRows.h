@@ -23,6 +23,8 @@ inline constexpr const char* kCatapultParts[] = {"tmo_catapult_sling"};
 inline constexpr CElementPoint kCatapultPoints[] = {{"Button", ""}, {"Mechanic01", "Mechanic"}, {"Ammo", ""}};
 inline constexpr const char* kScissorsParts[] = {"tmo_rope_scissors_blade01", "tmo_rope_scissors_blade02"};
 inline constexpr CElementPoint kScissorsPoints[] = {{"Mechanic01", "Mechanic"}, {"Cut01", ""}, {"Cut02", ""}};
+inline constexpr const char* kCrossbowParts[] = {"tmo_rope_crossbow_arrow", "tmo_rope_crossbow_trigger"};
+inline constexpr CElementPoint kCrossbowPoints[] = {{"Direction", ""}, {"Cut", ""}, {"Mechanic01", "Mechanic"}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -52,6 +54,7 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_catapult", element_type::kCatapult, kCatapultParts, kCatapultPoints},
     {"tmo_spring", element_type::kSingleSwing, {}, {}},
     {"tmo_rope_scissors", element_type::kScissors, kScissorsParts, kScissorsPoints},
+    {"tmo_rope_crossbow", element_type::kCrossbow, kCrossbowParts, kCrossbowPoints},
 };
 
 }  // namespace element_rows

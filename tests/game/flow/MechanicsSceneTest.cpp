@@ -207,4 +207,41 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ScissorsSceneTest,
                                          SidedScene{"rope_scissors_flipped", -1.0f}),
                          SideName);
 
+// The ball presses the raised trigger down past its pull, and the bolt flies off along the
+// stock's "Direction", forward as built and backward mirrored.
+constexpr int kBeforeTriggerSteps = 10;
+constexpr int kShotSteps = 60;
+constexpr int32_t kBoltReady = 0;
+constexpr int32_t kBoltFlying = 2;
+constexpr float kBoltFlown = 1.0f;
+constexpr float kTriggerPull = 0.3f;
+
+class CrossbowSceneTest : public SidedSceneTest {};
+
+TEST_P(CrossbowSceneTest, TheBallOnTheTriggerShootsTheBoltAlongItsDirection) {
+    const float side = GetParam().side;
+    const M3DOMObject* crossbow = StartScene(GetParam().scene);
+    const M3DOMObject* bolt = crossbow->GetChild(0);
+    const M3DOMObject* trigger = crossbow->GetChild(1);
+    ASSERT_NE(bolt, nullptr);
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_NE(bolt->m_pBody, nullptr) << "the bolt gets a body";
+    ASSERT_NE(trigger->m_pBody, nullptr);
+    const float boltStart = bolt->m_vPos.x;
+    Steps(kBeforeTriggerSteps);
+    EXPECT_EQ(crossbow->m_nValN, kBoltReady) << "it waits";
+    EXPECT_EQ(bolt->m_vPos.x, boltStart) << "the bolt lies still";
+    Steps(kShotSteps);
+    EXPECT_EQ(crossbow->m_nValN, kBoltFlying) << "it shot";
+    EXPECT_EQ(crossbow->m_bGoalReached, 1);
+    EXPECT_GT(side * (bolt->m_vPos.x - boltStart), kBoltFlown) << "the bolt flew along its direction";
+    EXPECT_LT(side * trigger->m_vRot.z, -kTriggerPull) << "the trigger turned down to its side";
+    StopRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CrossbowSceneTest,
+                         testing::Values(SidedScene{"rope_crossbow", 1.0f},
+                                         SidedScene{"rope_crossbow_flipped", -1.0f}),
+                         SideName);
+
 }  // namespace
