@@ -25,6 +25,7 @@ inline constexpr const char* kScissorsParts[] = {"tmo_rope_scissors_blade01", "t
 inline constexpr CElementPoint kScissorsPoints[] = {{"Mechanic01", "Mechanic"}, {"Cut01", ""}, {"Cut02", ""}};
 inline constexpr const char* kCrossbowParts[] = {"tmo_rope_crossbow_arrow", "tmo_rope_crossbow_trigger"};
 inline constexpr CElementPoint kCrossbowPoints[] = {{"Direction", ""}, {"Cut", ""}, {"Mechanic01", "Mechanic"}};
+inline constexpr const char* kVehicleParts[] = {"tmo_vehicle_wheel_rear", "tmo_vehicle_wheel_front"};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -55,6 +56,7 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_spring", element_type::kSingleSwing, {}, {}},
     {"tmo_rope_scissors", element_type::kScissors, kScissorsParts, kScissorsPoints},
     {"tmo_rope_crossbow", element_type::kCrossbow, kCrossbowParts, kCrossbowPoints},
+    {"tmo_vehicle", element_type::kVehicle, kVehicleParts, {}},
 };
 
 }  // namespace element_rows

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 
 #include "game/flow/RODAGame.h"
@@ -243,5 +244,44 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CrossbowSceneTest,
                          testing::Values(SidedScene{"rope_crossbow", 1.0f},
                                          SidedScene{"rope_crossbow_flipped", -1.0f}),
                          SideName);
+
+// The vehicle lands on the ramp and rolls down it to the left on its two wheels, which turn
+// counter-clockwise as they roll, and stays upright.
+constexpr int kRollSteps = 100;
+constexpr float kRolledDown = 0.4f;
+constexpr float kWheelRolled = 2.0f;
+constexpr float kUpright = 0.6f;
+
+// The turn from one angle in (-pi, pi] to the next, the short way round.
+float TurnSince(float before, float after) {
+    return std::remainder(after - before, 2.0f * std::numbers::pi_v<float>);
+}
+
+TEST_F(TemplateSceneTest, TheVehicleRollsDownTheRampOnItsTwoWheels) {
+    const M3DOMObject* vehicle = StartScene("vehicle");
+    ASSERT_NE(vehicle->m_pBody, nullptr) << "the body moves";
+    const M3DOMObject* wheels[] = {vehicle->GetChild(0), vehicle->GetChild(1)};
+    for (const M3DOMObject* wheel : wheels) {
+        ASSERT_NE(wheel, nullptr);
+        ASSERT_NE(wheel->m_pBody, nullptr) << "each wheel gets a body";
+    }
+    const CVector3 start = vehicle->m_vPos;
+    float turned[2] = {};
+    for (int step = 0; step < kRollSteps; ++step) {
+        const float before[2] = {wheels[0]->m_vRot.z, wheels[1]->m_vRot.z};
+        Steps(1);
+        for (int i = 0; i < 2; ++i)
+            turned[i] += TurnSince(before[i], wheels[i]->m_vRot.z);
+    }
+    EXPECT_LT(vehicle->m_vPos.x, start.x - kRolledDown) << "it rolled down to the left";
+    EXPECT_LT(vehicle->m_vPos.y, start.y - kRolledDown * 0.3f) << "and down";
+    EXPECT_LT(std::fabs(vehicle->m_vRot.z), kUpright) << "upright";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(wheels[i]->m_szName);
+        EXPECT_GT(turned[i], kWheelRolled) << "it rolled";
+        EXPECT_LT(wheels[i]->m_vPos.y, vehicle->m_vPos.y) << "under the body";
+    }
+    StopRun();
+}
 
 }  // namespace
