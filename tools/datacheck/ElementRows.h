@@ -25,6 +25,7 @@ inline constexpr const char* kScissorsParts[] = {"tmo_rope_scissors_blade01", "t
 inline constexpr CElementPoint kScissorsPoints[] = {{"Mechanic01", "Mechanic"}, {"Cut01", ""}, {"Cut02", ""}};
 inline constexpr const char* kCrossbowParts[] = {"tmo_rope_crossbow_arrow", "tmo_rope_crossbow_trigger"};
 inline constexpr CElementPoint kCrossbowPoints[] = {{"Direction", ""}, {"Cut", ""}, {"Mechanic01", "Mechanic"}};
+inline constexpr CElementPoint kMagnetPoints[] = {{"Magnetic01", "Magnetic"}, {"Magnetic02", "Magnetic"}};
 inline constexpr const char* kVehicleParts[] = {"tmo_vehicle_wheel_rear", "tmo_vehicle_wheel_front"};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
@@ -57,6 +58,7 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_rope_scissors", element_type::kScissors, kScissorsParts, kScissorsPoints},
     {"tmo_rope_crossbow", element_type::kCrossbow, kCrossbowParts, kCrossbowPoints},
     {"tmo_vehicle", element_type::kVehicle, kVehicleParts, {}},
+    {"tmo_magnet", element_type::kMagnet, {}, kMagnetPoints},
 };
 
 }  // namespace element_rows

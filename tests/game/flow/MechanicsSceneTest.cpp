@@ -284,4 +284,24 @@ TEST_F(TemplateSceneTest, TheVehicleRollsDownTheRampOnItsTwoWheels) {
     StopRun();
 }
 
+// The magnet's upper pole draws the steel ball, floating on its axis, until it lies against it.
+// Its cones open by no angle: they reach a body on a pole's axis only, so the scene is weightless.
+constexpr int kPullSteps = 150;
+constexpr float kPolesAhead = 0.1f;
+constexpr float kAtThePoles = 0.1f;
+
+TEST_F(TemplateSceneTest, TheMagnetDrawsTheSteelBallToItsPoles) {
+    const M3DOMObject* magnet = StartScene("magnet");
+    const M3DOMObject* ball = Placed(1);
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(ball->m_pBody, nullptr);
+    const float poles = magnet->m_vPos.x + kPolesAhead;
+    const float start = ball->m_vPos.x;
+    Steps(kPullSteps);
+    EXPECT_LT(ball->m_vPos.x, start - kAtThePoles) << "it was drawn towards the magnet";
+    EXPECT_LT(ball->m_vPos.x - poles, kAtThePoles) << "up to its poles";
+    EXPECT_GT(ball->m_vPos.x, poles) << "not through them";
+    StopRun();
+}
+
 }  // namespace
