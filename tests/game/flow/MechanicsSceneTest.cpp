@@ -10,10 +10,13 @@
 #include <numbers>
 #include <string>
 
+#include "engine/graphics/ShaderHandler.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMTree.h"
 #include "game/scene/3DObject.h"
+#include "game/scene/3DObjectList.h"
 #include "tests/game/flow/TemplateScene.h"
 
 namespace {
@@ -303,5 +306,39 @@ TEST_F(TemplateSceneTest, TheMagnetDrawsTheSteelBallToItsPoles) {
     EXPECT_GT(ball->m_vPos.x, poles) << "not through them";
     StopRun();
 }
+
+// The ball lands on the robot's button and switches it on: it shows "robot_green" and drives
+// along the plank the way its x scale faces, left as built, right mirrored.
+constexpr int kBeforeButtonHitSteps = 10;
+constexpr int kDriveSteps = 150;
+constexpr float kDriven = 0.2f;
+constexpr float kRobotOn = 1.0f;
+
+class RobotSceneTest : public SidedSceneTest {};
+
+TEST_P(RobotSceneTest, TheBallOnItsButtonSwitchesItOnAndItDrivesTheWayItFaces) {
+    const float side = GetParam().side;
+    const M3DOMObject* robot = StartScene(GetParam().scene);
+    ASSERT_NE(robot->m_pBody, nullptr) << "the body moves";
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(robot->GetChild(i), nullptr);
+        ASSERT_NE(robot->GetChild(i)->m_pHinge, nullptr) << "each wheel is hinged to the body";
+    }
+    const CShaderHandler* shaders = robot->m_pTree->m_pOList->m_pShaderHandler;
+    ASSERT_NE(shaders, nullptr);
+    const float start = robot->m_vPos.x;
+    Steps(kBeforeButtonHitSteps);
+    EXPECT_EQ(robot->m_fValF, 0.0f) << "it is off";
+    EXPECT_EQ(robot->GetO(0)->m_pShader, shaders->GetShader("robot_red"));
+    Steps(kDriveSteps);
+    EXPECT_EQ(robot->m_fValF, kRobotOn) << "the ball switched it on";
+    EXPECT_EQ(robot->GetO(0)->m_pShader, shaders->GetShader("robot_green"));
+    EXPECT_LT(side * (robot->m_vPos.x - start), -kDriven) << "it drove the way it faces";
+    EXPECT_LT(std::fabs(robot->m_vRot.z), kUpright) << "upright";
+    StopRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RobotSceneTest,
+                         testing::Values(SidedScene{"robot", 1.0f}, SidedScene{"robot_flipped", -1.0f}), SideName);
 
 }  // namespace
