@@ -188,12 +188,9 @@ class ScissorsSceneTest : public SidedSceneTest {};
 TEST_P(ScissorsSceneTest, TheWeightClosesTheFirstBladeAndTheyCutOnce) {
     const float side = GetParam().side;
     const M3DOMObject* scissors = StartScene(GetParam().scene);
-    const M3DOMObject* first = scissors->GetChild(0);
-    const M3DOMObject* second = scissors->GetChild(1);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    ASSERT_NE(first->m_pBody, nullptr) << "the blades get bodies";
-    ASSERT_NE(second->m_pBody, nullptr);
+    const M3DOMObject* first = MovingPart(scissors, 0);
+    const M3DOMObject* second = MovingPart(scissors, 1);
+    ASSERT_TRUE(first && second) << "the blades move";
     Steps(kBeforeCutSteps);
     EXPECT_EQ(scissors->m_nValN, kScissorsOpen) << "they rest open";
     EXPECT_NEAR(first->m_vRot.z, second->m_vRot.z, kBladeAtRest) << "neither blade moved";
@@ -225,12 +222,9 @@ class CrossbowSceneTest : public SidedSceneTest {};
 TEST_P(CrossbowSceneTest, TheBallOnTheTriggerShootsTheBoltAlongItsDirection) {
     const float side = GetParam().side;
     const M3DOMObject* crossbow = StartScene(GetParam().scene);
-    const M3DOMObject* bolt = crossbow->GetChild(0);
-    const M3DOMObject* trigger = crossbow->GetChild(1);
-    ASSERT_NE(bolt, nullptr);
-    ASSERT_NE(trigger, nullptr);
-    ASSERT_NE(bolt->m_pBody, nullptr) << "the bolt gets a body";
-    ASSERT_NE(trigger->m_pBody, nullptr);
+    const M3DOMObject* bolt = MovingPart(crossbow, 0);
+    const M3DOMObject* trigger = MovingPart(crossbow, 1);
+    ASSERT_TRUE(bolt && trigger) << "the bolt and the trigger move";
     const float boltStart = bolt->m_vPos.x;
     Steps(kBeforeTriggerSteps);
     EXPECT_EQ(crossbow->m_nValN, kBoltReady) << "it waits";
@@ -263,11 +257,8 @@ float TurnSince(float before, float after) {
 TEST_F(TemplateSceneTest, TheVehicleRollsDownTheRampOnItsTwoWheels) {
     const M3DOMObject* vehicle = StartScene("vehicle");
     ASSERT_NE(vehicle->m_pBody, nullptr) << "the body moves";
-    const M3DOMObject* wheels[] = {vehicle->GetChild(0), vehicle->GetChild(1)};
-    for (const M3DOMObject* wheel : wheels) {
-        ASSERT_NE(wheel, nullptr);
-        ASSERT_NE(wheel->m_pBody, nullptr) << "each wheel gets a body";
-    }
+    const M3DOMObject* wheels[] = {MovingPart(vehicle, 0), MovingPart(vehicle, 1)};
+    ASSERT_TRUE(wheels[0] && wheels[1]) << "the wheels turn";
     const CVector3 start = vehicle->m_vPos;
     float turned[2] = {};
     for (int step = 0; step < kRollSteps; ++step) {
