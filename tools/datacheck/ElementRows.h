@@ -27,7 +27,8 @@ inline constexpr const char* kCrossbowParts[] = {"tmo_rope_crossbow_arrow", "tmo
 inline constexpr CElementPoint kCrossbowPoints[] = {{"Direction", ""}, {"Cut", ""}, {"Mechanic01", "Mechanic"}};
 inline constexpr CElementPoint kMagnetPoints[] = {{"Magnetic01", "Magnetic"}, {"Magnetic02", "Magnetic"}};
 inline constexpr const char* kVehicleParts[] = {"tmo_vehicle_wheel_rear", "tmo_vehicle_wheel_front"};
-inline constexpr const char* kRobotParts[] = {"tmo_robot_wheel_rear", "tmo_robot_wheel_middle", "tmo_robot_wheel_front"};
+inline constexpr const char* kRobotParts[] = {"tmo_robot_wheel_rear", "tmo_robot_wheel_middle",
+                                              "tmo_robot_wheel_front"};
 inline constexpr CElementPoint kRobotPoints[] = {{"Button", ""}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
