@@ -21,6 +21,15 @@ inline constexpr const char* kTrapDoorParts[] = {"tmo_trap_door_lever", "tmo_tra
 inline constexpr CElementPoint kTrapDoorPoints[] = {{"Mechanic01", "Mechanic"}, {"Mechanic02", "Mechanic"}};
 inline constexpr const char* kCatapultParts[] = {"tmo_catapult_sling"};
 inline constexpr CElementPoint kCatapultPoints[] = {{"Button", ""}, {"Mechanic01", "Mechanic"}, {"Ammo", ""}};
+inline constexpr const char* kScissorsParts[] = {"tmo_rope_scissors_blade01", "tmo_rope_scissors_blade02"};
+inline constexpr CElementPoint kScissorsPoints[] = {{"Mechanic01", "Mechanic"}, {"Cut01", ""}, {"Cut02", ""}};
+inline constexpr const char* kCrossbowParts[] = {"tmo_rope_crossbow_arrow", "tmo_rope_crossbow_trigger"};
+inline constexpr CElementPoint kCrossbowPoints[] = {{"Direction", ""}, {"Cut", ""}, {"Mechanic01", "Mechanic"}};
+inline constexpr CElementPoint kMagnetPoints[] = {{"Magnetic01", "Magnetic"}, {"Magnetic02", "Magnetic"}};
+inline constexpr const char* kVehicleParts[] = {"tmo_vehicle_wheel_rear", "tmo_vehicle_wheel_front"};
+inline constexpr const char* kRobotParts[] = {"tmo_robot_wheel_rear", "tmo_robot_wheel_middle",
+                                              "tmo_robot_wheel_front"};
+inline constexpr CElementPoint kRobotPoints[] = {{"Button", ""}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -49,6 +58,11 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_trap_door", element_type::kTrapDoor, kTrapDoorParts, kTrapDoorPoints},
     {"tmo_catapult", element_type::kCatapult, kCatapultParts, kCatapultPoints},
     {"tmo_spring", element_type::kSingleSwing, {}, {}},
+    {"tmo_rope_scissors", element_type::kScissors, kScissorsParts, kScissorsPoints},
+    {"tmo_rope_crossbow", element_type::kCrossbow, kCrossbowParts, kCrossbowPoints},
+    {"tmo_vehicle", element_type::kVehicle, kVehicleParts, {}},
+    {"tmo_magnet", element_type::kMagnet, {}, kMagnetPoints},
+    {"tmo_robot", element_type::kRobot, kRobotParts, kRobotPoints},
 };
 
 }  // namespace element_rows

@@ -57,7 +57,7 @@ TEST_F(ContactReactionsTest, ElementTouchingItsTargetReportsItOnce) {
 }
 
 TEST_F(ContactReactionsTest, RobotButtonSwitchesOncePerSecondOfGameClock) {
-    M3DOMObject* robot = Block("tmo_robot", kRobot, 0.0f, 0.0f, 0.0f);
+    M3DOMObject* robot = Block("tmo_contact_robot", kRobot, 0.0f, 0.0f, 0.0f);
     M3DOMObject* ball = Block("tmo_presser", kFreeBodySmooth, 0.0f, 0.3f);
     ASSERT_NE(robot, nullptr);
     ASSERT_NE(ball, nullptr);
@@ -83,7 +83,7 @@ TEST_F(ContactReactionsTest, RobotButtonSwitchesOncePerSecondOfGameClock) {
 }
 
 TEST_F(ContactReactionsTest, RobotButtonNeedsAPressNearIt) {
-    M3DOMObject* robot = Block("tmo_robot", kRobot, 0.0f, 0.0f, 0.0f);
+    M3DOMObject* robot = Block("tmo_contact_robot", kRobot, 0.0f, 0.0f, 0.0f);
     M3DOMObject* ball = Block("tmo_presser", kFreeBodySmooth, 0.0f, 0.3f);
     ASSERT_NE(robot, nullptr);
     ASSERT_NE(ball, nullptr);
@@ -405,13 +405,14 @@ TEST_F(ContactReactionsTest, BoltOrScissorsCutBalloonAtTheirCutTagAndPassThrough
 TEST_F(ContactReactionsTest, MissingTagsChildrenAndPointsDoNothing) {
     // Plank models carry no tags and no points.
     M3DOMObject* robot =
-        Build(MachineElement("tmo_robot", kRobot, {MachineObject(kMachinePlank, 0.0f)}), "tmo_robot", 0.0f, 0.0f);
+        Build(MachineElement("tmo_contact_robot", kRobot, {MachineObject(kMachinePlank, 0.0f)}), "tmo_contact_robot", 0.0f,
+              0.0f);
     M3DOMObject* balloon = Block("tmo_balloon", kBalloon, 0.0f, 1.0f);
     M3DOMObject* nail = Build(MachineElement("tmo_board_nail", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
                               "tmo_board_nail", 0.0f, -1.0f);
     M3DOMObject* bolt =
-        Build(MachineElement("tmo_rope_crossbow_arrow", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
-              "tmo_rope_crossbow_arrow", 0.0f, -2.0f);
+        Build(MachineElement("tmo_rope_crossbow_arrow_bare", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
+              "tmo_rope_crossbow_arrow_bare", 0.0f, -2.0f);
     M3DOMObject* candle = Build(MachineElement("tmo_candle_plain", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
                                 "tmo_candle_plain", 0.0f, -3.0f);
     M3DOMObject* gramophone = Block("tmo_gramophone", kGramophone, 2.0f, 0.0f, 0.0f);

@@ -28,7 +28,7 @@ protected:
                                      "tmo_balloon", x, y);
         return bolt && bolt->m_pBody && balloon && balloon->m_pBody ? balloon : nullptr;
     }
-    static constexpr char kBolt[] = "tmo_rope_crossbow_arrow";
+    static constexpr char kBolt[] = "tmo_rope_crossbow_arrow_bare";
 };
 
 void HalfSteps(CPhysicsWorld& world, int count) {

@@ -1,6 +1,8 @@
 // The element bars of the default data set's board: choosing one raises it and its tab and
 // lowers the others, -1 lowers all; a bar that has arrived is hidden down at -2.0 and shown up
-// at 0, one on its way is left alone; the bonus bird is hidden without the bonus-bird setting.
+// at 0, one on its way is left alone; a raised bar's items lie between the board's left edge and
+// the console, under its tab; the bonus bird is hidden without the bonus-bird
+// setting.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +10,8 @@
 
 #include "game/flow/RODAGame.h"
 #include "game/scene/3DOMObject.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
 #include "tests/support/GameFlowFixture.h"
 
 namespace {
@@ -17,6 +21,8 @@ constexpr float kLoweredBar = -2.0f;
 constexpr float kUpBar = 0.0f;
 constexpr float kChosenTab = 0.0f;
 constexpr float kOtherTab = -0.05f;
+// Where a box starts growing: beyond anything on the board.
+constexpr float kBoxStart = 9999.0f;
 
 class ElementBarsTest : public GameFlowTest {
 protected:
@@ -55,6 +61,40 @@ TEST_F(ElementBarsTest, ChoosingABarRaisesItAndItsTabAndLowersTheOthers) {
             // Only the chosen bar is shown at once and sets off; the others are hidden once down.
             EXPECT_EQ(bar->m_bVisible, isChosen ? 1 : 0);
             EXPECT_EQ(bar->m_bArrived, isChosen ? 0 : 1);
+        }
+    }
+}
+
+struct Box {
+    CVector3 low{kBoxStart, kBoxStart, kBoxStart};
+    CVector3 high{-kBoxStart, -kBoxStart, -kBoxStart};
+};
+
+Box BoundsOf(const M3DOMObject* mo) {
+    Box box;
+    mo->GetBounds(&box.low, &box.high);
+    return box;
+}
+
+TEST_F(ElementBarsTest, ARaisedBarsItemsLieBetweenTheBoardsEdgeAndTheConsoleUnderItsTab) {
+    M3DOMTree* tree = m_game->m_pWorld->m_pInstanceTree;
+    const Box console = BoundsOf(Node("tmo_element_bars_pult"));
+    const Box plank = BoundsOf(Node("mo_element_bars_plank_bottom"));
+    for (size_t i = 0; i < m_bars.size(); ++i) {
+        M3DOMObject* bar = m_bars[i];
+        SCOPED_TRACE(bar->m_szName);
+        bar->m_vPosRel.y = kRaisedBar;
+        m_tabs[i]->m_vPosRel.y = kChosenTab;
+        tree->PlaceSubtree(bar);
+        tree->PlaceSubtree(m_tabs[i]);
+        const Box tab = BoundsOf(m_tabs[i]);
+        for (const M3DOMObject* item : ChildrenOf(bar)) {
+            SCOPED_TRACE(item->m_szName);
+            const Box box = BoundsOf(item);
+            ASSERT_LE(box.low.x, box.high.x) << "it has a shape";
+            EXPECT_LT(box.high.x, console.low.x) << "left of the console";
+            EXPECT_GT(box.low.x, plank.low.x) << "right of the board's left edge";
+            EXPECT_LT(box.high.y, tab.low.y) << "under its tab";
         }
     }
 }

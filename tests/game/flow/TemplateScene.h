@@ -2,9 +2,12 @@
 // the default data set, each scene a lab text under tests/data/machines/.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "game/app/Game.h"
+#include "game/scene/3DOMObject.h"
 #include "tests/game/flow/MachineScene.h"
 
 class TemplateSceneTest : public MachineSceneTest {
@@ -24,4 +27,19 @@ protected:
 
     // The lab text <scene>.txt of the scene folder restored into the level.
     void LoadScene(const char* scene) { LoadLabText(std::string(MACHINE_SCENES_DIR) + "/" + scene + ".txt"); }
+    // The scene loaded and its run started; its first placed element, the one it shows.
+    M3DOMObject* StartScene(const char* scene) {
+        LoadScene(scene);
+        StartRun();
+        return Placed(0);
+    }
+    // The element's part at index, which the run moves: none, and a failure, when it has no body.
+    static const M3DOMObject* MovingPart(const M3DOMObject* element, int index) {
+        const M3DOMObject* part = element ? element->GetChild(index) : nullptr;
+        if (!part || !part->m_pBody) {
+            ADD_FAILURE() << "part " << index << " gets a body";
+            return nullptr;
+        }
+        return part;
+    }
 };

@@ -54,9 +54,7 @@ float Speed(const CPhysicsBody* body) {
 TEST_F(TemplateSceneTest, EachElementFallsOntoThePlankAndComesToRestThere) {
     for (const char* scene : kFallingScenes) {
         SCOPED_TRACE(scene);
-        LoadScene(scene);
-        StartRun();
-        const M3DOMObject* plank = Placed(0);
+        const M3DOMObject* plank = StartScene(scene);
         const M3DOMObject* element = Placed(1);
         ASSERT_NE(element, nullptr);
         ASSERT_NE(element->m_pBody, nullptr) << "a free body gets a body";
@@ -79,9 +77,7 @@ TEST_F(TemplateSceneTest, EachElementFallsOntoThePlankAndComesToRestThere) {
 TEST_F(TemplateSceneTest, AStaticPartStaysWhereItIsWhenACrateLandsOnIt) {
     for (const char* scene : kStaticScenes) {
         SCOPED_TRACE(scene);
-        LoadScene(scene);
-        StartRun();
-        const M3DOMObject* part = Placed(0);
+        const M3DOMObject* part = StartScene(scene);
         const M3DOMObject* crate = Placed(1);
         ASSERT_NE(part->m_pBody, nullptr) << "a static part gets static geometry";
         ASSERT_NE(crate->m_pBody, nullptr);
