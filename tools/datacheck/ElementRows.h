@@ -21,6 +21,16 @@ inline constexpr const char* kTrapDoorParts[] = {"tmo_trap_door_lever", "tmo_tra
 inline constexpr CElementPoint kTrapDoorPoints[] = {{"Mechanic01", "Mechanic"}, {"Mechanic02", "Mechanic"}};
 inline constexpr const char* kCatapultParts[] = {"tmo_catapult_sling"};
 inline constexpr CElementPoint kCatapultPoints[] = {{"Button", ""}, {"Mechanic01", "Mechanic"}, {"Ammo", ""}};
+// The belt-driven elements: a belt joins their "Wheel" points; the hammer's arm strikes at its
+// "Nail" point and turns about "Mechanic02", the nail is struck at its own "Nail" point.
+inline constexpr CElementPoint kBeltWheelPoints[] = {{"Wheel", "Wheel"}};
+inline constexpr const char* kHammerParts[] = {"tmo_hammer_hammer", "tmo_hammer_nail", "tmo_hammer_pulley"};
+inline constexpr CElementPoint kHammerPoints[] = {
+    {"Mechanic02", "Mechanic"}, {"Nail", ""}, {"Pike", ""}, {"Wheel", "Wheel"}};
+inline constexpr const char* kConveyorParts[] = {"tmo_conveyor_roller01", "tmo_conveyor_roller02"};
+inline constexpr CElementPoint kBeltGearPoints[] = {{"Gear01", "Gear"}, {"Gear02", "Gear"}, {"Wheel", "Wheel"}};
+inline constexpr const char* kDynamoParts[] = {"tmo_dynamo_rotor"};
+inline constexpr CElementPoint kDynamoPoints[] = {{"Wheel", "Wheel"}, {"Power", "Power"}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -49,6 +59,13 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_trap_door", element_type::kTrapDoor, kTrapDoorParts, kTrapDoorPoints},
     {"tmo_catapult", element_type::kCatapult, kCatapultParts, kCatapultPoints},
     {"tmo_spring", element_type::kSingleSwing, {}, {}},
+    {"tmo_belt_wheel", element_type::kBeltWheelA, {}, kBeltWheelPoints},
+    {"tmo_belt_wheel_large", element_type::kBeltWheelB, {}, kBeltWheelPoints},
+    {"tmo_hammer", element_type::kHammer, kHammerParts, kHammerPoints},
+    {"tmo_conveyor", element_type::kConveyor, kConveyorParts, kBeltWheelPoints},
+    {"tmo_belt_gear_small", element_type::kStaticPartA, {}, kBeltGearPoints},
+    {"tmo_belt_gear_large", element_type::kStaticPartA, {}, kBeltGearPoints},
+    {"tmo_dynamo", element_type::kDynamo, kDynamoParts, kDynamoPoints},
 };
 
 }  // namespace element_rows
