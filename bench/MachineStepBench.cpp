@@ -1,19 +1,22 @@
 // The controller's fixed step of a running experiment of 50 and 100 mixed elements: balls,
 // gears, swings, goal bodies, catapults, cannons, rockets, crossbows, push buttons, balloons
-// and airships, each with its parts, in a small world of tool-made models, through the
-// controller of an application that is never started: the per-element pass, the two physics
-// half-steps and the reading back, per sub-step of 0.01 s. The launchers and swings are set
-// going at the start; the models carry none of the mechanical tags, so the cases that need one
-// skip, and the time measured is mostly the walks and the bodies' contacts. The later element
-// families add their elements to the mix.
+// and airships, belt wheels and belt gears, each with its parts, in a small world of tool-made
+// models, through the controller of an application that is never started: the per-element
+// pass, the two physics half-steps and the reading back, per sub-step of 0.01 s. The launchers
+// and swings are set going at the start, and each belt wheel, belted to the belt gear after it,
+// is set spinning; the other models carry none of the mechanical tags, so the cases that need
+// one skip, and the time measured is mostly the walks, the belts and the bodies' contacts. The
+// later element families add their elements to the mix.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "game/app/Game.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/machines/PhysicsBody.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMScripter.h"
 #include "game/scene/3DOMTree.h"
@@ -38,6 +41,13 @@ struct MixedKind {
 #define BENCH_PART(name, value) \
     "\t\t" name "\r\n\t\t{\r\n\t\t\tPOSREL 0, 0.6, 0\r\n\t" BENCH_OBJECT(value) "\t\t}\r\n"
 
+// The belt's wheel and the connector model's points: "Wheel01" for the belt, "Gear01" for teeth.
+#define BENCH_COG "\t\t3DO cog\r\n\t\t{\r\n\t\t\tMODEL Cog\r\n\t\t\tVALUE 3\r\n\t\t}\r\n"
+constexpr char kWheelName[] = "tmo_bench_wheel";
+constexpr int kBeltKind = 255;
+// How fast a belt wheel is set spinning, radians a second.
+constexpr dReal kWheelSpin = 2.0;
+
 const MixedKind kKinds[] = {
     {"tmo_ball_bench", element_type::kBallLight, "", ""},
     {"tmo_bench_swing", element_type::kSingleSwing, "", "VALF 1"},
@@ -51,6 +61,8 @@ const MixedKind kKinds[] = {
     {"tmo_bench_button", element_type::kPushButton, BENCH_PART("tmo_power_pushbutton_lever", "1"), ""},
     {"tmo_bench_balloon", element_type::kBalloon, "", ""},
     {"tmo_bench_airship", element_type::kAirship, "", "VALF 1"},
+    {kWheelName, element_type::kBeltWheelB, BENCH_COG, "VALF 1"},
+    {"tmo_belt_gear_bench", element_type::kStaticPartA, BENCH_COG, "VALN 10\r\n\t\t\tVALF 0.5"},
 };
 constexpr int kKindCount = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
 
@@ -81,6 +93,29 @@ std::string LevelText(int elements) {
     return text + "\t}\r\n\tlevel_bar\r\n\t{\r\n\t}\r\n}\r\n";
 }
 
+// Each belt wheel belted to the element after it, a belt gear, as a restored experiment has them.
+void BeltWheels(const M3DOMObject* elements) {
+    for (int i = 0; M3DOMObject* element = elements->GetChild(i); ++i) {
+        const M3DOMObject* next = elements->GetChild(i + 1);
+        if (!next || std::strcmp(element->m_szName, kWheelName) != 0)
+            continue;
+        ConnectionPoint* wheel = element->GetConnection(kBeltKind, 0);
+        ConnectionPoint* gear = next->GetConnection(kBeltKind, 0);
+        if (wheel && gear) {
+            wheel->m_pPartner = gear;
+            gear->m_pPartner = wheel;
+        }
+    }
+}
+
+// Each belt wheel of the running experiment turning on its hinge, so that it drives its belt.
+void SpinWheels(const M3DOMObject* elements) {
+    for (int i = 0; const M3DOMObject* element = elements->GetChild(i); ++i) {
+        if (std::strcmp(element->m_szName, kWheelName) == 0 && element->m_pBody && element->m_pBody->m_Body)
+            dBodySetAngularVel(element->m_pBody->m_Body, 0.0, 0.0, kWheelSpin);
+    }
+}
+
 void BM_MachineStep(benchmark::State& state) {
     RecordBodyWorld world;
     std::string error;
@@ -105,11 +140,13 @@ void BM_MachineStep(benchmark::State& state) {
     game.m_bModeGame = 1;
     game.m_pGame->m_fStepTime = kSubStep;
     game.m_pGame->m_fSceneClock = 0.0;
+    BeltWheels(controller.Level().m_pElements);
     controller.Level().StartStop();
     if (!controller.Level().m_bRunning) {
         state.SkipWithError("the run does not start");
         return;
     }
+    SpinWheels(controller.Level().m_pElements);
     // The start restored the experiment into new nodes.
     state.counters["elements"] = static_cast<double>(controller.Level().m_pElements->m_pList->m_nCount);
     for (auto _ : state) {

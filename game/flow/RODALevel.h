@@ -290,8 +290,10 @@ public:
     // in too when that is its only one), and on into their partners but from and batteries.
     // Nothing when in's part is marked.
     void PropagatePower(ConnectionPoint* from, ConnectionPoint* in);
-    // The belt from point, its driving end, turns the part at its other end; not built yet,
-    // it does nothing.
+    // The belt from point, its driving end, turns the part at its other end (RODALevel_belts.cpp):
+    // by the ratio of the two parts' radii (VALF), the same way round, or running down when the
+    // point's link was cut; then the driven element acts on the new speed. Nothing for a point
+    // without a partner; a driven radius of 0 leaves the driven speed as it was.
     void UpdateBeltDrive(ConnectionPoint* point);
 
     // --- Reading the physics back after each step ---------------------------------------------
@@ -356,7 +358,19 @@ public:
     CScriptSound* m_pRobotSound = nullptr;
     CScriptSound* m_pAirshipSound = nullptr;
 
+    // --- Drive belts: what a belt-driven element does at its new speed (RODALevel_belts.cpp) ---
+    // The hammer's strike, looked up by the first hit and kept.
+    CScriptSound* m_pHammerSound = nullptr;
+
 private:
+    // --- Drive belts (RODALevel_belts.cpp) ---------------------------------------------------
+    // The driven element's reaction by its type, the driven part turning at speed; then the
+    // wheel's motor and the conveyor's rollers, whichever part was driven.
+    void DriveBeltElement(M3DOMObject* element, const ConnectionPoint* point, float speed);
+    // The hammer lifted by the belt, falling, and striking its nail a step deeper.
+    void DriveHammer(M3DOMObject* hammer, float speed);
+    void StrikeNail(M3DOMObject* hammer, M3DOMObject* head, M3DOMObject* nail, float d);
+
     // The application's object-model world; none before it is made or without a controller.
     M3DOMWorld* World() const;
     // Every sound but the streams stopped.

@@ -64,11 +64,14 @@ void RunFuseGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock
         return;  // wind: the windmill, the bellows and the vacuum blower blow
 }
 
-// Pass 1, seventh group: belts, power and light. Every case is a slot of those families.
-void RunPowerAndLightGroup(const M3DOMObject* element) {
+// Pass 1, seventh group: belts, power and light. The cases but the wheels are slots of those
+// families.
+void RunPowerAndLightGroup(RODALevel& level, M3DOMObject* element) {
     switch (element->m_nTypeID) {
-    case kBeltWheelA:      // power: belt-driven wheels
-    case kBeltWheelB:      // power: belt-driven wheels
+    case kBeltWheelA:
+    case kBeltWheelB:
+        element_pass::UpdateBeltWheel(level, element);
+        return;
     case kIndicator:       // power: the indicator
     case kToaster:         // power: the toaster
     case kMotorFlap:       // power: the flap
@@ -100,7 +103,7 @@ void RunFirstPass(RODALevel& level, M3DOMObject* element, const PassClock& clock
     // fuze: the burning fuze's sound
     RunLeverGroup(level, element, clock);
     RunFuseGroup(level, element, clock);
-    RunPowerAndLightGroup(element);
+    RunPowerAndLightGroup(level, element);
     RunExplosiveTail(level, element);
     // Only the element during whose turn a flame reached a fuze is marked.
     if (level.m_bFuzeTouched)

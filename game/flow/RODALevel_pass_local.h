@@ -39,6 +39,10 @@ void UpdateCrossbow(RODALevel& level, M3DOMObject* element, const PassClock& clo
 void UpdateBalloonLift(RODALevel& level, M3DOMObject* element);
 void UpdateAirship(RODALevel& level, M3DOMObject* element);
 
+// Belt wheels (RODALevel_pass_wheels.cpp): a wheel turned on its hinge by more than 0.001 takes
+// that angle as its speed and drives its belt; not when a walk has driven it this pass.
+void UpdateBeltWheel(RODALevel& level, M3DOMObject* element);
+
 // Removal (RODALevel_pass_removal.cpp): a spent explosive's body out of the world, and an
 // element below the world's floor out of the world and the scene. True when it was deleted.
 void RemoveSpentExplosiveBody(RODALevel& level, M3DOMObject* element);

@@ -477,21 +477,38 @@ std::string SceneNode(const char* name, const char* object, const std::string& c
 }
 
 // Every template the game clones, empty but for the hammer's head inside the hammer.
+// A row's template at depth: its id, one body of the elements' model; its parts, empty, first
+// when partsFirst is set.
+std::string RowNode(const CElementRow& row, int depth, bool partsFirst) {
+    const std::string in = Tabs(depth + 1);
+    const std::string lines = in + "ID " + std::to_string(row.id) + "\r\n" + in + "BKS 1\r\n" + in + "3DO o_" +
+                              row.name + "\r\n" + in + "{\r\n" + in + "\tMODEL " + RowModelName(row) + "\r\n" + in +
+                              "\tSHADER " + fixture::kShaderName + "\r\n" + in + "\tVALUE 1.0\r\n" + in + "}\r\n";
+    std::string parts;
+    for (const char* part : row.parts)
+        parts += Node(part, depth + 1, "");
+    return Node(row.name, depth, partsFirst ? parts + lines : lines + parts);
+}
+
 std::string Templates() {
-    std::string text = Node(kHammerTemplate, 1, Node(kHammerHeadTemplate, 2, ""));
+    // The hammer stands first, its head right after its opening brace, where the tests of the
+    // data check cut it out; the game finds the head only under it.
+    std::string text;
+    for (const CElementRow& row : element_rows::kRows) {
+        if (strcmp(row.name, kHammerTemplate) == 0)
+            text += RowNode(row, 1, true);
+    }
+    if (text.empty())
+        text = Node(kHammerTemplate, 1, Node(kHammerHeadTemplate, 2, ""));
     const char* const others[] = {kPowerPlugTemplate, kBeltDummyTemplate, kPowerPlugDummyTemplate, kRopeDummyTemplate,
                                   kFuzeDummyTemplate};
     text += Nodes(others, 1) + Nodes(kBackgroundTemplates, 1);
-    // A template per element row in a group of the level bar's kinds, as the set groups them:
-    // its id, one body of the elements' model, its parts.
+    // A template per other element row in a group of the level bar's kinds, as the set groups
+    // them.
     std::string elements = "\t\tBKS 2\r\n";
     for (const CElementRow& row : element_rows::kRows) {
-        std::string lines = "\t\t\tID " + std::to_string(row.id) + "\r\n\t\t\tBKS 1\r\n\t\t\t3DO o_" + row.name +
-                            "\r\n\t\t\t{\r\n\t\t\t\tMODEL " + RowModelName(row) +
-                            "\r\n\t\t\t\tSHADER " + fixture::kShaderName + "\r\n\t\t\t\tVALUE 1.0\r\n\t\t\t}\r\n";
-        for (const char* part : row.parts)
-            lines += Node(part, 3, "");
-        elements += Node(row.name, 2, lines);
+        if (strcmp(row.name, kHammerTemplate) != 0)
+            elements += RowNode(row, 2, false);
     }
     text += Node("group_elements", 1, elements);
     return Node("TEMPLATES", 0, text);

@@ -30,6 +30,16 @@ inline constexpr const char* kVehicleParts[] = {"tmo_vehicle_wheel_rear", "tmo_v
 inline constexpr const char* kRobotParts[] = {"tmo_robot_wheel_rear", "tmo_robot_wheel_middle",
                                               "tmo_robot_wheel_front"};
 inline constexpr CElementPoint kRobotPoints[] = {{"Button", ""}};
+// The belt-driven elements: a belt joins their "Wheel" points; the hammer's arm strikes at its
+// "Nail" point and turns about "Mechanic02", the nail is struck at its own "Nail" point.
+inline constexpr CElementPoint kBeltWheelPoints[] = {{"Wheel", "Wheel"}};
+inline constexpr const char* kHammerParts[] = {"tmo_hammer_hammer", "tmo_hammer_nail", "tmo_hammer_pulley"};
+inline constexpr CElementPoint kHammerPoints[] = {
+    {"Mechanic02", "Mechanic"}, {"Nail", ""}, {"Pike", ""}, {"Wheel", "Wheel"}};
+inline constexpr const char* kConveyorParts[] = {"tmo_conveyor_roller01", "tmo_conveyor_roller02"};
+inline constexpr CElementPoint kBeltGearPoints[] = {{"Gear01", "Gear"}, {"Gear02", "Gear"}, {"Wheel", "Wheel"}};
+inline constexpr const char* kDynamoParts[] = {"tmo_dynamo_rotor"};
+inline constexpr CElementPoint kDynamoPoints[] = {{"Wheel", "Wheel"}, {"Power", "Power"}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -63,6 +73,13 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_vehicle", element_type::kVehicle, kVehicleParts, {}},
     {"tmo_magnet", element_type::kMagnet, {}, kMagnetPoints},
     {"tmo_robot", element_type::kRobot, kRobotParts, kRobotPoints},
+    {"tmo_belt_wheel", element_type::kBeltWheelA, {}, kBeltWheelPoints},
+    {"tmo_belt_wheel_large", element_type::kBeltWheelB, {}, kBeltWheelPoints},
+    {"tmo_hammer", element_type::kHammer, kHammerParts, kHammerPoints},
+    {"tmo_conveyor", element_type::kConveyor, kConveyorParts, kBeltWheelPoints},
+    {"tmo_belt_gear_small", element_type::kStaticPartA, {}, kBeltGearPoints},
+    {"tmo_belt_gear_large", element_type::kStaticPartA, {}, kBeltGearPoints},
+    {"tmo_dynamo", element_type::kDynamo, kDynamoParts, kDynamoPoints},
 };
 
 }  // namespace element_rows

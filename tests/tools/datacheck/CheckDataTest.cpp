@@ -563,7 +563,8 @@ const BrokenRoot kBrokenRoots[] = {
          return std::string(fixture::kElementScript) + " [" + kHammerHeadTemplate + "]: not a child of the template " +
                 kHammerTemplate + ": the game finds it only there";
      },
-     true},
+     // The hammer's row then finds the hammer without its id, parts and points.
+     false},
     {"a lamp script without the lamp",
      [](const GameRoot& root) { Replace(root, fixture::kLampScript, fixture::kLampNode, "mo_desk_lamp"); },
      [](const GameRoot&) {
