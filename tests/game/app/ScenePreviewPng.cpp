@@ -5,8 +5,8 @@
 //   <prefix>-game.png         the game's board;
 //   <prefix>-backgrounds.png  the board under each of the 14 backgrounds, set by the level,
 //                             a quarter size each;
-//   <prefix>-element-bars.png the bottom of the board with the first palette bar raised, over
-//                             the same with the second (the two the element templates fill).
+//   <prefix>-element-bars.png the bottom of the board with each palette bar raised in turn,
+//                             one strip a bar, top to bottom.
 // The game runs in the root itself. Where start-up fails it writes nothing, prints the log's
 // failing lines and exits 1.
 #include <cstdio>
@@ -117,6 +117,14 @@ public:
         PlaceScene();
     }
 
+    int ElementBarCount() const {
+        int count = 0;
+        for (CPointerList::Node* node = m_pGame->m_pController->m_pMOElementBars->m_pList->m_pHead; node;
+             node = node->m_pNext)
+            ++count;
+        return count;
+    }
+
     // The level's wall at that index of kBackgroundTemplates, as the editor sets it.
     void ShowBackground(int index) {
         m_pGame->m_pController->m_pLevel->SetBackground(index);
@@ -183,7 +191,7 @@ constexpr int kBarRowsShare = 4;
 // The bottom of the board with each filled palette bar raised, one under the other.
 PixelFrame ElementBarSheet(ScenePreview* preview) {
     PixelFrame sheet;
-    for (const int bar : {0, 1}) {
+    for (int bar = 0; bar < preview->ElementBarCount(); ++bar) {
         preview->RaiseElementBar(bar);
         const PixelFrame frame = preview->Frame();
         const int rows = frame.height / kBarRowsShare;
