@@ -321,6 +321,59 @@ public:
     // as the source (that result); else a new link of its kind starts there and is dragged (a
     // cable hanging from its plug, settled). 0.
     int ClickConnector(M3DOMObject* element, ConnectionPoint* connector);
+    // --- Placing elements: the press, the limits, the placement check and the drag ----------
+    // The point of that kind of element nearest the cursor in x and y: within kConnectorReach
+    // of it or, with a ring given (inner and outer not both 0), at a distance from inner to
+    // outer, so that a belt gear's rim takes the press and its middle does not. Linked, fixed
+    // or free alike; none without a cursor or such a point there.
+    static constexpr float kConnectorReach = 0.1f;
+    ConnectionPoint* ConnectorNearPointer(const M3DOMObject* element, int kind, float inner = 0.0f,
+                                          float outer = 0.0f) const;
+    // The limits on new elements: the experiment's elements (arrows apart), its goal zones and
+    // its arrows at most, and the length a fuze is laid to.
+    static constexpr uint32_t kMaxElements = 50;
+    static constexpr uint32_t kMaxZones = 20;
+    static constexpr uint32_t kMaxArrows = 20;
+    static constexpr float kMaxFuzeLength = 10.0f;
+    // Whether the player's name holds the builder's tag that lifts the element limits. Read from
+    // a terminated copy of the name's field, which may be full.
+    bool PlayerLiftsLimits() const;
+    // A new element may be put down within the limits: 1. Otherwise 0 and its message said once
+    // (none for an arrow); the element stays held. Elements from the level bar are the
+    // experiment's own and never count against the element total or their kind's COUNT.
+    int WithinElementLimits(const M3DOMObject* element);
+    // The placement check: which selection shader the held group shows where it is. A single
+    // held loose-end dummy starts invalid and stays so over an unpickable object; the fuze's
+    // dummy, while a fuze is laid, is valid while its path is shorter than kMaxFuzeLength, its
+    // new segment (last key to cursor, in x and y) kMinFuzeSegment to kMaxFuzeSegment long and it holds
+    // fewer than kMaxFuzeKeys keys; another dummy is valid over a placed element's connector of
+    // its kind near the pointer that has neither link nor partner and is no end of the dragged
+    // link. Other held elements are re-decided while they hang new at the pointer, a button is
+    // down, or they look invalid: invalid on a placed element or with a fuze off the board,
+    // and, at most every kPlacementCheckInterval of main time (the check's time kept), invalid
+    // on the borders or the placed objects, else valid.
+    static constexpr float kMinFuzeSegment = 0.1f;
+    static constexpr float kMaxFuzeSegment = 3.0f;
+    static constexpr uint32_t kMaxFuzeKeys = 16;
+    static constexpr double kPlacementCheckInterval = 0.25;
+    void CheckPlacement();
+    // The ring of a belt gear's wheel that takes a press: its rim, not its middle.
+    static constexpr float kBeltGearRimInner = 0.03f;
+    static constexpr float kBeltGearRimOuter = 0.17f;
+    // The point of that kind on element where the pointer is, a belt gear's wheel by its rim.
+    ConnectionPoint* ConnectorAtPointer(const M3DOMObject* element, int kind) const;
+    // The held new element put on the board as a copy, only while the group looks valid: COUNT
+    // 1, under the placed elements where the held one stands, visible, pickable, placed and
+    // refreshed; a goal zone a goal to reach; a fuze (the fuze's template at the pointer for
+    // its dummy) starting its path, the fuze being laid, with two keys at its place. From the
+    // level bar the copy is unlocked and, a fuze apart, uses up the bar's matching item; the
+    // last one leaves the hand too, the pick source and grabbed loose end forgotten and the
+    // level refreshed. While a fuze is laid, a new point of it at the pointer instead. The
+    // copy or point; none when nothing was placed.
+    M3DOMObject* PlaceClone(M3DOMObject* held);
+    // The fuze being laid extended by a point and a key at the pointer, unless its path is
+    // kMaxFuzeLength long already: the point, or none.
+    M3DOMObject* ExtendLaidFuze();
     // Per frame: the button board stops on the face it turned to, the other face's buttons
     // hidden, and every button turned and placed with the board.
     void UpdateButtonBoard();
