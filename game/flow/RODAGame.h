@@ -374,6 +374,27 @@ public:
     // The fuze being laid extended by a point and a key at the pointer, unless its path is
     // kMaxFuzeLength long already: the point, or none.
     M3DOMObject* ExtendLaidFuze();
+    // The press of mouse button 0 or 1, and with cancel each frame key 0x01 is held: on the start
+    // screen its props; with nothing held a linked connector's end taken off, else the element
+    // picked up or a dummy of the bars started as a connection; with a new element held from
+    // the palette or the level bar, a loose end plugged in or a copy placed within the limits
+    // (with cancel, the new element dropped); with placed elements held, another one taken,
+    // added or taken out with Ctrl, or made the target of the held ones. Then the group's target
+    // is its offset, unless a link is dragged, and the elements are counted.
+    static constexpr int kCtrlKey = 0x1D;
+    void PlaceElement(int cancel);
+    // The parts of the press.
+    void PressStartScreen();
+    void PressWithNothingHeld();
+    void PressWithNewElement(int cancel);
+    void CancelNewElement();
+    void PressWithPlacedElements();
+    // The element alone held, by the grabbed part: its offset from the pointer, a zone handle
+    // and a wall's stretch.
+    void HoldAlone(M3DOMObject* element);
+    // The held group given back to the placed elements.
+    void GiveBackHeldGroup();
+    bool IsCtrlDown() const;
     // Per frame: the button board stops on the face it turned to, the other face's buttons
     // hidden, and every button turned and placed with the board.
     void UpdateButtonBoard();
