@@ -395,6 +395,24 @@ public:
     // The held group given back to the placed elements.
     void GiveBackHeldGroup();
     bool IsCtrlDown() const;
+    // Each frame a button stays down after the press, not on the start screen: the held group
+    // follows the pointer, snapping, and key 0xd3 deletes it; a single held wall is stretched
+    // from the end it was taken by, a single held zone or no-build area resized from its
+    // handle; with nothing grabbed from the placed elements, the rubber band's second corner
+    // follows the pointer.
+    static constexpr int kDeleteKey = 0xD3;
+    void UpdateDrag(int button);
+    // A wall grows by a copy of its end segment kWallSegmentStep further out while the pointer
+    // lies beyond that, up to kMaxWallSegments, and loses its end segment while the pointer lies
+    // that far inside, down to kMinWallSegments.
+    static constexpr float kWallSegmentStep = 0.2f;
+    static constexpr int kMinWallSegments = 3;
+    static constexpr int kMaxWallSegments = 10;
+    void StretchWall(M3DOMObject* wall);
+    // The zone's sides its handle moves follow the pointer from the pick point, each size at
+    // least kMinZoneSize, its centre moved by half the change.
+    static constexpr float kMinZoneSize = 0.5f;
+    void ResizeZone(M3DOMObject* zone);
     // Per frame: the button board stops on the face it turned to, the other face's buttons
     // hidden, and every button turned and placed with the board.
     void UpdateButtonBoard();
