@@ -75,11 +75,7 @@ protected:
     }
     // The candidate held, new from the palette or the level bar.
     M3DOMObject* Held(const char* name, bool fromBar) {
-        RODAGame& controller = Controller();
-        M3DOMObject* held = Tree()->CreateMO(name);
-        M3DOMTree::Reparent(controller.m_pMOSelection, held);
-        controller.m_pMOPickSource = fromBar ? Level().m_pLevelBar : controller.m_pMOElementBars;
-        return held;
+        return HoldNew(name, fromBar ? Level().m_pLevelBar : Controller().m_pMOElementBars);
     }
     void SetPlayerName(const char* name) {
         memset(Controller().m_szPlayerHeader, 0, RODAGame::kPlayerNameSize);

@@ -26,18 +26,8 @@ const CVector3 kHeldAt(-1.0f, 0.5f, 0.0f);
 class PlaceCloneTest : public ElementActionTest {
 protected:
     // A copy of name held at kHeldAt, new from the palette or the level bar.
-    M3DOMObject* HoldNew(const char* name, bool fromBar) {
-        RODAGame& controller = Controller();
-        M3DOMObject* held = Build(name, 0, 0);
-        M3DOMTree::Reparent(controller.m_pMOSelection, held);
-        held->m_bRelative = 1;
-        held->m_vPosRel = kHeldAt;
-        held->ResetMoveTarget();
-        Tree()->PlaceSubtree(controller.m_pMOSelection);
-        controller.m_pMOPickSource = fromBar ? Level().m_pLevelBar : controller.m_pMOElementBars;
-        controller.m_pShaderSelection = controller.m_pShaderSelectionValid;
-        controller.m_pMOCursor->m_vPos = kHeldAt;
-        return held;
+    M3DOMObject* HoldCopy(const char* name, bool fromBar) {
+        return HoldNew(name, fromBar ? Level().m_pLevelBar : Controller().m_pMOElementBars, kHeldAt.x, kHeldAt.y);
     }
     M3DOMObject* BarItem(const char* name, int count) {
         M3DOMObject* item = Build(name, 0, 0);
@@ -49,7 +39,7 @@ protected:
 };
 
 TEST_F(PlaceCloneTest, FromThePaletteACopyWhereTheHeldOneStands) {
-    M3DOMObject* held = HoldNew(kBall, false);
+    M3DOMObject* held = HoldCopy(kBall, false);
     held->m_nCount = 3;
     held->SetVisible(0);
     held->SetHit(0);
@@ -72,7 +62,7 @@ TEST_F(PlaceCloneTest, FromThePaletteACopyWhereTheHeldOneStands) {
 }
 
 TEST_F(PlaceCloneTest, AZoneBecomesAGoalToReach) {
-    M3DOMObject* clone = Controller().PlaceClone(HoldNew("tmo_zone", false));
+    M3DOMObject* clone = Controller().PlaceClone(HoldCopy("tmo_zone", false));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->m_nGoal, 1);
 }
@@ -80,7 +70,7 @@ TEST_F(PlaceCloneTest, AZoneBecomesAGoalToReach) {
 // Where the group looks invalid nothing changes: the element stays held, nothing is placed.
 TEST_F(PlaceCloneTest, RefusedWhereItLooksInvalid) {
     M3DOMObject* item = BarItem(kBall, 2);
-    M3DOMObject* held = HoldNew(kBall, true);
+    M3DOMObject* held = HoldCopy(kBall, true);
     Controller().m_pShaderSelection = Controller().m_pShaderSelectionInvalid;
     const int placed = Placed();
 
@@ -96,7 +86,7 @@ TEST_F(PlaceCloneTest, RefusedWhereItLooksInvalid) {
 // the item off the bar and the held copy out of the hand.
 TEST_F(PlaceCloneTest, FromTheLevelBarTheItemIsUsedUp) {
     M3DOMObject* item = BarItem(kBall, 2);
-    M3DOMObject* held = HoldNew(kBall, true);
+    M3DOMObject* held = HoldCopy(kBall, true);
 
     M3DOMObject* first = Controller().PlaceClone(held);
     ASSERT_NE(first, nullptr);
@@ -117,7 +107,7 @@ TEST_F(PlaceCloneTest, FromTheLevelBarTheItemIsUsedUp) {
 // The fuze's dummy starts a fuze at the pointer with two keys there; each further placing adds
 // a point and a key at the pointer while the path is shorter than 10.
 TEST_F(PlaceCloneTest, AFuzeIsLaidPointByPoint) {
-    M3DOMObject* held = HoldNew(kFuzeDummyTemplate, false);
+    M3DOMObject* held = HoldCopy(kFuzeDummyTemplate, false);
     RODAGame& controller = Controller();
     controller.m_pMOCursor->m_vPos = CVector3(-2.0f, 0.0f, 0.0f);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/InputDevice.h"
 #include "game/app/Game.h"
@@ -59,27 +60,11 @@ protected:
         controller.HitSubMO = element;
     }
     M3DOMObject* PlacedAt(const char* name, int32_t type, float x, float y, const char* model = nullptr) {
-        M3DOMObject* element = Build(name, type, 0, 1, 0, model);
-        element->m_vPos = CVector3(x, y, 0.0f);
-        element->ResetMoveTarget();
-        Tree()->PlaceSubtree(element);
-        return element;
+        return PlaceAt(Build(name, type, 0, 1, 0, model), x, y);
     }
     // A copy of name held new from the palette at x, y.
-    M3DOMObject* HoldNew(const char* name, float x, float y) {
-        RODAGame& controller = Controller();
-        M3DOMObject* held = Build(name, 0, 0);
-        M3DOMTree::Reparent(controller.m_pMOSelection, held);
-        held->m_bRelative = 1;
-        held->m_vPosRel = CVector3(x, y, 0.0f);
-        held->ResetMoveTarget();
-        Tree()->PlaceSubtree(controller.m_pMOSelection);
-        controller.m_pMOPickSource = controller.m_pMOElementBars;
-        controller.m_pShaderSelection = controller.m_pShaderSelectionValid;
-        controller.HitMO = nullptr;
-        controller.HitSubMO = nullptr;
-        controller.m_pMOCursor->m_vPos = CVector3(x, y, 0.0f);
-        return held;
+    M3DOMObject* HoldCopy(const char* name, float x, float y) {
+        return HoldNew(name, Controller().m_pMOElementBars, x, y);
     }
     int Held() const { return Controller().m_pMOSelection->m_pList->m_nCount; }
     int Placed() const { return Level().m_pElements->m_pList->m_nCount; }
@@ -155,7 +140,7 @@ TEST_F(PlaceElementTest, APressOnALinkedCableEndTakesTheEnd) {
 TEST_F(PlaceElementTest, ARefusedDropLeavesTheElementHeld) {
     M3DOMObject* plank = PlacedAt(kPlank, kPlankType, 2.0f, 2.0f, kPlankModel);
     plank->m_nCount = 50;
-    M3DOMObject* held = HoldNew(kBall, -1.0f, -1.0f);
+    M3DOMObject* held = HoldCopy(kBall, -1.0f, -1.0f);
     const int placed = Placed();
 
     Controller().PlaceElement(0);
@@ -167,7 +152,7 @@ TEST_F(PlaceElementTest, ARefusedDropLeavesTheElementHeld) {
     EXPECT_EQ(Messages().back(), std::string(TextOf(Controller().m_StringTable, "no_more_elements")));
 
     Level().RemoveElement(Controller().m_pMOSelection, held);
-    HoldNew("tmo_zone", -1.0f, -1.0f);
+    HoldCopy("tmo_zone", -1.0f, -1.0f);
     Controller().PlaceElement(0);
     EXPECT_EQ(Placed(), placed + 1);
     EXPECT_EQ(Level().CountElementsNamed("tmo_zone", 0), 1u);
@@ -177,16 +162,12 @@ TEST_F(PlaceElementTest, ARefusedDropLeavesTheElementHeld) {
 // and a plain press, which takes the element under the pointer.
 TEST_F(PlaceElementTest, OnThePaletteDeskThePressIsReplayed) {
     RODAGame& controller = Controller();
-    M3DOMObject* desk = Tree()->CreateMO("test_desk");
-    ASSERT_NE(desk->AddO(kPlankModel, CVector3(0.0f, 0.0f, 0.0f)), nullptr);
-    desk->m_vPos = CVector3(-1.0f, -1.0f, 0.0f);
-    desk->ResetMoveTarget();
+    M3DOMObject* desk = PlaceAt(Build("test_desk", 0, 0, 1, 0, kPlankModel), -1.0f, -1.0f);
     M3DOMTree::Reparent(Tree()->m_pRoot, desk);
-    Tree()->PlaceSubtree(desk);
     M3DOMObject* pult = controller.m_pMOBarsPult;
     controller.m_pMOBarsPult = desk;
     M3DOMObject* ball = PlacedAt(kBall, kBallType, 1.0f, 1.0f);
-    HoldNew(kBall, -1.0f, -1.0f);
+    HoldCopy(kBall, -1.0f, -1.0f);
     const int placed = Placed();
     controller.HitMO = ball;
     controller.HitSubMO = ball;
@@ -262,6 +243,75 @@ TEST_F(PlaceElementTest, TargetPickingSetsTheTargetOfEveryHeldElement) {
     EXPECT_EQ(zone->m_nConnectedTo, -1);
     EXPECT_EQ(controller.m_bPickingTarget, 0);
     EXPECT_EQ(Held(), 2);
+}
+
+// Two new elements on the desk: the cancel lets go of one held element only, so the press is
+// not replayed and both stay held.
+TEST_F(PlaceElementTest, OnTheDeskTwoNewElementsStayHeld) {
+    RODAGame& controller = Controller();
+    M3DOMObject* desk = PlaceAt(Build("test_desk", 0, 0, 1, 0, kPlankModel), -1.0f, -1.0f);
+    M3DOMTree::Reparent(Tree()->m_pRoot, desk);
+    M3DOMObject* pult = controller.m_pMOBarsPult;
+    controller.m_pMOBarsPult = desk;
+    HoldCopy(kBall, -1.0f, -1.0f);
+    HoldCopy(kBall, -1.2f, -1.0f);
+    const int placed = Placed();
+
+    controller.PlaceElement(0);
+
+    controller.m_pMOBarsPult = pult;
+    Tree()->m_pRoot->RemoveChild(desk, 1);
+    EXPECT_EQ(Held(), 2);
+    EXPECT_EQ(Placed(), placed);
+}
+
+struct PropCase {
+    const char* name;
+    int32_t valn;
+    float spin;         // of the lever before the press
+    float spinAfter;    // and after
+    int32_t valnAfter;  // of the prop, or of the gear's parent
+};
+
+// On the start screen a press moves the desk's props and does nothing else.
+TEST_F(PlaceElementTest, OnTheStartScreenThePropsMove) {
+    RODAGame& controller = Controller();
+    controller.m_bStartScreen = 1;
+    M3DOMObject* desk = Tree()->CreateMO("test_start_desk");
+    M3DOMTree::Reparent(Tree()->m_pRoot, desk);
+    const std::vector<PropCase> cases = {
+        {"mo_pipe_ventil_lever_menu", 0, 0.0f, -10.0f, 0},
+        {"mo_pipe_ventil_lever_menu", 1, 0.0f, 10.0f, 1},
+        {"mo_pipe_ventil_lever_menu", 0, 3.0f, 3.0f, 0},
+        {"mo_startmenu_bt", 0, 0.0f, 0.0f, 1},
+        {"mo_startmenu_bt", 1, 0.0f, 0.0f, 0},
+        {"mo_gear", 0, 0.0f, 0.0f, 1},
+        {"mo_gear", 1, 0.0f, 0.0f, 0},
+        {"test_other_prop", 0, 0.0f, 0.0f, 0},
+    };
+    M3DOMObject* ball = PlacedAt(kBall, kBallType, 1.0f, 1.0f);
+    for (const PropCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.valn) + " " + std::to_string(c.spin));
+        M3DOMObject* prop = Tree()->CreateMO(c.name);
+        M3DOMTree::Reparent(desk, prop);
+        prop->m_nValN = c.valn;
+        prop->m_vAngularVelocity.z = c.spin;
+        desk->m_nValN = c.valn;
+        controller.HitSubMO = prop;
+        controller.HitMO = ball;
+        controller.m_pMOGrabbed = ball;
+
+        controller.PlaceElement(0);
+
+        EXPECT_EQ(prop->m_vAngularVelocity.z, c.spinAfter);
+        const bool gear = std::string(c.name) == "mo_gear";
+        EXPECT_EQ(gear ? desk->m_nValN : prop->m_nValN, c.valnAfter);
+        EXPECT_EQ(controller.m_pMOGrabbed, std::string(c.name) == "test_other_prop" ? nullptr : ball);
+        EXPECT_EQ(ball->GetParent(), Level().m_pElements);
+        EXPECT_EQ(Held(), 0);
+        desk->RemoveChild(prop, 1);
+    }
+    Tree()->m_pRoot->RemoveChild(desk, 1);
 }
 
 }  // namespace

@@ -37,19 +37,8 @@ protected:
         ASSERT_NE(Controller().m_pShaderSelectionValid, nullptr);
         ASSERT_NE(Controller().m_pShaderSelectionInvalid, nullptr);
     }
-    M3DOMObject* PlaceAt(M3DOMObject* element, float x, float y) {
-        element->m_vPos = CVector3(x, y, 0.0f);
-        element->ResetMoveTarget();
-        Tree()->PlaceSubtree(element);
-        return element;
-    }
-    // A node named name held alone, new from the palette.
-    M3DOMObject* HoldNew(const char* name) {
-        M3DOMObject* held = Tree()->CreateMO(name);
-        M3DOMTree::Reparent(Controller().m_pMOSelection, held);
-        Controller().m_pMOPickSource = Controller().m_pMOElementBars;
-        return held;
-    }
+    // A dummy of that name held alone, new from the palette.
+    M3DOMObject* HoldDummy(const char* name) { return HoldNew(name, Controller().m_pMOElementBars); }
     void PointAt(float x, float y) { Controller().m_pMOCursor->m_vPos = CVector3(x, y, 0.0f); }
     // The check from the invalid look: true when it ends valid.
     bool Valid() {
@@ -82,7 +71,7 @@ TEST_F(PlacementCheckTest, ALooseEndOverAFreeConnectorOfItsKind) {
     M3DOMObject* post = PlaceAt(Build(kPost, 0, 0, 1, 0, kPostModel), kPostX, kPostY);
     ConnectionPoint* cable = post->GetConnection(kConnectionCable, 0);
     ASSERT_NE(cable, nullptr);
-    HoldNew(kPowerPlugDummyTemplate);
+    HoldDummy(kPowerPlugDummyTemplate);
     RODAGame& controller = Controller();
     controller.HitMO = post;
     controller.HitSubMO = post;
@@ -119,7 +108,7 @@ TEST_F(PlacementCheckTest, ALooseEndOverAFreeConnectorOfItsKind) {
 // A belt's dummy takes a belt gear's wheel by its rim only.
 TEST_F(PlacementCheckTest, ABeltGearTakesTheBeltByItsRim) {
     M3DOMObject* gear = PlaceAt(Build("tmo_belt_gear_test", 0, 0, 1, 0, kPostModel), kPostX, kPostY);
-    HoldNew(kBeltDummyTemplate);
+    HoldDummy(kBeltDummyTemplate);
     Controller().HitMO = gear;
     const DummyCase cases[] = {{"the middle", kPostX, kPostY}, {"the rim", kPostX - 0.1f, kPostY}};
     for (const DummyCase& c : cases) {
@@ -156,7 +145,7 @@ TEST_F(PlacementCheckTest, TheFuzeDummyByTheLimitsOfThePathBeingLaid) {
         {"15 keys", KeysAlongX(15, 0.3f), 4.5f, true},
         {"16 keys", KeysAlongX(16, 0.3f), 4.8f, false},
     };
-    HoldNew(kFuzeDummyTemplate);
+    HoldDummy(kFuzeDummyTemplate);
     EXPECT_FALSE(Valid()) << "no fuze laid";
     for (const FuzeCase& c : cases) {
         SCOPED_TRACE(c.name);
