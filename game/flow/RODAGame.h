@@ -321,6 +321,98 @@ public:
     // as the source (that result); else a new link of its kind starts there and is dragged (a
     // cable hanging from its plug, settled). 0.
     int ClickConnector(M3DOMObject* element, ConnectionPoint* connector);
+    // --- Placing elements: the press, the limits, the placement check and the drag ----------
+    // The point of that kind of element nearest the cursor in x and y: within kConnectorReach
+    // of it or, with a ring given (inner and outer not both 0), at a distance from inner to
+    // outer, so that a belt gear's rim takes the press and its middle does not. Linked, fixed
+    // or free alike; none without a cursor or such a point there.
+    static constexpr float kConnectorReach = 0.1f;
+    ConnectionPoint* ConnectorNearPointer(const M3DOMObject* element, int kind, float inner = 0.0f,
+                                          float outer = 0.0f) const;
+    // The limits on new elements: the experiment's elements (arrows apart), its goal zones and
+    // its arrows at most, and the length a fuze is laid to.
+    static constexpr uint32_t kMaxElements = 50;
+    static constexpr uint32_t kMaxZones = 20;
+    static constexpr uint32_t kMaxArrows = 20;
+    static constexpr float kMaxFuzeLength = 10.0f;
+    // Whether the player's name holds the builder's tag that lifts the element limits. Read from
+    // a terminated copy of the name's field, which may be full.
+    bool PlayerLiftsLimits() const;
+    // A new element may be put down within the limits: 1. Otherwise 0 and its message said once
+    // (none for an arrow); the element stays held. Elements from the level bar are the
+    // experiment's own and never count against the element total or their kind's COUNT.
+    int WithinElementLimits(const M3DOMObject* element);
+    // The placement check: which selection shader the held group shows where it is. A single
+    // held loose-end dummy starts invalid and stays so over an unpickable object; the fuze's
+    // dummy, while a fuze is laid, is valid while its path is shorter than kMaxFuzeLength, its
+    // new segment (last key to cursor, in x and y) kMinFuzeSegment to kMaxFuzeSegment long and it holds
+    // fewer than kMaxFuzeKeys keys; another dummy is valid over a placed element's connector of
+    // its kind near the pointer that has neither link nor partner and is no end of the dragged
+    // link. Other held elements are re-decided while they hang new at the pointer, a button is
+    // down, or they look invalid: invalid on a placed element or with a fuze off the board,
+    // and, at most every kPlacementCheckInterval of main time (the check's time kept), invalid
+    // on the borders or the placed objects, else valid.
+    static constexpr float kMinFuzeSegment = 0.1f;
+    static constexpr float kMaxFuzeSegment = 3.0f;
+    static constexpr uint32_t kMaxFuzeKeys = 16;
+    static constexpr double kPlacementCheckInterval = 0.25;
+    void CheckPlacement();
+    // The ring of a belt gear's wheel that takes a press: its rim, not its middle.
+    static constexpr float kBeltGearRimInner = 0.03f;
+    static constexpr float kBeltGearRimOuter = 0.17f;
+    // The point of that kind on element where the pointer is, a belt gear's wheel by its rim.
+    ConnectionPoint* ConnectorAtPointer(const M3DOMObject* element, int kind) const;
+    // The held new element put on the board as a copy, only while the group looks valid: COUNT
+    // 1, under the placed elements where the held one stands, visible, pickable, placed and
+    // refreshed; a goal zone a goal to reach; a fuze (the fuze's template at the pointer for
+    // its dummy) starting its path, the fuze being laid, with two keys at its place. From the
+    // level bar the copy is unlocked and, a fuze apart, uses up the bar's matching item; the
+    // last one leaves the hand too, the pick source and grabbed loose end forgotten and the
+    // level refreshed. While a fuze is laid, a new point of it at the pointer instead. The
+    // copy or point; none when nothing was placed.
+    M3DOMObject* PlaceClone(M3DOMObject* held);
+    // The fuze being laid extended by a point and a key at the pointer, unless its path is
+    // kMaxFuzeLength long already: the point, or none.
+    M3DOMObject* ExtendLaidFuze();
+    // The press of mouse button 0 or 1, and with cancel each frame key 0x01 is held: on the start
+    // screen its props; with nothing held a linked connector's end taken off, else the element
+    // picked up or a dummy of the bars started as a connection; with a new element held from
+    // the palette or the level bar, a loose end plugged in or a copy placed within the limits
+    // (with cancel, the new element dropped); with placed elements held, another one taken,
+    // added or taken out with Ctrl, or made the target of the held ones. Then the group's target
+    // is its offset, unless a link is dragged, and the elements are counted.
+    static constexpr int kCtrlKey = 0x1D;
+    void PlaceElement(int cancel);
+    // The parts of the press.
+    void PressStartScreen();
+    void PressWithNothingHeld();
+    void PressWithNewElement(int cancel);
+    void CancelNewElement();
+    void PressWithPlacedElements();
+    // The element alone held, by the grabbed part: its offset from the pointer, a zone handle
+    // and a wall's stretch.
+    void HoldAlone(M3DOMObject* element);
+    // The held group given back to the placed elements.
+    void GiveBackHeldGroup();
+    bool IsCtrlDown() const;
+    // Each frame a button stays down after the press, not on the start screen: the held group
+    // follows the pointer, snapping, and key 0xd3 deletes it; a single held wall is stretched
+    // from the end it was taken by, a single held zone or no-build area resized from its
+    // handle; with nothing grabbed from the placed elements, the rubber band's second corner
+    // follows the pointer.
+    static constexpr int kDeleteKey = 0xD3;
+    void UpdateDrag(int button);
+    // A wall grows by a copy of its end segment kWallSegmentStep further out while the pointer
+    // lies beyond that, up to kMaxWallSegments, and loses its end segment while the pointer lies
+    // that far inside, down to kMinWallSegments.
+    static constexpr float kWallSegmentStep = 0.2f;
+    static constexpr int kMinWallSegments = 3;
+    static constexpr int kMaxWallSegments = 10;
+    void StretchWall(M3DOMObject* wall);
+    // The zone's sides its handle moves follow the pointer from the pick point, each size at
+    // least kMinZoneSize, its centre moved by half the change.
+    static constexpr float kMinZoneSize = 0.5f;
+    void ResizeZone(M3DOMObject* zone);
     // Per frame: the button board stops on the face it turned to, the other face's buttons
     // hidden, and every button turned and placed with the board.
     void UpdateButtonBoard();

@@ -14,6 +14,7 @@
 #include "tests/support/GameFrames.h"
 #include "tests/support/GameRoot.h"
 #include "tests/support/PngWriter.h"
+#include "tests/support/ScanCodes.h"
 #include "winapi/base/Cp1252.h"
 #include "winapi/base/TimerTestHooks.h"
 #include "winapi/window/DInput.h"
@@ -23,22 +24,12 @@
 namespace {
 
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
-// SDL's scancodes run below this (SDL_NUM_SCANCODES; the tests do not see SDL's headers).
-constexpr int kSdlScancodeCount = 512;
 // SDL's left and right buttons.
 constexpr int kSdlLeft = 1;
 constexpr int kSdlRight = 3;
 // The keys whose presses carry typed characters: a letter's or digit's own key, else A's.
 constexpr int kScanCodeA = 0x1E;
 
-// The window layer's scancode of an input device's scan code; 0 when none has it.
-int SdlScancodeOf(int scanCode) {
-    for (int sdl = 1; sdl < kSdlScancodeCount; ++sdl) {
-        if (winapi::ScanCodeFromSdl(sdl) == scanCode)
-            return sdl;
-    }
-    return 0;
-}
 
 int SdlButtonOf(int button) {
     return button == GameDriver::kRightButton ? kSdlRight : kSdlLeft;

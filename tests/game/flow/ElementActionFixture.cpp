@@ -54,6 +54,27 @@ void ElementActionTest::Hold(M3DOMObject* element) {
     Tree()->PlaceSubtree(Controller().m_pMOSelection);
 }
 
+M3DOMObject* ElementActionTest::PlaceAt(M3DOMObject* element, float x, float y) {
+    element->m_vPos = CVector3(x, y, 0.0f);
+    element->ResetMoveTarget();
+    Tree()->PlaceSubtree(element);
+    return element;
+}
+
+M3DOMObject* ElementActionTest::HoldNew(const char* name, M3DOMObject* source, float x, float y) {
+    RODAGame& controller = Controller();
+    M3DOMObject* held = Build(name, 0, 0);
+    M3DOMTree::Reparent(controller.m_pMOSelection, held);
+    held->m_bRelative = 1;
+    held->m_vPosRel = CVector3(x, y, 0.0f);
+    held->ResetMoveTarget();
+    Tree()->PlaceSubtree(controller.m_pMOSelection);
+    controller.m_pMOPickSource = source;
+    controller.m_pShaderSelection = controller.m_pShaderSelectionValid;
+    controller.m_pMOCursor->m_vPos = CVector3(x, y, 0.0f);
+    return held;
+}
+
 const CShader* ElementActionTest::Shader(const char* name) const {
     return Tree()->m_pOList->m_pShaderHandler->GetShader(name);
 }

@@ -22,5 +22,10 @@ public:
                        const char* model = nullptr);
     // The element picked up into the hand with the cursor where it stands.
     void Hold(M3DOMObject* element);
+    // The element moved to x, y on the board and placed there.
+    M3DOMObject* PlaceAt(M3DOMObject* element, float x, float y);
+    // A new element of that name built and held at x, y as taken from source (the palette or
+    // the level bar): the cursor there and the held group looking valid.
+    M3DOMObject* HoldNew(const char* name, M3DOMObject* source, float x = 0.0f, float y = 0.0f);
     const CShader* Shader(const char* name) const;
 };
