@@ -91,6 +91,24 @@ void HalfTurnButtonBoard(RODAGame& game, float rate) {
     }
 }
 
+// The sounds stopped, the frame timing plain, the desk's lamp and every body gone.
+void LeaveStartScreen(RODAGame& game) {
+    if (game.m_pGame->m_pSoundHandler)
+        game.m_pGame->m_pSoundHandler->StopAll(0);
+    game.m_pGame->m_bUseElapsedTime = 0;
+    if (game.m_pStartScreenLamp)
+        game.m_pStartScreenLamp->Remove();
+    game.ClearPhysicsWorld();
+}
+
+void LookAtBoard(CGame* game) {
+    if (CCamera* camera = game->m_pCamera) {
+        camera->SetEye(kBoardEye);
+        camera->SetTarget(kBoardTarget);
+        camera->Apply(game->m_pRenderDevice);
+    }
+}
+
 bool IsCareerLab(const char* header) {
     // The creator field comes from a file and need not be terminated.
     return std::string(header, strnlen(header, RODAGame::kPlayerNameSize)) == kCareerCreator;
@@ -112,12 +130,7 @@ void RODAGame::DeleteAllEmitters() {
 void RODAGame::StartNewGame(int index) {
     if (!m_pGame || !m_pLevel || !m_pLab)
         return;
-    if (m_pGame->m_pSoundHandler)
-        m_pGame->m_pSoundHandler->StopAll(0);
-    m_pGame->m_bUseElapsedTime = 0;
-    if (m_pStartScreenLamp)
-        m_pStartScreenLamp->Remove();
-    ClearPhysicsWorld();
+    LeaveStartScreen(*this);
 
     GameMode = 1;
     m_bEditorFromMenu = 0;
@@ -133,11 +146,7 @@ void RODAGame::StartNewGame(int index) {
     SelectElementBar(-1);
     HideNode(m_pMOContextMenu);
 
-    if (CCamera* camera = m_pGame->m_pCamera) {
-        camera->SetEye(kBoardEye);
-        camera->SetTarget(kBoardTarget);
-        camera->Apply(m_pGame->m_pRenderDevice);
-    }
+    LookAtBoard(m_pGame);
 
     m_nScore = 0;
     m_pLevel->m_nLevelCompletedTries = 0;
@@ -161,12 +170,7 @@ void RODAGame::StartNewGame(int index) {
 void RODAGame::EnterEditor() {
     if (!m_pGame || !m_pLevel || !m_pLab)
         return;
-    if (m_pGame->m_pSoundHandler)
-        m_pGame->m_pSoundHandler->StopAll(0);
-    m_pGame->m_bUseElapsedTime = 0;
-    if (m_pStartScreenLamp)
-        m_pStartScreenLamp->Remove();
-    ClearPhysicsWorld();
+    LeaveStartScreen(*this);
 
     m_bEditorFromMenu = 1;
     GameMode = 0;
@@ -191,11 +195,7 @@ void RODAGame::EnterEditor() {
     }
     SelectElementBar(0);
 
-    if (CCamera* camera = m_pGame->m_pCamera) {
-        camera->SetEye(kBoardEye);
-        camera->SetTarget(kBoardTarget);
-        camera->Apply(m_pGame->m_pRenderDevice);
-    }
+    LookAtBoard(m_pGame);
     DeleteAllEmitters();
     ShowCounter(m_pCounters[kHighScore], 0);
     PlaceExperimentCounters(*this, kCountersHiddenY);
