@@ -2,7 +2,8 @@
 // drawing: scene_preview_png <game root> <output prefix> writes
 //   <prefix>-start.png        the start screen as the set-up leaves it;
 //   <prefix>-start-hover.png  the same with every menu sheet in its "<sheet>_over" look;
-//   <prefix>-game.png         the game's board as a career starts on its first experiment;
+//   <prefix>-game.png         the game's board as a career starts on its first experiment, its
+//                             description shown; the pictures after it with the description closed;
 //   <prefix>-backgrounds.png  the board under each of the 14 backgrounds, set by the level,
 //                             a quarter size each;
 //   <prefix>-element-bars.png the bottom of the board with the first palette bar raised, over
@@ -26,6 +27,7 @@
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
+#include "game/ui/DlgMemoBox.h"
 #include "tests/game/app/GameRenderScene.h"
 #include "tests/support/FrameReset.h"
 #include "tests/support/GameFrames.h"
@@ -86,6 +88,10 @@ public:
         m_pGame->m_pController->StartNewGame(0);
         PlaceScene();
     }
+
+    // The description closed as the player closes it, so that the board's pictures after it
+    // show the board.
+    void CloseNotes() { m_pGame->m_pMemoBox->Hide(); }
 
     // The palette bar at that index chosen as its tab chooses it, every bar and tab put where
     // the choice sends it (the board's nodes move only while the game's mode runs), and only
@@ -201,6 +207,7 @@ bool DrawPictures(std::vector<Picture>* pictures) {
     pictures->push_back({"-start-hover.png", preview.Frame([&preview] { preview.HoverEverySheet(); })});
     preview.StartCareer();
     pictures->push_back({"-game.png", preview.Frame()});
+    preview.CloseNotes();
     pictures->push_back({"-backgrounds.png", BackgroundSheet(&preview)});
     pictures->push_back({"-element-bars.png", ElementBarSheet(&preview)});
     winapi::ForceActiveWindow(-1);
