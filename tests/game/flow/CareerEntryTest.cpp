@@ -244,6 +244,17 @@ TEST_F(InitLevelTest, TheReplayWordSuppressesTheDescriptionOnce) {
     EXPECT_EQ(MemoText(), "Description 3");
 }
 
+// An index outside the lab loads nothing: no record is current and the board stays stopped.
+TEST_F(InitLevelTest, AnIndexOutsideTheLabLoadsNothing) {
+    UseFreeLab(2);
+    for (const int index : {2, -1}) {
+        SCOPED_TRACE(index);
+        Controller().InitLevel(index);
+        EXPECT_EQ(Controller().m_pLab->m_pCurrent, nullptr);
+        EXPECT_EQ(Level().m_bRunning, 0u);
+    }
+}
+
 // --- every emitter deleted ------------------------------------------------------------------
 
 bool Listed(const CEmitterList* list, const CEmitterEntry* entry) {
