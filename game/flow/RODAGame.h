@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/core/DynString.h"
 #include "engine/core/Frustum.h"
 #include "engine/core/ScriptCipher.h"
 #include "engine/core/Vector3.h"
@@ -483,6 +484,70 @@ public:
     void FillExperimentList();
     // The player's answer to the pending question; nothing while the career lab is played.
     void OnQuestionAnswer(int yes);
+
+    // --- The experiment flow: the career, the editor's entry and the experiment lists ---------
+    // A career from the start menu (index 0) or the start-level dialog (the chosen index): the
+    // start screen's lamp and every emitter of the world gone, the game scene shown, the
+    // experiment loaded, the counters and the certificate reset.
+    void StartNewGame(int index);
+    // The editor from the start menu: the game scene in editor mode, every experiment of the
+    // lab open again and its best score 0.
+    void EnterEditor();
+    // Experiment index of the lab loaded and prepared for play; its start comment and its
+    // description shown unless it is replayed.
+    void InitLevel(int index);
+    // The experiment after the current one, or the start screen after the last.
+    void InitNextLevel();
+    // On from the level-done dialog: the career lab's certificate every quarter of its
+    // experiments, the first time the next one is reached; otherwise the next experiment.
+    void GameLevelDoneContinue();
+    // Every emitter of the world deleted, each reference to it going with it.
+    void DeleteAllEmitters();
+    // The experiment choice dialog over an empty level, the current record selected and
+    // scrolled to; then no record is current.
+    void ShowExperimentSelection();
+    // The start-level dialog's list: the passed experiments, the first one always.
+    void FillStartLevelList();
+    // The record deleted from the lab and the editor's lab saved; what the player holds is
+    // dropped first when it is the current one. Nothing for none.
+    void DeleteExperiment(CWorldContentRecord* record);
+    // The record's item selected in the experiment list and the list scrolled down one step
+    // for every experiment before it; nothing without the list or the item.
+    void SelectInExperimentList(const CWorldContentRecord* record);
+    // The certificate stages' keys and the clip folder of their comments.
+    static constexpr const char* kCertificateKeys[] = {
+        "certificate_status_trainee", "certificate_status_assistant", "certificate_status_doctor",
+        "certificate_status_professor",
+    };
+    static constexpr char kAdvancementClips[] = "data/sounds/advancement";
+
+    // --- The pending questions ----------------------------------------------------------------
+    // The text-input questions: the box on the desktop, its ID kept there, the answer in
+    // m_sInputText. Renaming remembers the record (question mode 2) or the lab (3); the save
+    // keeps the action to run after it as the pending question (question mode 0).
+    static constexpr int kInputFieldLength = 24;
+    static constexpr uint32_t kRenameButtons = 18;
+    static constexpr uint32_t kSaveAsButtons = 22;
+    static constexpr char kNameCharacters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789\xC4\xE4\xD6\xF6\xDC\xFC ";
+    void RenameExperiment(CWorldContentRecord* record);
+    void RenameLab(const char* name);
+    void SaveExperimentAs(int action);
+    // What the player asked for (1 load the chosen experiment, 2 a new experiment, 3 or 4 the
+    // start screen, 5 the experiment list), after the question to save a changed experiment
+    // first: 1 when that question was asked, else 0 with the action done.
+    int RunPendingAction(int action);
+    // The yes or no to the pending actions 1 to 5, 7 and 9 to 11: 1 when the code is one of
+    // them.
+    int AnswerPendingAction(int yes);
+    // The experiment the deletion question named deleted, the list filled again and the one
+    // before it (or the first) selected; no record current. Nothing when it is no longer in
+    // the lab.
+    void DeleteChosenExperiment();
+    CDynString m_sInputText;
+    // The experiment the rename question and the deletion question name; none.
+    CWorldContentRecord* m_pExperimentToRename = nullptr;
+    CWorldContentRecord* m_pExperimentToDelete = nullptr;
 
     // --- The professor's comments and the music ---------------------------------------------
     // A chance of "CommentFrequency" percent lets a comment through. Clips play on the voice

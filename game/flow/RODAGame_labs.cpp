@@ -40,10 +40,6 @@ constexpr char kOlderFormatVersion[] = "0.02sp";
 constexpr char kCreatorTag[] = "TOLP";
 constexpr char kExperimentSuffix[] = ".zqe";
 
-// The pending actions that the game's flow answers; until it does they do nothing, and the
-// answer leaves them set.
-constexpr int32_t kFlowQuestions[] = {1, 2, 3, 4, 5, 7, 9, 10, 11};
-
 CLabHeader HeaderOf(const char* bytes) {
     CLabHeader header;
     memcpy(&header, bytes, sizeof header);
@@ -501,15 +497,13 @@ void DeleteLab(RODAGame& game) {
 
 void RODAGame::OnQuestionAnswer(int yes) {
     // The career's questions are answered without the controller.
-    if (GameMode == 1 || !m_pGame || !m_pLab || !yes)
+    if (GameMode == 1 || !m_pGame || !m_pLab)
         return;
     if (m_nQuestionCode == kDeleteLabQuestion) {
-        DeleteLab(*this);
+        if (yes)
+            DeleteLab(*this);
         return;
     }
-    for (const int32_t code : kFlowQuestions) {
-        if (m_nQuestionCode == code)
-            return;
-    }
-    m_nQuestionCode = 0;
+    if (AnswerPendingAction(yes) == 0 && yes)
+        m_nQuestionCode = 0;
 }

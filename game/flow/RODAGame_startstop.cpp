@@ -9,6 +9,7 @@
 #include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
 #include "game/files/WorldContentRecord.h"
+#include "game/flow/BoardControls.h"
 #include "game/flow/ControllerMessages.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -27,7 +28,6 @@ constexpr float kLeverStopped = 0.0f;
 // The mode button board turns about x between its editor face (0) and its game face (pi).
 constexpr float kEditorFace = 0.0f;
 constexpr float kGameFace = kPi;
-constexpr float kBoardTurnRate = 7.5f;
 // The editor/game switch's lever swings about z; its VALF tells the mode.
 constexpr float kSwitchLeverRate = 10.0f;
 constexpr float kSwitchGame = 1.0f;
@@ -39,16 +39,6 @@ constexpr float kCountersHiddenY = -1.0f;
 constexpr float kLevelBarY = 2.2f;
 // A stopped world falls as on earth again.
 constexpr float kEarthGravity = -9.81f;
-
-void HideNode(M3DOMObject* mo) {
-    if (mo)
-        mo->SetVisible(0);
-}
-
-void HideCounter(CFlipCounter* counter) {
-    if (counter)
-        counter->SetVisible(0);
-}
 
 // The idle timer and the state-change mark restart at every start, stop and mode switch.
 void MarkStateChange(RODAGame& game) {
@@ -65,24 +55,6 @@ void SettleAfterChange(RODAGame& game) {
     game.m_nElementsPlaced = static_cast<int32_t>(game.m_pLevel->CountPlayableElements());
 }
 
-void SetStartStopLever(RODAGame& game, float angle) {
-    M3DOMObject* root = game.m_pMOGame;
-    M3DOMObject* lever = root ? root->FindByName(kStartStopSwitch, 0) : nullptr;
-    lever = lever ? lever->GetChild(0) : nullptr;
-    if (lever)
-        lever->m_vRot.z = angle;
-}
-
-// The board starts its half turn and the face it turns to shows its buttons.
-void TurnButtonBoard(RODAGame& game, float rate, const char* shownGroup) {
-    M3DOMObject* board = game.m_pMOButtonBoard;
-    if (!board)
-        return;
-    board->m_vAngularVelocity.x = rate;
-    if (M3DOMObject* group = board->FindByName(shownGroup, 0))
-        group->SetVisible(1);
-}
-
 void SetModeSwitch(RODAGame& game, float value, float leverRate) {
     M3DOMObject* modeSwitch = game.m_pMOSwitchEditorGame;
     if (!modeSwitch)
@@ -90,13 +62,6 @@ void SetModeSwitch(RODAGame& game, float value, float leverRate) {
     modeSwitch->m_fValF = value;
     if (M3DOMObject* lever = modeSwitch->GetChild(0))
         lever->m_vAngularVelocity.z = leverRate;
-}
-
-void SetCountersTarget(RODAGame& game, float y) {
-    for (M3DOMObject* counter : {game.m_pMOScoreLevel, game.m_pMOScoreLevelBonus}) {
-        if (counter)
-            counter->m_vTargetRel.y = y;
-    }
 }
 
 // Game mode plays the editor's build as the player starts it, which the level keeps to go back
@@ -109,7 +74,7 @@ int EnterGameMode(RODAGame& game) {
             log->Write("RODAGame::SwitchEditorGame - ERROR: the experiment cannot be stored; the mode stays\n");
         return 0;
     }
-    TurnButtonBoard(game, kBoardTurnRate, kGameButtonsNode);
+    TurnButtonBoard(game, kButtonBoardTurnRate, kGameButtonsNode);
     level.ReturnPlayerElements();
     level.m_dTimeLeft = static_cast<double>(level.m_nTimeLimit);
     level.RefreshLockFlags();
@@ -132,7 +97,7 @@ int EnterGameMode(RODAGame& game) {
 
 void EnterEditorMode(RODAGame& game) {
     RODALevel& level = *game.m_pLevel;
-    TurnButtonBoard(game, -kBoardTurnRate, kEditorButtonsNode);
+    TurnButtonBoard(game, -kButtonBoardTurnRate, kEditorButtonsNode);
     level.Restore(level.m_pSnapshotLoaded);
     SetModeSwitch(game, kSwitchEditor, kSwitchLeverRate);
     SetCountersTarget(game, kCountersHiddenY);

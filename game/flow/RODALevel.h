@@ -308,6 +308,13 @@ public:
     CScriptSound* m_pWhistleSound = nullptr;
     CScriptSound* m_pScissorsSound = nullptr;
 
+    // --- Deleting every emitter of the world -------------------------------------------------
+    // Every emitter that a node of root's subtree holds or carries is taken out of the world's
+    // list together with each reference to it: the run-time attachments released, the nodes'
+    // own emitter links and their fuze fronts' sparks dropped. The list may then be emptied
+    // without anything of the subtree pointing into it.
+    void ReleaseEmitters(M3DOMObject* root);
+
     // 1 when the lab stores names and texts as UTF-16.
     uint32_t m_bWideText = 0;
     RODAGame* m_pGame;

@@ -2,7 +2,8 @@
 // drawing: scene_preview_png <game root> <output prefix> writes
 //   <prefix>-start.png        the start screen as the set-up leaves it;
 //   <prefix>-start-hover.png  the same with every menu sheet in its "<sheet>_over" look;
-//   <prefix>-game.png         the game's board;
+//   <prefix>-game.png         the game's board as a career starts on its first experiment, its
+//                             description shown; the pictures after it with the description closed;
 //   <prefix>-backgrounds.png  the board under each of the 14 backgrounds, set by the level,
 //                             a quarter size each;
 //   <prefix>-element-bars.png the bottom of the board with each palette bar raised in turn,
@@ -16,10 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Camera.h"
 #include "engine/graphics/ShaderHandler.h"
 #include "game/app/GameClasses.h"
-#include "game/flow/ControllerFiles.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
@@ -28,6 +27,7 @@
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
+#include "game/ui/DlgMemoBox.h"
 #include "tests/game/app/GameRenderScene.h"
 #include "tests/support/FrameReset.h"
 #include "tests/support/GameFrames.h"
@@ -82,22 +82,16 @@ public:
         }
     }
 
-    // No step of the game switches to its board yet: show it, hide the desk, hide what the
-    // switch hides again once the board is shown (the certificate and the context menu), and
-    // look at the board from where the game's camera stands.
-    void ShowBoard() {
-        Find(kMenuSceneName)->SetVisible(0);
-        M3DOMObject* board = Find(kGameSceneName);
-        board->SetVisible(1);
-        board->m_bHold = 0;
-        for (const char* hidden : {"mo_certificate", "mo_gui_menu_context"})
-            Find(hidden)->SetVisible(0);
-        CCamera* camera = m_pGame->m_pCamera;
-        camera->SetEye(CVector3(0.0f, 0.0f, -12.8f));
-        camera->SetTarget(CVector3(0.0f, 0.0f, 0.0f));
-        camera->Apply(m_pGame->m_pRenderDevice);
+    // The board as a career starts on it from the start menu: the game's own lab, its first
+    // experiment.
+    void StartCareer() {
+        m_pGame->m_pController->StartNewGame(0);
         PlaceScene();
     }
+
+    // The description closed as the player closes it, so that the board's pictures after it
+    // show the board.
+    void CloseNotes() { m_pGame->m_pMemoBox->Hide(); }
 
     // The palette bar at that index chosen as its tab chooses it, every bar and tab put where
     // the choice sends it (the board's nodes move only while the game's mode runs), and only
@@ -219,8 +213,9 @@ bool DrawPictures(std::vector<Picture>* pictures) {
     preview.Settle();
     pictures->push_back({"-start.png", preview.Frame()});
     pictures->push_back({"-start-hover.png", preview.Frame([&preview] { preview.HoverEverySheet(); })});
-    preview.ShowBoard();
+    preview.StartCareer();
     pictures->push_back({"-game.png", preview.Frame()});
+    preview.CloseNotes();
     pictures->push_back({"-backgrounds.png", BackgroundSheet(&preview)});
     pictures->push_back({"-element-bars.png", ElementBarSheet(&preview)});
     winapi::ForceActiveWindow(-1);

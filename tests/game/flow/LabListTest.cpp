@@ -135,10 +135,9 @@ TEST_P(QuestionCode, AYesSetsBackTheCodesNoActionAnswers) {
     EXPECT_TRUE(Messages().empty());
 }
 
+// The pending actions' codes are answered by the game's flow: their rows are in its answers' table.
 INSTANTIATE_TEST_SUITE_P(Codes, QuestionCode,
-                         ::testing::Values(CodeCase{0, 0}, CodeCase{1, 1}, CodeCase{2, 2}, CodeCase{3, 3},
-                                           CodeCase{4, 4}, CodeCase{5, 5}, CodeCase{6, 0}, CodeCase{7, 7},
-                                           CodeCase{8, 0}, CodeCase{9, 9}, CodeCase{10, 10}, CodeCase{11, 11},
-                                           CodeCase{12, 0}, CodeCase{14, 0}, CodeCase{-1, 0}));
+                         ::testing::Values(CodeCase{0, 0}, CodeCase{6, 0}, CodeCase{8, 0}, CodeCase{12, 0},
+                                           CodeCase{14, 0}, CodeCase{-1, 0}));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/sound/SoundDeviceNull.h"
 #include "engine/sound/SoundOgg.h"
 #include "game/app/Game.h"
+#include "game/files/WorldContent.h"
 #include "game/flow/ProfessorState.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -438,6 +439,21 @@ TEST_F(VoiceTest, AMissingThemeLeavesTheMusicStreamUnopened) {
     EXPECT_EQ(Controller().m_nMusicTheme, 9);
     EXPECT_EQ(Controller().m_pMusicStream->m_pDecoder, nullptr);
     EXPECT_EQ(Controller().m_pMusicStream->m_nDataSize, 0);
+}
+
+// The career lab's certificate brings the professor in with the clip of its stage.
+TEST_F(VoiceTest, ACertificateBringsTheProfessorInWithItsStagesClip) {
+    WriteClips(RODAGame::kAdvancementClips, 4);
+    RODAGame& c = Controller();
+    for (int i = 0; i < 20; ++i)
+        c.m_pLab->AddRecord(("Experiment " + std::to_string(i + 1)).c_str());
+    snprintf(c.m_szLabHeader, sizeof c.m_szLabHeader, "%s", "TOLP");
+    c.m_nLevelID = 9;
+    c.m_bNextAlreadyOpen = 0;
+    c.GameLevelDoneContinue();
+    EXPECT_EQ(ReadyClip(), 1);
+    EXPECT_EQ(c.m_pMOProf->m_vTargetRel.x, kInViewX);
+    EXPECT_STREQ(c.m_szCertificate, "certificate_status_assistant");
 }
 
 }  // namespace
