@@ -296,6 +296,17 @@ public:
     // without a partner; a driven radius of 0 leaves the driven speed as it was.
     void UpdateBeltDrive(ConnectionPoint* point);
 
+    // --- The steam network (RODALevel_steam.cpp) ----------------------------------------------
+    // Steam arrives at point from its partner from: point's element, entered once a frame
+    // (marked kWalkedMark), shares the pressure among its branches that lead to a consumer and
+    // hands each outlet its smoothed share, on into the next element unless that is a boiler; an
+    // open outlet turns a steam engine or blows its jet. A branching element with no consumer
+    // beyond closes off what the count reached for the frame. The caller clears the marks and
+    // marks the boiler first.
+    void UpdateSteam(ConnectionPoint* from, ConnectionPoint* point);
+    // Every placed element's mark back to 0, as before each walk of a frame.
+    void ClearPowerMarks();
+
     // --- Reading the physics back after each step ---------------------------------------------
     // The part of element tested against the goal zones: every zone but part that part touches
     // is reached, an exclusive zone (its word after VALN not 0) only when it is of goal kind 2
@@ -377,6 +388,14 @@ private:
     // The hammer lifted by the belt, falling, and striking its nail a step deeper.
     void DriveHammer(M3DOMObject* hammer, float speed);
     void StrikeNail(M3DOMObject* hammer, M3DOMObject* head, M3DOMObject* nail, float d);
+
+    // --- The steam network (RODALevel_steam.cpp) ----------------------------------------------
+    // The engine's wheel follows the pressure at its open outlet, turning the other way, and
+    // drives the engine's belt; nothing for an engine without its wheel.
+    void TurnSteamEngine(M3DOMObject* engine, float pressure, float dt);
+    // The jet of the outlet at index, made silent on its first frame, blows by its pressure;
+    // a whistle at full pressure reports its goal.
+    void BlowSteam(M3DOMObject* element, const ConnectionPoint* outlet, int index);
 
     // The application's object-model world; none before it is made or without a controller.
     M3DOMWorld* World() const;

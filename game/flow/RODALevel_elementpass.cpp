@@ -50,8 +50,10 @@ void RunLeverGroup(RODALevel& level, M3DOMObject* element, const PassClock& cloc
 // Pass 1, sixth group: heat, fire, fuses and wind makers.
 void RunFuseGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
     const int32_t id = element->m_nTypeID;
-    if (id == kBoiler)
-        return;  // heat: the boiler
+    if (id == kBoiler) {
+        element_pass::UpdateBoiler(level, element, clock);
+        return;
+    }
     if (IsCandleName(element->m_szName) || id == kBlowtorch)
         return;  // fire: candles and the blowtorch light what they reach
     if (id == kCannon || id == kRocket || id == kTimedExplosive) {
@@ -145,8 +147,12 @@ void RunSwingGroup(M3DOMObject* element, const PassClock& clock) {
         element_pass::UpdateSwing(element, clock);
         return;
     }
-    if (id == kWindmill || id == kBoiler || id == kGasFlask || IsFuzeName(element->m_szName))
-        return;  // wind, heat and fuze: the windmill, the boiler, the gas flask and the fuze burning
+    if (id == kBoiler) {
+        element_pass::CoolUnheatedBoiler(element, clock);
+        return;
+    }
+    if (id == kWindmill || id == kGasFlask || IsFuzeName(element->m_szName))
+        return;  // wind, heat and fuze: the windmill, the gas flask and the fuze burning
 }
 
 // Pass 2, third group: what floats.
@@ -181,8 +187,7 @@ void RODALevel::UpdateElements() {
     if (!m_pGame || !m_pGame->m_pGame || !m_pElements)
         return;
     const PassClock clock{m_pGame->m_pGame->m_fSceneClock, m_pGame->m_pGame->m_fStepTime};
-    for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext)
-        ElementAt(node)->m_nPowerMark = 0;
+    ClearPowerMarks();
     // fire: the level bar's flames kept at their holders
 
     if (m_pGame->m_bModeGame && !bCompleted && m_nLevelCompletedTries == 0 && m_dTimeLeft > 0.0) {

@@ -43,6 +43,12 @@ void UpdateAirship(RODALevel& level, M3DOMObject* element);
 // that angle as its speed and drives its belt; not when a walk has driven it this pass.
 void UpdateBeltWheel(RODALevel& level, M3DOMObject* element);
 
+// The boiler (RODALevel_pass_boiler.cpp): pass 1 its heat into its steam point, cooling, the goal
+// above 1.0, and the steam fed into the pipes or blown out of its own jet; pass 2 an unheated
+// boiler (mark 0) losing half its heat a second. A boiler without its heat point does nothing.
+void UpdateBoiler(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+void CoolUnheatedBoiler(M3DOMObject* element, const PassClock& clock);
+
 // Removal (RODALevel_pass_removal.cpp): a spent explosive's body out of the world, and an
 // element below the world's floor out of the world and the scene. True when it was deleted.
 void RemoveSpentExplosiveBody(RODALevel& level, M3DOMObject* element);

@@ -33,12 +33,6 @@ M3DOMObject* ElementOf(const ConnectionPoint* point) {
     return element ? element : owner;
 }
 
-bool IsShutValve(const M3DOMObject* valve) {
-    const M3DOMObject* handle = valve->GetChild(0);
-    // A valve without its handle cannot be shut.
-    return handle && std::fabs(std::sin(handle->m_vRot.z) - std::sin(valve->m_vRot.z)) < kValveShut;
-}
-
 // The element's own open ends; the elements its pipe points lead to that were not reached yet
 // are marked and handed to reached.
 int OwnOpenEnds(M3DOMObject* element, std::vector<M3DOMObject*>* reached) {
@@ -72,6 +66,12 @@ int OwnOpenEnds(M3DOMObject* element, std::vector<M3DOMObject*>* reached) {
 }
 
 }  // namespace
+
+bool IsShutValve(const M3DOMObject* valve) {
+    const M3DOMObject* handle = valve ? valve->GetChild(0) : nullptr;
+    // A valve without its handle cannot be shut.
+    return handle && std::fabs(std::sin(handle->m_vRot.z) - std::sin(valve->m_vRot.z)) < kValveShut;
+}
 
 int CountOpenPipeEnds(M3DOMObject* element) {
     if (!element)

@@ -10,6 +10,10 @@ inline constexpr char kSteamWheelPart[] = "tmo_steam_wheel";
 inline constexpr char kSteamPistonPart[] = "tmo_steam_piston";
 inline constexpr char kSteamRodPart[] = "tmo_steam_pleul";
 
+// A valve is shut while its handle (its first part) stands within 0.3 in sine of the valve's
+// own angle; one without its handle never is.
+bool IsShutValve(const M3DOMObject* valve);
+
 // The open pipe ends of the network behind element: its own unpartnered pipe points, and
 // those of every element its points lead to that is not marked yet (each marked 1 as it is
 // reached, in m_nPowerMark). A boiler counts none and goes no further, an engine counts one;
