@@ -3,6 +3,8 @@
 // from what lies behind it, and a drive belt it leaves alone.
 #include <gtest/gtest.h>
 
+#include <ode/ode.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,8 +17,10 @@
 #include "game/flow/FuzePath.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/machines/PhysicsBody.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
+#include "tests/game/flow/MachineScene.h"
 #include "tests/game/flow/RunFixture.h"
 #include "tests/game/flow/WalkFixture.h"
 #include "tests/support/TestElements.h"
@@ -221,6 +225,54 @@ TEST_F(LinkCutTest, ABladeLeavesADriveBeltAndMissesWhatItDoesNotCross) {
     ASSERT_NE(cable, nullptr);
     EXPECT_EQ(Level().CutConnections(Across(cable, 0.1f), Across(cable, 0.5f)), 0u);
     EXPECT_EQ(cable->m_bActive, 1);
+}
+
+// --- the scissors in a run ----------------------------------------------------------------------
+
+constexpr char kBladeModel[] = "MODEL_CUT_BLADE";
+
+// The scissors' first blade cuts along its tags "Cut01" at its centre and "Cut02" 0.6 below.
+class ScissorsCutTest : public MachineSceneTest {
+protected:
+    void WriteRootFiles() override {
+        MachineSceneTest::WriteRootFiles();
+        std::string error;
+        ASSERT_TRUE(WriteTestModel(m_root, kBladeModel, "data/models/cut_blade.uzq",
+                                   "part box size 0.2 0.2 0.5\nend\n\ntag Cut01\nend\ntag Cut02\n"
+                                   "    translate 0 -0.6 0\nend\n\nbox 0 0 0 0.1 0.1 0.25\n",
+                                   &error))
+            << error;
+    }
+};
+
+// Closing across a fuze, the scissors leave a gap in it in the frame they cut, where their first
+// blade's line crosses it.
+TEST_F(ScissorsCutTest, ClosingScissorsCutTheFuzeAcrossTheirFirstBlade) {
+    LoadPlaced(FuzeText({{-0.5f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}}));
+    DefineElements(MachineElement(
+        "tmo_cut_scissors", element_type::kScissors, {MachineObject(kMachineBlock, 0.0f)},
+        MachinePart("tmo_cut_scissors_blade_a", 0.3f, 0.3f, {MachineObject(kBladeModel, 1.5f)}) +
+            MachinePart("tmo_cut_scissors_blade_b", 0.3f, -0.3f, {MachineObject(kMachineBlock, 1.5f)})));
+    Place(PlacedAtWorld("tmo_cut_scissors", 0.0f, 1.0f));
+    StartRun();
+    M3DOMObject* fuze = Placed(0);
+    const M3DOMObject* scissors = Placed(1);
+    fuze->m_nGoal = kGoalToReach;
+    const M3DOMObject* second = scissors->GetChild(1);
+    ASSERT_NE(second->m_pBody, nullptr);
+    for (int frame = 0; frame < 100 && scissors->m_nValN == 0; ++frame) {
+        dBodySetAngularVel(second->m_pBody->m_Body, 0.0, 0.0, 3.0);
+        EXPECT_TRUE(ActiveIntervals(fuze->m_pFuzePath).empty()) << "frame " << frame;
+        Steps(1);
+    }
+    ASSERT_EQ(scissors->m_nValN, 2);
+    const std::vector<const CFuzePath::Interval*> gaps = ActiveIntervals(fuze->m_pFuzePath);
+    ASSERT_EQ(gaps.size(), 1u);
+    CVector3 cut;
+    fuze->m_pFuzePath->m_Spline.GetPoint(&cut, (gaps[0]->fFrom + gaps[0]->fTo) / 2.0f);
+    EXPECT_NEAR(cut.x, 0.3f, 0.1f);
+    EXPECT_EQ(fuze->m_bGoalReached, 1u);
+    StopRun();
 }
 
 }  // namespace
