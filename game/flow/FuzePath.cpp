@@ -79,6 +79,14 @@ CFuzePath::Interval* CFuzePath::FindAt(float pos) const {
     return index >= 0 ? const_cast<Interval*>(&m_Intervals[index]) : nullptr;
 }
 
+CFuzePath::Interval* CFuzePath::FindIncluding(float pos) const {
+    for (const Interval& i : m_Intervals) {
+        if (i.bActive && i.fFrom <= pos && pos <= i.fTo)
+            return const_cast<Interval*>(&i);
+    }
+    return nullptr;
+}
+
 int CFuzePath::FindContaining(float pos, const Interval* exclude) const {
     for (int index = 0; index < kIntervalCount; ++index) {
         const Interval& i = m_Intervals[index];

@@ -52,6 +52,8 @@ public:
     Interval* AddInterval(float from, float to, Front* front);
     // The first active interval with fFrom <= pos < fTo; none.
     Interval* FindAt(float pos) const;
+    // The first active interval with fFrom <= pos <= fTo, both ends included; none.
+    Interval* FindIncluding(float pos) const;
     // The slot index of the first active interval other than exclude that holds pos as FindAt
     // does; -1 for none.
     int FindContaining(float pos, const Interval* exclude) const;

@@ -223,9 +223,32 @@ public:
     void AttachToCandleFlames(CParticleModifier* modifier);
     // An unlit candle lit: VALF 1, and the scene clock's time kept in its timer.
     void LightCandle(M3DOMObject* element);
-    // A flame at point: every unlit element but source that catches fire and whose flame
-    // holder lies within reach of it in x and y is lit, its flame emitting.
-    void IgniteNear(M3DOMObject* source, const CVector3* point, float factor);
+    // --- Flames, fuzes and blades (RODALevel_ignition.cpp, RODALevel_cutting.cpp) ------------
+    // A flame at point acts on every element but source: an unlit one that catches fire lights
+    // when its "Heat" point lies within 0.05 in x and y (a candle reports its goal), a gas flask
+    // within 0.08 takes min(amount, 1) x 10 as its gas unless the flame is a fuze's; a fuze is
+    // lit where the flame touches it unless source is a fuze or has a VALN but 0, and the fuze
+    // flag is set; a whole balloon under the flame along z bursts.
+    void IgniteNear(M3DOMObject* source, const CVector3* point, float amount);
+    // 1 when a sample of the fuze's path lies within reach of point (0.05 for a fuze's flame,
+    // 0.1 for another), the first such sample lit (the goal reported when it was unburnt).
+    uint32_t BurnFuze(M3DOMObject* fuze, const M3DOMObject* source, const CVector3* point);
+    // A whole balloon with an "Explode" tag bursts: its burst effect, its goal, hidden, its body
+    // out of the world, VALN 2 and its sound. Once only.
+    void BurstBalloon(M3DOMObject* balloon);
+    CScriptSound* m_pBalloonSound = nullptr;
+    // The burning fuze's loop, looked up by its first use and kept; none without it.
+    CScriptSound* FuzeSound();
+    CScriptSound* m_pFuzeSound = nullptr;
+    // Every fuze whose sample comes within 0.05 of a step of the blade from..to gets a burnt gap
+    // 0.1 long there and reports its goal, unless the gap's ends are burnt already. Always 0.
+    uint32_t CutFuzes(const CVector3& from, const CVector3& to);
+    // Every active power cable and rope whose path the blade passes within 0.01 of in x and y is
+    // cut: a cable's ends lose their power (and all behind them) and it is unplugged; a rope is
+    // freed, its ends' partners kept. 1 when one was cut.
+    uint32_t CutConnections(const CVector3& from, const CVector3& to);
+    // The controller forgets the link as dragged, hovered or in its menu.
+    void ForgetHeldLink(const CConnection* connection);
 
     // --- The per-element pass (RODALevel_elementpass.cpp; its cases in RODALevel_pass_*.cpp) ---
     // The one-shot sounds of the mechanical elements, each looked up by its first use and kept.
@@ -381,6 +404,9 @@ public:
     CScriptSound* m_pHammerSound = nullptr;
 
 private:
+    // --- Cutting links (RODALevel_cutting.cpp) ----------------------------------------------
+    void CutCable(CConnection* cable);
+    void CutRope(CConnection* rope);
     // --- Drive belts (RODALevel_belts.cpp) ---------------------------------------------------
     // The driven element's reaction by its type, the driven part turning at speed; then the
     // wheel's motor and the conveyor's rollers, whichever part was driven.

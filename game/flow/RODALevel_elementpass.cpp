@@ -102,7 +102,8 @@ void RunFirstPass(RODALevel& level, M3DOMObject* element, const PassClock& clock
     if (id == kGoalBodyCatch || id == kGoalBodyTest)
         element_pass::UpdateGoalBody(level, element);
     // power and light: the electric lamp and the gravity tube
-    // fuze: the burning fuze's sound
+    if (IsFuzeName(element->m_szName))
+        element_pass::UpdateFuzeSound(level, element);
     RunLeverGroup(level, element, clock);
     RunFuseGroup(level, element, clock);
     RunPowerAndLightGroup(level, element);
@@ -151,8 +152,12 @@ void RunSwingGroup(M3DOMObject* element, const PassClock& clock) {
         element_pass::CoolUnheatedBoiler(element, clock);
         return;
     }
-    if (id == kWindmill || id == kGasFlask || IsFuzeName(element->m_szName))
-        return;  // wind, heat and fuze: the windmill, the gas flask and the fuze burning
+    if (IsFuzeName(element->m_szName)) {
+        element_pass::BurnFuzeOn(element, clock);
+        return;
+    }
+    if (id == kWindmill || id == kGasFlask)
+        return;  // wind and heat: the windmill and the gas flask
 }
 
 // Pass 2, third group: what floats.

@@ -1,40 +1,120 @@
-// What a flame lights around it: the unlit elements that catch fire near the flame.
+// What a flame does around it: the unlit elements near it catch fire, a gas flask fills, a fuze
+// starts burning where the flame touches it, and a balloon under it bursts.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/graphics/ParticleSystem.h"
+#include "engine/sound/ScriptSound.h"
+#include "engine/sound/SoundDevice.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
+#include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/elements/FuzeIgnition.h"
+#include "game/flow/elements/FuzeSamples.h"
+#include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
+
+using namespace element_type;
 
 namespace {
 
 // The connection-point kind of a flame holder ("Heat").
 constexpr int kFlameHolderKind = 3;
-// How near in x and y a flame must come to a flame holder to light it.
+// How near in x and y a flame must come to a flame holder to light it, and to a gas flask to
+// fill it.
 constexpr float kIgniteReach = 0.05f;
+constexpr float kGasReach = 0.08f;
+// A full flask holds this much gas; a weaker flame fills it by its amount.
+constexpr float kFullGas = 10.0f;
+constexpr char kGasTag[] = "Gas";
+// How near a flame must come to a fuze's path to light it: a burning fuze's own sparks reach less.
+constexpr float kFuzeReach = 0.1f;
+constexpr float kFuzeToFuzeReach = 0.05f;
+// VALN of a balloon: 0 whole, 2 burst.
+constexpr int32_t kBalloonWhole = 0;
+constexpr int32_t kBalloonBurst = 2;
+constexpr char kBurstTag[] = "Explode";
+constexpr char kSoundBalloon[] = "SOUND_FX_BALLOON";
+
+bool IsFuze(const M3DOMObject* element) {
+    return element && IsFuzeName(element->m_szName);
+}
 
 }  // namespace
 
-void RODALevel::IgniteNear(M3DOMObject* source, const CVector3* point, float /*factor*/) {
+void RODALevel::IgniteNear(M3DOMObject* source, const CVector3* point, float amount) {
     if (!m_pElements || !point)
         return;
+    const bool fromFuze = IsFuze(source);
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
         auto* element = static_cast<M3DOMObject*>(node->m_data);
-        if (element == source || element->m_fValF != 0.0f || !CatchesFire(element))
+        if (element == source)
             continue;
-        ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);
-        if (!holder)
-            continue;
-        const float dx = holder->m_vWorldPos.x - point->x;
-        const float dy = holder->m_vWorldPos.y - point->y;
-        if (!(std::hypot(dx, dy) < kIgniteReach))
-            continue;
-        LightCandle(element);
-        if (CParticleSystem* flame = SystemOf(holder->m_pEffect))
-            flame->m_bEmitting = 1;
+        if (element->m_fValF == 0.0f && CatchesFire(element)) {
+            ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);
+            if (!holder)
+                continue;
+            const float reach = std::hypot(holder->m_vWorldPos.x - point->x, holder->m_vWorldPos.y - point->y);
+            if (element->m_nTypeID == kGasFlask) {
+                ConnectionPoint* gas = element->FindTag(kGasTag);
+                if (!fromFuze && reach < kGasReach && gas)
+                    gas->m_fValue = std::min(amount, 1.0f) * kFullGas;
+            } else if (reach < kIgniteReach) {
+                LightCandle(element);
+                if (CParticleSystem* flame = SystemOf(holder->m_pEffect))
+                    flame->m_bEmitting = 1;
+                if (IsCandleName(element->m_szName)) {
+                    GoalReached(element, 0);
+                    element->m_nValN = 0;
+                }
+            }
+        } else if (IsFuze(element) && !fromFuze) {
+            // A flame carried by an element that has done its work lights no fuze.
+            if (source && source->m_nValN != 0)
+                continue;
+            BurnFuze(element, source, point);
+            m_bFuzeTouched = 1;
+        } else if (element->m_nTypeID == kBalloon && element->m_nValN == kBalloonWhole) {
+            const C3DObject* look = element->GetO(0);
+            float distance = 0.0f;
+            if (look && look->RayPick(*point, CVector3(0.0f, 0.0f, 1.0f), &distance))
+                BurstBalloon(element);
+        }
     }
-    // Still to come in this walk: a flask's gas by the factor instead of a flame, fuzes caught
-    // by other flames, balloons burst.
+}
+
+uint32_t RODALevel::BurnFuze(M3DOMObject* fuze, const M3DOMObject* source, const CVector3* point) {
+    if (!fuze || !point)
+        return 0;
+    CFuzePath* path = fuze->m_pFuzePath;
+    const float reach = IsFuze(source) ? kFuzeToFuzeReach : kFuzeReach;
+    const bool near = VisitFuzeSamples(path, [&](float fraction, const CVector3& sample) {
+        CVector3 offset;
+        if (!(sample.Subtract(&offset, *point)->Length() < reach))
+            return false;
+        if (IgniteFuzeAt(path, fraction, sample))
+            GoalReached(fuze, 0);
+        return true;
+    });
+    return near ? 1 : 0;
+}
+
+void RODALevel::BurstBalloon(M3DOMObject* balloon) {
+    if (!balloon || balloon->m_nValN >= kBalloonBurst)
+        return;
+    ConnectionPoint* tag = balloon->FindTag(kBurstTag);
+    if (!tag)
+        return;
+    if (m_pGame)
+        m_pGame->CreateBalloonBurst(tag);
+    GoalReached(balloon, 0);
+    balloon->SetVisible(0);
+    if (CPhysicsWorld* world = m_pGame ? m_pGame->m_pPhysicsWorld : nullptr)
+        world->RemoveBody(balloon->m_pBody);
+    balloon->m_nValN = kBalloonBurst;
+    if (CScriptSound* sound = KeptSound(&m_pBalloonSound, kSoundBalloon))
+        sound->Play(CSoundDevice::kAnyVoice, 0);
 }

@@ -180,13 +180,7 @@ void RODALevel::UnplugConnection(int32_t out[kLinkCountSize], CConnection* conne
         partner->m_pPartner = nullptr;
         // Both ends are read before the list frees the record.
         ConnectionPoint* second = connection->m_pEndB;
-        if (m_pGame) {
-            // The controller must not keep the freed link under the pointer or in its menu.
-            for (CConnection** held : {&m_pGame->m_pDraggedLink, &m_pGame->m_pMenuLink, &m_pGame->m_pHoveredLink}) {
-                if (*held == connection)
-                    *held = nullptr;
-            }
-        }
+        ForgetHeldLink(connection);
         if (CConnectionList* list = Connections())
             list->Remove(connection);
         first->m_pLink = nullptr;
@@ -198,6 +192,16 @@ void RODALevel::UnplugConnection(int32_t out[kLinkCountSize], CConnection* conne
     if (out) {
         for (int i = 0; i < kLinkCountSize; ++i)
             out[i] = flags[i];
+    }
+}
+
+void RODALevel::ForgetHeldLink(const CConnection* connection) {
+    if (!m_pGame)
+        return;
+    // The controller must not keep a freed link under the pointer or in its menu.
+    for (CConnection** held : {&m_pGame->m_pDraggedLink, &m_pGame->m_pMenuLink, &m_pGame->m_pHoveredLink}) {
+        if (*held == connection)
+            *held = nullptr;
     }
 }
 

@@ -25,6 +25,8 @@ constexpr float kBalloonPullBelow = -0.09f;
 constexpr float kAirshipThrust = -2.0f;
 // Both float until they burst or land.
 constexpr float kFloating = 2.0f;
+// VALN of a balloon something sharp has struck: it bursts in its turn.
+constexpr int32_t kBalloonStruck = 1;
 
 float LiftFor(uint32_t gravity, float earth, float moon) {
     if (gravity == CExperimentBody::kGravityEarth)
@@ -48,7 +50,8 @@ void element_pass::UpdateBalloonLift(RODALevel& level, M3DOMObject* element) {
                           point->m_vWorldPos.z + up.z * kBalloonPullBelow);
         element->m_pBody->AddForceAtPos(CVector3(up.x * lift, up.y * lift, up.z * lift), at);
     }
-    // fuze and explosion: a balloon whose VALN is 1 bursts
+    if (element->m_nValN == kBalloonStruck)
+        level.BurstBalloon(element);
 }
 
 void element_pass::UpdateAirship(RODALevel& level, M3DOMObject* element) {

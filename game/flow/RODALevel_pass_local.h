@@ -35,6 +35,11 @@ void UpdateSwing(M3DOMObject* element, const PassClock& clock);
 void UpdateFusedLauncher(RODALevel& level, M3DOMObject* element, const PassClock& clock);
 void UpdateCrossbow(RODALevel& level, M3DOMObject* element, const PassClock& clock);
 
+// Fuzes (RODALevel_pass_fuzes.cpp): the burning sound looped while a front burns and stopped
+// when none is left; the fronts moved on by the step's time.
+void UpdateFuzeSound(RODALevel& level, M3DOMObject* element);
+void BurnFuzeOn(M3DOMObject* element, const PassClock& clock);
+
 // Lift (RODALevel_pass_lift.cpp): the balloon's and the airship's, by the gravity in force.
 void UpdateBalloonLift(RODALevel& level, M3DOMObject* element);
 void UpdateAirship(RODALevel& level, M3DOMObject* element);

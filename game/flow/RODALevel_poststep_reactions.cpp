@@ -55,6 +55,9 @@ constexpr float kScissorsClosing = kPi / 6.0f;
 constexpr int32_t kScissorsOpen = 0;
 constexpr int32_t kScissorsClosingState = 1;
 constexpr int32_t kScissorsCut = 2;
+// The first blade cuts along the line between its two tags.
+constexpr char kScissorsBladeStart[] = "Cut01";
+constexpr char kScissorsBladeEnd[] = "Cut02";
 
 // VALN of the crossbow: 0 ready, 1 triggered, 2 bolt flying; its trigger fires once it is
 // pulled past this towards its stop.
@@ -62,6 +65,9 @@ constexpr float kCrossbowTriggerPull = 0.3f;
 constexpr int32_t kCrossbowReady = 0;
 constexpr int32_t kCrossbowTriggered = 1;
 constexpr int32_t kCrossbowFlying = 2;
+// The flying bolt cuts from its edge tag a quarter of the tag's direction on.
+constexpr char kBoltEdgeTag[] = "Cut";
+constexpr float kBoltEdgeLength = 0.25f;
 
 // On a voice of its own; -1 without a sound.
 int32_t PlayOnNewVoice(CScriptSound* sound) {
@@ -159,7 +165,12 @@ void RODALevel::ReadBackScissors(M3DOMObject* element) {
     if (element->m_nValN != kScissorsClosingState)
         return;
     element->m_nValN = kScissorsCut;
-    // The blades' cut through fuzes, cables and ropes goes here, before the goal.
+    const CVector3* bladeStart = TagPosition(first, kScissorsBladeStart);
+    const CVector3* bladeEnd = TagPosition(first, kScissorsBladeEnd);
+    if (bladeStart && bladeEnd) {
+        CutFuzes(*bladeStart, *bladeEnd);
+        CutConnections(*bladeStart, *bladeEnd);
+    }
     GoalReached(element, 0);
     PlayOnNewVoice(KeptSound(&m_pScissorsSound, kSoundScissors));
 }
@@ -172,7 +183,12 @@ void RODALevel::ReadBackCrossbow(M3DOMObject* element) {
     ReadBackKeepingZ(bolt);
     ReadBackKeepingZ(trigger);
     if (element->m_nValN == kCrossbowFlying) {
-        // The bolt's cut through cables and ropes goes here, before its goal zones.
+        if (const ConnectionPoint* edge = bolt->FindTag(kBoltEdgeTag)) {
+            const CVector3& at = edge->m_vWorldPos;
+            const CVector3& along = edge->m_vWorldDir;
+            CutConnections(at, CVector3(at.x + kBoltEdgeLength * along.x, at.y + kBoltEdgeLength * along.y,
+                                        at.z + kBoltEdgeLength * along.z));
+        }
         TestGoalZones(element, bolt);
     } else if (element->m_nValN == kCrossbowReady) {
         // The trigger's hinge stops lie on the other side when the trigger is flipped.

@@ -289,6 +289,9 @@ void RODALevel::SetUpMechanisms() {
         auto* element = static_cast<M3DOMObject*>(node->m_data);
         SetUpByFirstRules(element);
         SetUpBySecondRules(element);
+        // The reset leaves a fuze's voice word at 0, which is a voice another sound may hold.
+        if (element_type::IsFuzeName(element->m_szName))
+            SetVoice(element, -1);
     }
 }
 

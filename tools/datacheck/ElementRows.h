@@ -40,6 +40,9 @@ inline constexpr const char* kConveyorParts[] = {"tmo_conveyor_roller01", "tmo_c
 inline constexpr CElementPoint kBeltGearPoints[] = {{"Gear01", "Gear"}, {"Gear02", "Gear"}, {"Wheel", "Wheel"}};
 inline constexpr const char* kDynamoParts[] = {"tmo_dynamo_rotor"};
 inline constexpr CElementPoint kDynamoPoints[] = {{"Wheel", "Wheel"}, {"Power", "Power"}};
+// The balloon: the lift acts at its "Wind" point, it bursts at "Explode", a rope ties on at its
+// "Rope" point.
+inline constexpr CElementPoint kBalloonPoints[] = {{"Explode", ""}, {"Rope01", "Rope"}, {"Wind", "Wind"}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -80,6 +83,7 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_belt_gear_small", element_type::kStaticPartA, {}, kBeltGearPoints},
     {"tmo_belt_gear_large", element_type::kStaticPartA, {}, kBeltGearPoints},
     {"tmo_dynamo", element_type::kDynamo, kDynamoParts, kDynamoPoints},
+    {"tmo_balloon", element_type::kBalloon, {}, kBalloonPoints},
 };
 
 }  // namespace element_rows

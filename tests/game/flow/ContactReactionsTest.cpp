@@ -115,7 +115,7 @@ TEST_F(ContactReactionsTest, NailPiercesBalloonNearItsPointByItsKind) {
     for (const NailRow& row : rows) {
         SCOPED_TRACE(std::string(row.nail) + " at " + std::to_string(row.distance) + (row.nailMoves ? " moving" : ""));
         const std::string nailName = row.nail + std::to_string(index);
-        const std::string balloonName = "tmo_balloon" + std::to_string(index);
+        const std::string balloonName = "tmo_contact_balloon" + std::to_string(index);
         ++index;
         M3DOMObject* nail = Block(nailName.c_str(), kStaticPartA, 0.0f, 0.0f, 0.0f);
         M3DOMObject* balloon = Block(balloonName.c_str(), kBalloon, 0.5f, 0.0f);
@@ -386,7 +386,7 @@ TEST_F(ContactReactionsTest, BoltOrScissorsCutBalloonAtTheirCutTagAndPassThrough
     for (const CutRow& row : rows) {
         SCOPED_TRACE(std::string(row.cutter) + (row.cutterMoves ? " moving" : "") + " " + std::to_string(row.offset));
         const std::string cutterName = row.cutter + std::to_string(index);
-        const std::string balloonName = "tmo_balloon" + std::to_string(index);
+        const std::string balloonName = "tmo_contact_balloon" + std::to_string(index);
         ++index;
         M3DOMObject* cutter = Build(MachineElement(cutterName.c_str(), kStaticPartA, {MachineObject(row.model, 1.0f)}),
                                     cutterName.c_str(), 0.0f, 0.0f);
@@ -407,7 +407,7 @@ TEST_F(ContactReactionsTest, MissingTagsChildrenAndPointsDoNothing) {
     M3DOMObject* robot =
         Build(MachineElement("tmo_contact_robot", kRobot, {MachineObject(kMachinePlank, 0.0f)}), "tmo_contact_robot", 0.0f,
               0.0f);
-    M3DOMObject* balloon = Block("tmo_balloon", kBalloon, 0.0f, 1.0f);
+    M3DOMObject* balloon = Block("tmo_contact_balloon", kBalloon, 0.0f, 1.0f);
     M3DOMObject* nail = Build(MachineElement("tmo_board_nail", kStaticPartA, {MachineObject(kMachinePlank, 0.0f)}),
                               "tmo_board_nail", 0.0f, -1.0f);
     M3DOMObject* bolt =

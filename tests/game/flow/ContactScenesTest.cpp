@@ -24,8 +24,8 @@ protected:
     M3DOMObject* BalloonBesideBolt(float x, float y) {
         const M3DOMObject* bolt = Build(MachineElement(kBolt, kStaticPartA, {MachineObject(kContactBolt, 0.0f)}), kBolt,
                                         0.0f, 0.0f);
-        M3DOMObject* balloon = Build(MachineElement("tmo_balloon", kBalloon, {MachineObject(kContactBlock, 1.0f)}),
-                                     "tmo_balloon", x, y);
+        M3DOMObject* balloon = Build(MachineElement("tmo_contact_balloon", kBalloon, {MachineObject(kContactBlock, 1.0f)}),
+                                     "tmo_contact_balloon", x, y);
         return bolt && bolt->m_pBody && balloon && balloon->m_pBody ? balloon : nullptr;
     }
     static constexpr char kBolt[] = "tmo_rope_crossbow_arrow_bare";

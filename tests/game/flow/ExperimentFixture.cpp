@@ -134,6 +134,17 @@ std::string ElementText(const char* name, const std::vector<std::string>& lines)
     return text + "\t\t}\n";
 }
 
+std::string FuzeText(const std::vector<CVector3>& points, const std::vector<std::string>& lines) {
+    std::vector<std::string> all = lines;
+    for (const CVector3& p : points) {
+        char position[96];
+        snprintf(position, sizeof position, "\tPOS %g, %g, %g", static_cast<double>(p.x), static_cast<double>(p.y),
+                 static_cast<double>(p.z));
+        all.insert(all.end(), {test_elements::kFuzePoint, "{", position, "}"});
+    }
+    return ElementText(test_elements::kFuze, all);
+}
+
 std::vector<std::pair<std::string, int>> EntriesOf(const M3DOMObject* bar) {
     std::vector<std::pair<std::string, int>> entries;
     for (const CPointerList::Node* node = bar->m_pList->m_pHead; node; node = node->m_pNext) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Vector3.h"
 #include "tests/support/ExperimentRecords.h"
 #include "tests/support/GameFlowFixture.h"
 
@@ -55,3 +56,5 @@ M3DOMObject* ElementAt(const RODALevel& level, int index);
 std::vector<std::pair<std::string, int>> EntriesOf(const M3DOMObject* bar);
 // "\t\t<name>\n\t\t{\n<lines each indented by three tabs>\t\t}\n": an element's node.
 std::string ElementText(const char* name, const std::vector<std::string>& lines = {});
+// A fuze's node with a point child at each position, in order, and its further lines.
+std::string FuzeText(const std::vector<CVector3>& points, const std::vector<std::string>& lines = {});

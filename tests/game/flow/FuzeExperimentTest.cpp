@@ -26,18 +26,6 @@ namespace {
 
 using namespace test_elements;
 
-// A fuze's node with a point child at each position, in order, and its further lines.
-std::string FuzeText(const std::vector<CVector3>& points, const std::vector<std::string>& lines = {}) {
-    std::vector<std::string> all = lines;
-    for (const CVector3& p : points) {
-        char position[96];
-        snprintf(position, sizeof position, "\tPOS %g, %g, %g", static_cast<double>(p.x), static_cast<double>(p.y),
-                 static_cast<double>(p.z));
-        all.insert(all.end(), {kFuzePoint, "{", position, "}"});
-    }
-    return ElementText(kFuze, all);
-}
-
 void ExpectVector(const CVector3& actual, const CVector3& expected, const char* what) {
     EXPECT_FLOAT_EQ(actual.x, expected.x) << what;
     EXPECT_FLOAT_EQ(actual.y, expected.y) << what;

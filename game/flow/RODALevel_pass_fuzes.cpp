@@ -1,0 +1,41 @@
+// The burning fuze in the per-element pass: its sound loops on a voice of its own while a front
+// burns, and its fronts move on by the step's time.
+#include "engine/sound/ScriptSound.h"
+#include "engine/sound/SoundDevice.h"
+#include "game/flow/FuzePath.h"
+#include "game/flow/RODALevel.h"
+#include "game/flow/RODALevel_pass_local.h"
+#include "game/scene/3DOMObject.h"
+
+namespace {
+
+constexpr char kSoundFuze[] = "SOUND_FX_FUZE";
+constexpr int32_t kNoVoice = -1;
+
+}  // namespace
+
+CScriptSound* RODALevel::FuzeSound() {
+    return KeptSound(&m_pFuzeSound, kSoundFuze);
+}
+
+void element_pass::UpdateFuzeSound(RODALevel& level, M3DOMObject* element) {
+    const CFuzePath* path = element->m_pFuzePath;
+    if (!path)
+        return;
+    // The word after VALN holds the voice during a run.
+    int32_t& voice = element->m_nSortKey;
+    CScriptSound* sound = level.FuzeSound();
+    if (path->m_pList->m_nCount > 0) {
+        if (voice < 0 && sound)
+            voice = sound->Play(CSoundDevice::kAnyVoice, 0);
+    } else if (voice >= 0) {
+        if (sound)
+            sound->Stop(voice);
+        voice = kNoVoice;
+    }
+}
+
+void element_pass::BurnFuzeOn(M3DOMObject* element, const PassClock& clock) {
+    if (element->m_pFuzePath)
+        element->m_pFuzePath->Update(clock.dt);
+}
