@@ -1,5 +1,5 @@
-// The driven game with a career lab of four experiments, each the empty bricks board, the
-// first passed: written by the lab tool into the copied data set before the game starts, so
+// The driven game with a career lab of four experiments, each the bricks board with a tennis
+// ball to bring to its goal, the first passed: written by the lab tool into the copied data set before the game starts, so
 // that the start screen reads it as the game's lab.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "game/files/WorldContent.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/scene/3DOMObject.h"
 #include "tests/support/DrivenGameTest.h"
 #include "tests/support/LabFiles.h"
 #include "tests/support/TempDir.h"
@@ -32,7 +33,8 @@ protected:
                     " of the career.\nlevel\n| level\n| {\n| \tPOSREL 0, 0, 0\n| \tmo_background\n| \t{\n"
                     "| \t\tPOSREL 0, 0, 0\n| \t\ttmo_background_bricks\n| \t\t{\n| \t\t\tPOSREL 0, 0, 0\n"
                     "| \t\t\t3DO o_background_bricks\n| \t\t\t{\n| \t\t\t\tPOSREL 0, 0, 0.75000\n| \t\t\t}\n"
-                    "| \t\t}\n| \t}\n| \tlevel_elements\n| \t{\n| \t\tPOSREL 0, 0, 0\n| \t}\n| \tlevel_bar\n"
+                    "| \t\t}\n| \t}\n| \tlevel_elements\n| \t{\n| \t\tPOSREL 0, 0, 0\n| \t\ttmo_ball_tennis\n"
+                    "| \t\t{\n| \t\t\tPOSREL 0, 0, 0\n| \t\t\tGOAL 1\n| \t\t}\n| \t}\n| \tlevel_bar\n"
                     "| \t{\n| \t\tPOSREL 4, 2.20000, -0.10000\n| \t\tBKS 2\n| \t}\n| }\n";
         }
         return text;
@@ -49,6 +51,8 @@ protected:
     RODAGame& Controller() const { return *Game().m_pController; }
     RODALevel& Level() const { return *Controller().m_pLevel; }
     CWorldContent& Lab() const { return *Controller().m_pLab; }
+    // The placed goal ball.
+    M3DOMObject* GoalBall() const { return Level().m_pElements ? Level().m_pElements->GetChild(0) : nullptr; }
     static bool Shown(const CWnd* window) { return window && (window->m_nFlags & CWnd::kVisible) != 0; }
 
     bool m_passed[kExperiments] = {true, false, false, false};

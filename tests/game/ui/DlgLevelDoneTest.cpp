@@ -165,6 +165,22 @@ TEST_F(LevelDoneTest, BackToTheBoardRunsTheMachineAgainFromItsStart) {
     EXPECT_FALSE(Shown(Dialog()));
 }
 
+// The rerun solves again: the dialog comes back, and nothing more is scored.
+TEST_F(LevelDoneTest, ASecondSolveInTheRerunShowsTheDialogAndScoresNothing) {
+    Controller().m_nScore = 160;
+    Lab().m_nBestScore = 160;
+    Dialog()->OnNotify(CDlgLevelDone::kBackToBoardID, kNotifyClick);
+    ASSERT_FALSE(Shown(Dialog()));
+    ASSERT_NE(GoalBall(), nullptr);
+    ASSERT_EQ(Level().m_nGoalsNeeded, 1u);
+    EXPECT_EQ(Level().GoalReached(GoalBall(), 0), 1u);
+    EXPECT_EQ(Level().bCompleted, 1u);
+    EXPECT_TRUE(Shown(Dialog()));
+    EXPECT_EQ(Controller().m_nScore, 160);
+    EXPECT_EQ(Lab().m_nBestScore, 160u);
+    EXPECT_EQ(Level().m_nLevelCompletedTries, 2u);
+}
+
 class ExitQuestionTest : public LevelDoneTest {
 protected:
     // The quit button pressed: the question's box on the dialog.
