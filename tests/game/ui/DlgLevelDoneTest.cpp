@@ -136,10 +136,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NotifyCase>& info) { return info.param.name; });
 
 TEST_F(LevelDoneTest, ContinueLoadsTheNextExperimentWithTheDialogHidden) {
+    // Passed before: no certificate stands in the way.
+    Controller().m_bNextAlreadyOpen = 1;
     Dialog()->OnNotify(CDlgLevelDone::kContinueID, kNotifyClick);
     EXPECT_FALSE(Shown(Dialog()));
     EXPECT_EQ(Controller().m_nLevelID, 1);
     EXPECT_STREQ(Level().m_szName, ExperimentName(1).c_str());
+}
+
+// In a lab of four every experiment is a quarter: reaching the next one for the first time
+// earns a certificate first.
+TEST_F(LevelDoneTest, ContinueShowsTheCertificateAtAQuarterOfTheLab) {
+    Controller().m_bNextAlreadyOpen = 0;
+    Dialog()->OnNotify(CDlgLevelDone::kContinueID, kNotifyClick);
+    EXPECT_FALSE(Shown(Dialog()));
+    EXPECT_EQ(Controller().nMode, 3);
+    EXPECT_EQ(Controller().m_pMOCertificate->m_bVisible, 1);
+    EXPECT_STREQ(Controller().m_szCertificate, "certificate_status_trainee");
+    EXPECT_EQ(Controller().m_nLevelID, 0);
 }
 
 TEST_F(LevelDoneTest, ToggledTwiceTheOwnSolutionIsBackWithItsClockKept) {
