@@ -170,6 +170,17 @@ TEST_F(LevelDoneTest, ToggledTwiceTheOwnSolutionIsBackWithItsClockKept) {
     EXPECT_STREQ(Level().m_szName, ExperimentName(0).c_str());
 }
 
+// An index past the lab's records has no stored experiment to show: the player's stays.
+TEST_F(LevelDoneTest, WithoutTheRecordTheToggleKeepsThePlayersSolution) {
+    CWorldContentRecord* current = Lab().m_pCurrent;
+    Controller().m_nLevelID = kExperiments;
+    Dialog()->OnNotify(CDlgLevelDone::kToggleSolutionID, kNotifyClick);
+    EXPECT_EQ(Level().m_bOwnSolution, 0u);
+    EXPECT_STREQ(ToggleButton()->m_sName.GetText(), kScriptLabel);
+    EXPECT_EQ(Lab().m_pCurrent, current);
+    EXPECT_STREQ(Level().m_szName, ExperimentName(0).c_str());
+}
+
 TEST_F(LevelDoneTest, BackToTheBoardRunsTheMachineAgainFromItsStart) {
     Game().m_fSceneClock = 42.0;
     Dialog()->OnNotify(CDlgLevelDone::kBackToBoardID, kNotifyClick);
