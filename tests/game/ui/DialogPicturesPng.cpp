@@ -64,6 +64,7 @@
 #include "game/ui/MessageListView.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameFrames.h"
+#include "tests/support/PictureProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -335,32 +336,10 @@ std::string PictureName(const char* scriptPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
-        fprintf(stderr, "usage: %s <game root> <output folder> [<width> <height>]\n", kProgram);
-        return 2;
-    }
-    // The folder is taken before the game moves into its root.
-    const std::filesystem::path folder = std::filesystem::absolute(argv[2]);
-    std::error_code failure;
-    std::filesystem::create_directories(folder, failure);
-    std::filesystem::current_path(argv[1], failure);
-    if (failure) {
-        fprintf(stderr, "%s: cannot enter %s: %s\n", kProgram, argv[1], failure.message().c_str());
-        return 1;
-    }
-    if (argc == 5) {
-        std::string error;
-        if (!GameDriver::SetWindowSize(atoi(argv[3]), atoi(argv[4]), &error)) {
-            fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-            return 1;
-        }
-    }
-
     GameDriver driver;
-    if (!driver.Start()) {
-        PrintStartFailures(kProgram, GameDriver::LogFile().c_str());
-        return 1;
-    }
+    std::filesystem::path folder;
+    if (const int status = StartPictureProgram(kProgram, argc, argv, driver, &folder))
+        return status;
     CGame& game = *driver.Game();
     // The experiments come from the editor's lab.
     game.m_pController->LoadLab();
