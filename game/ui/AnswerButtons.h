@@ -1,0 +1,27 @@
+// What the message box and the input box lay out alike: the word-wrapped text above and the
+// row of answer buttons along the bottom.
+#pragma once
+
+#include <cstdint>
+
+class CBaseGame;
+class CFont;
+class CTextBlock;
+class CWnd;
+
+// In reference pixels: the wrap width of a box's text and the answer buttons' size.
+inline constexpr float kBoxTextWidth = 400.0f;
+inline constexpr float kAnswerButtonWidth = 120.0f;
+inline constexpr float kAnswerButtonHeight = 30.0f;
+// How far above the box's bottom the buttons' tops stand.
+inline constexpr float kAnswerButtonRise = 60.0f;
+// The text scale of a box's text.
+inline constexpr float kBoxTextScale = 0.5f;
+
+// The block given the text wrapped at the box's text width in the menu font: the text's height.
+float SetWrappedText(CBaseGame* game, CTextBlock* block, const char* text, CFont* font);
+// One button per answer flag in the box's base rectangle, Cancel only while fewer than three
+// others exist, each with its flag as its ID, in a row centred above the bottom edge.
+void AddAnswerButtons(CWnd* box, uint32_t flags, CBaseGame* game);
+// Whether the ID is one of the answer buttons'.
+bool IsAnswerButton(int childId);
