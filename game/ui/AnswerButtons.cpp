@@ -5,11 +5,14 @@
 
 #include "engine/core/frame/BaseGame.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/Texture2D.h"
 #include "engine/gui/AnswerFlags.h"
 #include "engine/gui/Dlg.h"
 #include "game/ui/BtnMessageBox.h"
 #include "game/ui/GuiPainter.h"
 #include "game/ui/TextBlock.h"
+#include "game/ui/WidgetResources.h"
 
 namespace {
 
@@ -49,6 +52,18 @@ float SetWrappedText(CBaseGame* game, CTextBlock* block, const char* text, CFont
     block->SetText(game->m_pRenderDevice, text, font, kBoxTextScale, kBoxTextScale, 0.0f, 0.0f, kBoxTextWidth,
                    textHeight);
     return textHeight;
+}
+
+void RenderBoxText(CBaseGame* game, const CWidgetResources& resources, const CGuiPainter& painter, CTextBlock* block,
+                   const CWndRect& box) {
+    CTexture2D* glyphs = resources.MenuFontTexture();
+    resources.Device()->SetTexture(0, glyphs);
+    const int glyphsWidth = glyphs ? static_cast<int>(glyphs->GetWidth()) : 0;
+    const int glyphsHeight = glyphs ? static_cast<int>(glyphs->GetHeight()) : 0;
+    block->Render(game, (box.left + kBoxTextInset) * painter.ScaleX(), (box.top + kBoxTextInset) * painter.ScaleY(),
+                  0.0f, glyphsWidth, glyphsHeight, 0.5f, CGuiPainter::kMenuTextColour, kBoxTextScale * painter.ScaleX(),
+                  kBoxTextScale * painter.ScaleY());
+    painter.NoTexture();
 }
 
 void AddAnswerButtons(CWnd* box, uint32_t flags, CBaseGame* game) {

@@ -6,8 +6,11 @@
 
 class CBaseGame;
 class CFont;
+class CGuiPainter;
 class CTextBlock;
+class CWidgetResources;
 class CWnd;
+struct CWndRect;
 
 // In reference pixels: the wrap width of a box's text and the answer buttons' size.
 inline constexpr float kBoxTextWidth = 400.0f;
@@ -15,11 +18,16 @@ inline constexpr float kAnswerButtonWidth = 120.0f;
 inline constexpr float kAnswerButtonHeight = 30.0f;
 // How far above the box's bottom the buttons' tops stand.
 inline constexpr float kAnswerButtonRise = 60.0f;
-// The text scale of a box's text.
+// The text scale of a box's text, and its inset from the box's top left corner.
 inline constexpr float kBoxTextScale = 0.5f;
+inline constexpr float kBoxTextInset = 30.0f;
 
 // The block given the text wrapped at the box's text width in the menu font: the text's height.
 float SetWrappedText(CBaseGame* game, CTextBlock* block, const char* text, CFont* font);
+// The block drawn at the text's inset in the box with the menu font's glyphs, in the blend the
+// painter was given; the texture is unbound afterwards.
+void RenderBoxText(CBaseGame* game, const CWidgetResources& resources, const CGuiPainter& painter, CTextBlock* block,
+                   const CWndRect& box);
 // One button per answer flag in the box's base rectangle, Cancel only while fewer than three
 // others exist, each with its flag as its ID, in a row centred above the bottom edge.
 void AddAnswerButtons(CWnd* box, uint32_t flags, CBaseGame* game);

@@ -8,8 +8,6 @@
 
 #include "engine/core/frame/BaseGame.h"
 #include "engine/graphics/RenderCodes.h"
-#include "engine/graphics/RenderDevice.h"
-#include "engine/graphics/Texture2D.h"
 #include "engine/gui/AnswerFlags.h"
 #include "engine/gui/Dlg.h"
 #include "engine/gui/ListBox.h"
@@ -34,9 +32,8 @@ namespace {
 // The box draws with the menu font alone; its skin, field and buttons find their own textures.
 CWidgetResources s_resources(std::span<const CWidgetTexture>{});
 
-// In reference pixels: the prompt's inset, the gap between the prompt and the field, and the
-// room under the field for the buttons' row.
-constexpr float kInset = 30.0f;
+// In reference pixels: the gap between the prompt and the field, and the room under the field
+// for the buttons' row.
 constexpr float kFieldGap = 10.0f;
 constexpr float kButtonRoom = 80.0f;
 
@@ -116,13 +113,13 @@ void CDlgInputBox::LayOut(CBaseGame* game, CEditBound* field) {
         promptHeight = SetWrappedText(game, m_pTextBlock, m_sPrompt.GetText(), s_resources.MenuFont());
         game->GetGuiMetrics(metrics);
     }
-    const float height = kInset + promptHeight + kFieldGap + kFieldHeight + kButtonRoom;
+    const float height = kBoxTextInset + promptHeight + kFieldGap + kFieldHeight + kButtonRoom;
     const float left = metrics[0] / 2 - kWidth / 2;
     const float top = metrics[1] / 2 - height / 2;
     m_rcBase = {left, top, left + kWidth, top + height};
     m_rcScreen = TruncatedRect(m_rcBase);
-    const float fieldTop = top + kInset + promptHeight + kFieldGap;
-    field->m_rcBase = {left + kInset, fieldTop, left + kInset + kBoxTextWidth, fieldTop + kFieldHeight};
+    const float fieldTop = top + kBoxTextInset + promptHeight + kFieldGap;
+    field->m_rcBase = {left + kBoxTextInset, fieldTop, left + kBoxTextInset + kBoxTextWidth, fieldTop + kFieldHeight};
     field->m_rcScreen = TruncatedRect(field->m_rcBase);
 }
 
@@ -133,14 +130,7 @@ int CDlgInputBox::Draw(CBaseGame* game) {
     const CWidgetResources& r = s_resources;
     const CGuiPainter painter(r.Device(), game);
     painter.Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
-    CTexture2D* glyphs = r.MenuFontTexture();
-    r.Device()->SetTexture(0, glyphs);
-    const int glyphsWidth = glyphs ? static_cast<int>(glyphs->GetWidth()) : 0;
-    const int glyphsHeight = glyphs ? static_cast<int>(glyphs->GetHeight()) : 0;
-    m_pTextBlock->Render(game, (m_rcBase.left + kInset) * painter.ScaleX(), (m_rcBase.top + kInset) * painter.ScaleY(),
-                         0.0f, glyphsWidth, glyphsHeight, 0.5f, CGuiPainter::kMenuTextColour,
-                         kBoxTextScale * painter.ScaleX(), kBoxTextScale * painter.ScaleY());
-    painter.NoTexture();
+    RenderBoxText(game, r, painter, m_pTextBlock, m_rcBase);
     painter.BlendOff();
     return CWnd::Draw(game);
 }

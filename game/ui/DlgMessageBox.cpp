@@ -4,8 +4,6 @@
 
 #include "engine/core/frame/BaseGame.h"
 #include "engine/graphics/RenderCodes.h"
-#include "engine/graphics/RenderDevice.h"
-#include "engine/graphics/Texture2D.h"
 #include "engine/gui/AnswerFlags.h"
 #include "engine/gui/Dlg.h"
 #include "game/ui/AnswerButtons.h"
@@ -18,9 +16,8 @@ namespace {
 // The box draws with the menu font alone; its skin and buttons find their own textures.
 CWidgetResources s_resources(std::span<const CWidgetTexture>{});
 
-// In reference pixels: the room the box leaves around the text and the text's inset.
+// In reference pixels: the room the box leaves around the text.
 constexpr float kFrameHeight = 110.0f;
-constexpr float kTextInset = 30.0f;
 
 }  // namespace
 
@@ -68,15 +65,7 @@ int CDlgMessageBox::Draw(CBaseGame* game) {
     const CGuiPainter painter(r.Device(), game);
     // The text darkens the wood.
     painter.Blend(kBlendZero, kBlendInverseSourceColor);
-    CTexture2D* glyphs = r.MenuFontTexture();
-    r.Device()->SetTexture(0, glyphs);
-    const int glyphsWidth = glyphs ? static_cast<int>(glyphs->GetWidth()) : 0;
-    const int glyphsHeight = glyphs ? static_cast<int>(glyphs->GetHeight()) : 0;
-    m_pTextBlock->Render(game, (m_rcBase.left + kTextInset) * painter.ScaleX(),
-                         (m_rcBase.top + kTextInset) * painter.ScaleY(), 0.0f, glyphsWidth, glyphsHeight, 0.5f,
-                         CGuiPainter::kMenuTextColour, kBoxTextScale * painter.ScaleX(),
-                         kBoxTextScale * painter.ScaleY());
-    painter.NoTexture();
+    RenderBoxText(game, r, painter, m_pTextBlock, m_rcBase);
     painter.BlendOff();
     return CWnd::Draw(game);
 }
