@@ -54,16 +54,23 @@ float SetWrappedText(CBaseGame* game, CTextBlock* block, const char* text, CFont
     return textHeight;
 }
 
-void RenderBoxText(CBaseGame* game, const CWidgetResources& resources, const CGuiPainter& painter, CTextBlock* block,
-                   const CWndRect& box) {
+int DrawBoxText(CBaseGame* game, CWidgetResources& resources, CWnd* box, CTextBlock* block, uint32_t source,
+                uint32_t destination) {
+    if (!resources.Prepare(game))
+        return 0;
+    const CGuiPainter painter(resources.Device(), game);
+    painter.Blend(source, destination);
     CTexture2D* glyphs = resources.MenuFontTexture();
     resources.Device()->SetTexture(0, glyphs);
     const int glyphsWidth = glyphs ? static_cast<int>(glyphs->GetWidth()) : 0;
     const int glyphsHeight = glyphs ? static_cast<int>(glyphs->GetHeight()) : 0;
-    block->Render(game, (box.left + kBoxTextInset) * painter.ScaleX(), (box.top + kBoxTextInset) * painter.ScaleY(),
-                  0.0f, glyphsWidth, glyphsHeight, 0.5f, CGuiPainter::kMenuTextColour, kBoxTextScale * painter.ScaleX(),
+    const CWndRect& at = box->m_rcBase;
+    block->Render(game, (at.left + kBoxTextInset) * painter.ScaleX(), (at.top + kBoxTextInset) * painter.ScaleY(), 0.0f,
+                  glyphsWidth, glyphsHeight, 0.5f, CGuiPainter::kMenuTextColour, kBoxTextScale * painter.ScaleX(),
                   kBoxTextScale * painter.ScaleY());
     painter.NoTexture();
+    painter.BlendOff();
+    return box->CWnd::Draw(game);
 }
 
 void AddAnswerButtons(CWnd* box, uint32_t flags, CBaseGame* game) {

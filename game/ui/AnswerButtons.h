@@ -6,11 +6,9 @@
 
 class CBaseGame;
 class CFont;
-class CGuiPainter;
 class CTextBlock;
 class CWidgetResources;
 class CWnd;
-struct CWndRect;
 
 // In reference pixels: the wrap width of a box's text and the answer buttons' size.
 inline constexpr float kBoxTextWidth = 400.0f;
@@ -24,10 +22,10 @@ inline constexpr float kBoxTextInset = 30.0f;
 
 // The block given the text wrapped at the box's text width in the menu font: the text's height.
 float SetWrappedText(CBaseGame* game, CTextBlock* block, const char* text, CFont* font);
-// The block drawn at the text's inset in the box with the menu font's glyphs, in the blend the
-// painter was given; the texture is unbound afterwards.
-void RenderBoxText(CBaseGame* game, const CWidgetResources& resources, const CGuiPainter& painter, CTextBlock* block,
-                   const CWndRect& box);
+// After the box's skin: its text block drawn at the text's inset with the menu font's glyphs in
+// the blend given, then the box's children on top; 0 without the application or its device.
+int DrawBoxText(CBaseGame* game, CWidgetResources& resources, CWnd* box, CTextBlock* block, uint32_t source,
+                uint32_t destination);
 // One button per answer flag in the box's base rectangle, Cancel only while fewer than three
 // others exist, each with its flag as its ID, in a row centred above the bottom edge.
 void AddAnswerButtons(CWnd* box, uint32_t flags, CBaseGame* game);

@@ -22,7 +22,6 @@
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/EditBound.h"
-#include "game/ui/GuiPainter.h"
 #include "game/ui/TextBlock.h"
 #include "game/ui/WidgetResources.h"
 #include "game/ui/WndDesktop.h"
@@ -125,14 +124,7 @@ void CDlgInputBox::LayOut(CBaseGame* game, CEditBound* field) {
 
 int CDlgInputBox::Draw(CBaseGame* game) {
     CDlgSkinWood::Draw(game);
-    if (!s_resources.Prepare(game))
-        return 0;
-    const CWidgetResources& r = s_resources;
-    const CGuiPainter painter(r.Device(), game);
-    painter.Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
-    RenderBoxText(game, r, painter, m_pTextBlock, m_rcBase);
-    painter.BlendOff();
-    return CWnd::Draw(game);
+    return DrawBoxText(game, s_resources, this, m_pTextBlock, kBlendSourceAlpha, kBlendInverseSourceAlpha);
 }
 
 int CDlgInputBox::HitTest(int x, int y) {

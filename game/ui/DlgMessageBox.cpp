@@ -7,7 +7,6 @@
 #include "engine/gui/AnswerFlags.h"
 #include "engine/gui/Dlg.h"
 #include "game/ui/AnswerButtons.h"
-#include "game/ui/GuiPainter.h"
 #include "game/ui/TextBlock.h"
 #include "game/ui/WidgetResources.h"
 
@@ -59,15 +58,8 @@ void CDlgMessageBox::LayOut(CBaseGame* game) {
 
 int CDlgMessageBox::Draw(CBaseGame* game) {
     CDlgSkinWood::Draw(game);
-    if (!s_resources.Prepare(game))
-        return 0;
-    const CWidgetResources& r = s_resources;
-    const CGuiPainter painter(r.Device(), game);
     // The text darkens the wood.
-    painter.Blend(kBlendZero, kBlendInverseSourceColor);
-    RenderBoxText(game, r, painter, m_pTextBlock, m_rcBase);
-    painter.BlendOff();
-    return CWnd::Draw(game);
+    return DrawBoxText(game, s_resources, this, m_pTextBlock, kBlendZero, kBlendInverseSourceColor);
 }
 
 void CDlgMessageBox::OnNotify(int childId, int /*code*/) {
