@@ -170,6 +170,19 @@ TEST_F(DesktopTest, OverwritingANameNoLabHoldsAddsItsRecord) {
     EXPECT_EQ(Lab().GetCount(), 4);
 }
 
+TEST_F(DesktopTest, TheOverwriteClosesNoWindowWhenTheInputBoxIsGone) {
+    Controller().m_sInputText = "Alpha";
+    Controller().m_nQuestionMode = 1;
+    // An ID no child has any more.
+    Desktop().m_nInputBoxID = 99;
+    Desktop().m_nMessageBoxID = kBoxID;
+    const int children = Desktop().m_pChildren->m_nCount;
+    Desktop().OnNotify(kBoxID, static_cast<int>(kAnswerYes | kAnswerMark));
+    EXPECT_EQ(DescriptionOf(Record("Alpha")), "About Beta");
+    EXPECT_EQ(Controller().m_nQuestionMode, 0);
+    EXPECT_EQ(Desktop().m_pChildren->m_nCount, children);
+}
+
 // --- the file dialog ---------------------------------------------------------------------------
 
 TEST_F(DesktopTest, ExportsAndImportsByTheImportFlagAndKeepsTheFolder) {
