@@ -549,6 +549,11 @@ public:
     CWorldContentRecord* m_pExperimentToRename = nullptr;
     CWorldContentRecord* m_pExperimentToDelete = nullptr;
 
+    // --- The typed names' answers -------------------------------------------------------------
+    // The other record whose name the save-as box was given, asked about before it is
+    // overwritten; none.
+    CWorldContentRecord* m_pRecordToOverwrite = nullptr;
+
     // --- The professor's comments and the music ---------------------------------------------
     // A chance of "CommentFrequency" percent lets a comment through. Clips play on the voice
     // stream, one at a time; the figure comes into view and starts the clip once it is there.

@@ -13,11 +13,8 @@ class CDlgMessageBox : public CDlgSkinWood {
     DECLARE_RUNTIME_CLASS(CDlgMessageBox)
 
 public:
-    // In reference pixels: the box's width, the text's wrap width, and the buttons' size.
+    // In reference pixels: the box's width.
     static constexpr float kWidth = 460.0f;
-    static constexpr float kTextWidth = 400.0f;
-    static constexpr float kButtonWidth = 120.0f;
-    static constexpr float kButtonHeight = 30.0f;
 
     CDlgMessageBox();
     ~CDlgMessageBox() override;
@@ -46,6 +43,4 @@ public:
 private:
     // The text block and the box's rectangle for the text, at the reference resolution.
     void LayOut(CBaseGame* game);
-    // One button per answer flag, Cancel only while fewer than three exist.
-    void AddButtons(CBaseGame* game);
 };

@@ -33,6 +33,7 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/gui/AnswerFlags.h"
 #include "engine/gui/Dlg.h"
+#include "engine/gui/Edit.h"
 #include "engine/gui/NotifyCodes.h"
 #include "engine/platform/InputDevice.h"
 #include "game/app/Game.h"
@@ -40,6 +41,7 @@
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
 #include "game/ui/BtnChoose.h"
 #include "game/ui/BtnMessageBox.h"
 #include "game/ui/BtnScroll.h"
@@ -48,6 +50,7 @@
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgCreditsMenu.h"
 #include "game/ui/DlgFileOpen.h"
+#include "game/ui/DlgInputBox.h"
 #include "game/ui/DlgLabChoose.h"
 #include "game/ui/DlgLevelDone.h"
 #include "game/ui/DlgLevelProperty.h"
@@ -328,6 +331,35 @@ bool WriteFileDialogPictures(GameDriver& driver, CGame& game, const std::filesys
     return written;
 }
 
+// The save-as box as the controller opens it over the editor, then the question it asks when
+// the name typed is another experiment's, over it; both closed afterwards. False when a
+// picture cannot be written.
+bool WriteInputBoxPictures(GameDriver& driver, CGame& game, const std::filesystem::path& output) {
+    RODAGame& controller = *game.m_pController;
+    snprintf(controller.m_pLevel->m_szName, sizeof controller.m_pLevel->m_szName, "%s", "Rolling ball");
+    controller.SaveExperimentAs(0);
+    CWnd* box = game.m_pDesktop->GetChildByID(game.m_pDesktop->m_nInputBoxID);
+    driver.RunFrames(kSettleFrames);
+    bool written = box && WritePicture(driver, (output / "input-box-save-as.png").string(), nullptr);
+    CWorldContentRecord* other = controller.m_pLab->GetRecord(0);
+    auto* field = box ? dynamic_cast<CEdit*>(box->GetChildByID(CDlgInputBox::kFieldID)) : nullptr;
+    if (field && other) {
+        field->SetText(other->m_szName);
+        box->OnNotify(kAnswerYes, 0);
+    }
+    driver.RunFrames(kSettleFrames);
+    CWnd* question = game.m_pDesktop->GetChildByID(game.m_pDesktop->m_nMessageBoxID);
+    written = question && question != box && WritePicture(driver, (output / "input-box-overwrite.png").string(), nullptr) &&
+              written;
+    if (question && question != box)
+        question->Destroy();
+    if (box)
+        box->Destroy();
+    controller.m_nQuestionMode = 0;
+    driver.RunFrame();
+    return written;
+}
+
 // The script's name without its folder and suffix.
 std::string PictureName(const char* scriptPath) {
     return std::filesystem::path(scriptPath).stem().string();
@@ -378,6 +410,8 @@ int main(int argc, char** argv) {
     }
 
     if (!WriteFileDialogPictures(driver, game, folder))
+        result = 1;
+    if (!WriteInputBoxPictures(driver, game, folder))
         result = 1;
 
     RODAGame* controller = game.m_pController;
