@@ -28,15 +28,7 @@ constexpr int kDriven = 2;
 
 class BeltTemplateSceneTest : public TemplateSceneTest {
 protected:
-    // Steps until done says so, at most kMostSteps; the steps taken.
-    int StepUntil(const std::function<bool()>& done) {
-        int steps = 0;
-        while (!done() && steps < kMostSteps) {
-            Steps(1);
-            ++steps;
-        }
-        return steps;
-    }
+    int StepUntil(const std::function<bool()>& done) { return TemplateSceneTest::StepUntil(done, kMostSteps); }
     // The weighted wheel's belt leads to the driven element's belt point.
     void ExpectBelted() const {
         const ConnectionPoint* wheel = Placed(kDrivingWheel)->GetConnection(kBeltKind, 0);

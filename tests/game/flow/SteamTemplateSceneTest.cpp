@@ -42,12 +42,7 @@ protected:
     }
     // Heated steps until done says so, at most kMostSteps; the steps taken.
     int StepUntil(const std::function<bool()>& done) {
-        int steps = 0;
-        while (!done() && steps < kMostSteps) {
-            HeatedStep();
-            ++steps;
-        }
-        return steps;
+        return TemplateSceneTest::StepUntil(done, kMostSteps, [this] { HeatedStep(); });
     }
     static const ConnectionPoint* Pipe(const M3DOMObject* element, int index) {
         const ConnectionPoint* point = element->GetConnection(kPipeKind, index);

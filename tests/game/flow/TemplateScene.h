@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,19 @@ protected:
         LoadScene(scene);
         StartRun();
         return Placed(0);
+    }
+    // Steps until done says so, at most most, each made by step (one plain step without it);
+    // the steps taken.
+    int StepUntil(const std::function<bool()>& done, int most, const std::function<void()>& step = {}) {
+        int steps = 0;
+        while (!done() && steps < most) {
+            if (step)
+                step();
+            else
+                Steps(1);
+            ++steps;
+        }
+        return steps;
     }
     // What the scene's run leaves: every body's place and every placed node's turn and speeds.
     std::vector<float> SceneState() const {
