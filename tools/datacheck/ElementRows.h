@@ -43,6 +43,16 @@ inline constexpr CElementPoint kDynamoPoints[] = {{"Wheel", "Wheel"}, {"Power", 
 // The balloon: the lift acts at its "Wind" point, it bursts at "Explode", a rope ties on at its
 // "Rope" point.
 inline constexpr CElementPoint kBalloonPoints[] = {{"Explode", ""}, {"Rope01", "Rope"}, {"Wind", "Wind"}};
+// The steam elements: pipes join their "Pipe" points, numbered in the order of their index;
+// the boiler is heated at its "Heat" point, the engine's wheel carries its belt's "Wheel" point.
+inline constexpr CElementPoint kBoilerPoints[] = {{"Heat", "Heat"}, {"Pipe01", "Pipe"}};
+inline constexpr CElementPoint kPipePoints[] = {{"Pipe01", "Pipe"}, {"Pipe02", "Pipe"}};
+inline constexpr CElementPoint kPipeDistributorPoints[] = {{"Pipe01", "Pipe"}, {"Pipe02", "Pipe"}, {"Pipe03", "Pipe"}};
+inline constexpr const char* kValveParts[] = {"tmo_pipe_ventil_handle"};
+inline constexpr CElementPoint kHandledPipePoints[] = {{"Mechanic01", "Mechanic"}, {"Pipe01", "Pipe"}, {"Pipe02", "Pipe"}};
+inline constexpr const char* kWhistleParts[] = {"tmo_pipe_whistle_lever"};
+inline constexpr const char* kSteamEngineParts[] = {"tmo_steam_wheel", "tmo_steam_piston", "tmo_steam_pleul"};
+inline constexpr CElementPoint kSteamEnginePoints[] = {{"Pipe01", "Pipe"}, {"Wheel", "Wheel"}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -84,6 +94,13 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_belt_gear_large", element_type::kStaticPartA, {}, kBeltGearPoints},
     {"tmo_dynamo", element_type::kDynamo, kDynamoParts, kDynamoPoints},
     {"tmo_balloon", element_type::kBalloon, {}, kBalloonPoints},
+    {"tmo_boiler", element_type::kBoiler, {}, kBoilerPoints},
+    {"tmo_pipe", element_type::kSteamPipe, {}, kPipePoints},
+    {"tmo_pipe_corner", element_type::kSteamPipe, {}, kPipePoints},
+    {"tmo_pipe_distributor", element_type::kSteamPipe, {}, kPipeDistributorPoints},
+    {"tmo_pipe_ventil", element_type::kSteamValve, kValveParts, kHandledPipePoints},
+    {"tmo_pipe_whistle", element_type::kSteamWhistle, kWhistleParts, kHandledPipePoints},
+    {"tmo_steam_machine", element_type::kSteamEngine, kSteamEngineParts, kSteamEnginePoints},
 };
 
 }  // namespace element_rows

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "game/flow/RODALevel.h"
-#include "game/machines/PhysicsBody.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
@@ -29,15 +28,7 @@ constexpr int kDriven = 2;
 
 class BeltTemplateSceneTest : public TemplateSceneTest {
 protected:
-    // Steps until done says so, at most kMostSteps; the steps taken.
-    int StepUntil(const std::function<bool()>& done) {
-        int steps = 0;
-        while (!done() && steps < kMostSteps) {
-            Steps(1);
-            ++steps;
-        }
-        return steps;
-    }
+    int StepUntil(const std::function<bool()>& done) { return TemplateSceneTest::StepUntil(done, kMostSteps); }
     // The weighted wheel's belt leads to the driven element's belt point.
     void ExpectBelted() const {
         const ConnectionPoint* wheel = Placed(kDrivingWheel)->GetConnection(kBeltKind, 0);
@@ -112,25 +103,6 @@ TEST_F(BeltTemplateSceneTest, TheMeshingGearsTurnInOppositeSenses) {
     StopRun();
 }
 
-// What a scene's run leaves: every body's place and every placed node's turn and speeds.
-std::vector<float> SceneState(const std::vector<CPhysicsBody*>& bodies, const M3DOMObject* elements) {
-    std::vector<float> state;
-    for (const CPhysicsBody* body : bodies) {
-        const CVector3 p = BodyPosition(body);
-        state.insert(state.end(), {p.x, p.y, p.z});
-    }
-    std::vector<const M3DOMObject*> pending = {elements};
-    while (!pending.empty()) {
-        const M3DOMObject* mo = pending.back();
-        pending.pop_back();
-        state.insert(state.end(), {mo->m_vRot.z, mo->m_vAngularVelocity.x, mo->m_vAngularVelocity.z, mo->m_fValF,
-                                   mo->m_vPosRel.y});
-        for (int i = 0; M3DOMObject* child = mo->GetChild(i); ++i)
-            pending.push_back(child);
-    }
-    return state;
-}
-
 class BeltSceneRepeatTest : public BeltTemplateSceneTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(BeltSceneRepeatTest, RunsTwiceFromTheSameStartToTheSameBits) {
@@ -140,7 +112,7 @@ TEST_P(BeltSceneRepeatTest, RunsTwiceFromTheSameStartToTheSameBits) {
         LoadScene(GetParam());
         StartRun();
         Steps(kRepeatSteps);
-        state = SceneState(LevelBodies(), Level().m_pElements);
+        state = SceneState();
         StopRun();
     }
     ASSERT_EQ(runs[0].size(), runs[1].size());

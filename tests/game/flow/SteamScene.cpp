@@ -27,7 +27,6 @@ struct SteamModel {
 
 constexpr char kPipeModel[] = "MODEL_STEAM_TEST_PIPE";
 constexpr char kTeeModel[] = "MODEL_STEAM_TEST_TEE";
-constexpr char kBoilerModel[] = "MODEL_STEAM_TEST_BOILER";
 constexpr char kInletModel[] = "MODEL_STEAM_TEST_INLET";
 constexpr char kWheelModel[] = "MODEL_STEAM_TEST_WHEEL";
 
@@ -41,8 +40,6 @@ const SteamModel kSteamModels[] = {
     {kTeeModel, "data/models/steam_test_tee.uzq",
      STEAM_TEST_BOX STEAM_TEST_LEFT STEAM_TEST_RIGHT("2") "tag Pipe03\n    translate 0 0.1 0\nend\n"
                                                          "\nbox 0 0 0 0.1 0.1 0.1\n"},
-    {kBoilerModel, "data/models/steam_test_boiler.uzq",
-     STEAM_TEST_BOX "tag Heat01\n    translate 0 -0.1 0\nend\n" STEAM_TEST_RIGHT("1") "\nbox 0 0 0 0.1 0.1 0.1\n"},
     {kInletModel, "data/models/steam_test_inlet.uzq", STEAM_TEST_BOX STEAM_TEST_LEFT "\nbox 0 0 0 0.1 0.1 0.1\n"},
     {kWheelModel, "data/models/steam_test_wheel.uzq",
      "part cylinder radius 0.13 length 0.1 segments 12\nend\n\ntag Wheel01\nend\n\nsphere 0 0 0 0.13\n"},
@@ -67,9 +64,6 @@ void SteamSceneTest::SetUp() {
         return;
     const std::vector<std::string> radius = {"VALF 0.13"};
     DefineElements(
-        MachineElement(kBoilerName, kBoiler,
-                       {MachineObject(kBoilerModel, kStatic), MachineObject(kMachineBlock, kNoBody),
-                        MachineObject(kMachineBlock, kNoBody)}) +
         MachineElement(kPipeName, kSteamPipe, {MachineObject(kPipeModel, kStatic)}) +
         MachineElement(kTeeName, kStaticPartA, {MachineObject(kTeeModel, kStatic)}) +
         MachineElement(kValveName, kSteamValve, {MachineObject(kPipeModel, kStatic)},

@@ -1,6 +1,6 @@
-// The steam elements on the machine scene: a boiler, a pipe piece, a T-piece, a valve, a
-// whistle and a steam engine as test elements on models of their own, and a belted pulley for
-// the engine to drive. The tests join pipe points by hand after the run's start (the elements
+// The steam elements on the machine scene: the game root's boiler, and a pipe piece, a T-piece,
+// a valve, a whistle and a steam engine as test elements on models of their own, and a belted
+// pulley for the engine to drive. The tests join pipe points by hand after the run's start (the elements
 // stand apart, so nothing snaps), and feed the network from the boiler's steam point.
 #pragma once
 
@@ -10,7 +10,8 @@ struct ConnectionPoint;
 
 namespace steam_parts {
 
-// The spread stops at a part of exactly this name.
+// The spread stops at a part of exactly this name: the boiler of the game root's templates,
+// which hold one per element row.
 inline constexpr char kBoilerName[] = "tmo_boiler";
 inline constexpr char kPipeName[] = "tmo_pipe_steam_test";
 inline constexpr char kTeeName[] = "tmo_pipe_steam_test_tee";

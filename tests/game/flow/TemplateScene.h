@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "game/app/Game.h"
+#include "game/flow/RODALevel.h"
+#include "game/machines/PhysicsBody.h"
 #include "game/scene/3DOMObject.h"
 #include "tests/game/flow/MachineScene.h"
 
@@ -32,6 +36,37 @@ protected:
         LoadScene(scene);
         StartRun();
         return Placed(0);
+    }
+    // Steps until done says so, at most most, each made by step (one plain step without it);
+    // the steps taken.
+    int StepUntil(const std::function<bool()>& done, int most, const std::function<void()>& step = {}) {
+        int steps = 0;
+        while (!done() && steps < most) {
+            if (step)
+                step();
+            else
+                Steps(1);
+            ++steps;
+        }
+        return steps;
+    }
+    // What the scene's run leaves: every body's place and every placed node's turn and speeds.
+    std::vector<float> SceneState() const {
+        std::vector<float> state;
+        for (const CPhysicsBody* body : LevelBodies()) {
+            const CVector3 p = BodyPosition(body);
+            state.insert(state.end(), {p.x, p.y, p.z});
+        }
+        std::vector<const M3DOMObject*> pending = {Level().m_pElements};
+        while (!pending.empty()) {
+            const M3DOMObject* mo = pending.back();
+            pending.pop_back();
+            state.insert(state.end(), {mo->m_vRot.z, mo->m_vAngularVelocity.x, mo->m_vAngularVelocity.z, mo->m_fValF,
+                                       mo->m_vPosRel.y});
+            for (int i = 0; M3DOMObject* child = mo->GetChild(i); ++i)
+                pending.push_back(child);
+        }
+        return state;
     }
     // The element's part at index, which the run moves: none, and a failure, when it has no body.
     static const M3DOMObject* MovingPart(const M3DOMObject* element, int index) {
