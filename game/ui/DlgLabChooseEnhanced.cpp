@@ -1,3 +1,5 @@
+#include <strings.h>
+
 #include <cstdio>
 #include <string>
 
@@ -18,6 +20,16 @@ namespace {
 // The new container has no suffix: its file name carries it.
 constexpr char kLabFileSuffix[] = ".zql";
 
+// Lab files are found and replaced without regard to case, so a name listed in another case
+// is taken: saving under it would empty that lab.
+bool Listed(const CListBox& list, const std::string& name) {
+    for (const CItemList::Node* node = list.m_pItems->m_pHead; node; node = node->m_pNext) {
+        if (strcasecmp(node->m_data->m_sText.GetText(), name.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
 // "<base><n>" for the first n from 0 that no item of the list carries; empty when none up to
 // the number of items is free or the name would not fit the settings. One more name than there
 // are items always holds a free one.
@@ -27,7 +39,7 @@ std::string FreeLabName(const CListBox& list, const char* base) {
         const std::string name = base + std::to_string(n);
         if (name.size() >= RODAGame::kLabNameSize)
             return {};
-        if (!list.FindItemByText({nullptr, nullptr}, name.c_str()).pNode)
+        if (!Listed(list, name))
             return name;
     }
     return {};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -64,6 +65,8 @@ struct NewLabCase {
     const char* name;
     std::vector<int> listed;
     int made;
+    // The listed labs' names in lower case.
+    bool lowerCase = false;
 
     friend void PrintTo(const NewLabCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -72,14 +75,22 @@ const NewLabCase kNewLabCases[] = {
     {"NoneListedGivesZero", {}, 0},
     {"ZeroAndOneListedGiveTwo", {0, 1}, 2},
     {"AGapIsFilledFirst", {1}, 0},
+    // Saving would replace the file of the other case.
+    {"ANameListedInAnotherCaseIsTaken", {0}, 1, true},
 };
 
 class NewLabTest : public EnhancedLabChoiceTest, public ::testing::WithParamInterface<NewLabCase> {};
 
 TEST_P(NewLabTest, TakesTheFirstFreeNameAndBecomesTheEditorsLab) {
     const NewLabCase& c = GetParam();
+    const auto listedName = [&c, this](int n) {
+        std::string name = OwnName(n);
+        if (c.lowerCase)
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        return name;
+    };
     for (const int n : c.listed)
-        CopyOwnLab(OwnName(n));
+        CopyOwnLab(listedName(n));
     Controller().ListLabs(1);
     const std::string name = OwnName(c.made);
     ASSERT_FALSE(LabExists(name));
@@ -96,7 +107,7 @@ TEST_P(NewLabTest, TakesTheFirstFreeNameAndBecomesTheEditorsLab) {
     EXPECT_EQ(lab.GetCount(), 0);
     EXPECT_EQ(header, HeaderOf(Controller()));
     for (const int n : c.listed)
-        EXPECT_EQ(ReadText(LabPath(OwnName(n))), ReadText(LabPath(kOwnLab))) << "listed labs stay as they are";
+        EXPECT_EQ(ReadText(LabPath(listedName(n))), ReadText(LabPath(kOwnLab))) << "listed labs stay as they are";
 
     EXPECT_EQ(std::string(Game().m_szLabNameEditor), name);
     EXPECT_EQ(Controller().m_pLab->GetCount(), 0);
