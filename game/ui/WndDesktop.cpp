@@ -68,7 +68,12 @@ void CWndDesktop::OnNotify(int childId, int code) {
     RODAGame* controller = ControllerOf(m_pGame);
     if (!controller)
         return;
-    switch (static_cast<uint32_t>(code) & ~kAnswerMark) {
+    const uint32_t answer = static_cast<uint32_t>(code) & ~kAnswerMark;
+    if (controller->m_nQuestionCode == RODAGame::kDeleteLabQuestion) {
+        AnswerLabDeletion(*controller, answer);
+        return;
+    }
+    switch (answer) {
     case kAnswerYes:
         if (controller->m_bStartScreen) {
             controller->StartScreen();
@@ -93,6 +98,14 @@ void CWndDesktop::OnNotify(int childId, int code) {
     default:
         return;
     }
+}
+
+void CWndDesktop::AnswerLabDeletion(RODAGame& controller, uint32_t answer) {
+    if (answer == kAnswerYes)
+        controller.OnQuestionAnswer(1);
+    // Answered once: a later question on the start screen is no deletion.
+    if (answer == kAnswerYes || answer == kAnswerNo || answer == kAnswerCancel)
+        controller.m_nQuestionCode = 0;
 }
 
 void CWndDesktop::TakeChosenFile() {

@@ -2,6 +2,8 @@
 // message and input boxes the game opens, and the receiver of their answers.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/gui/Wnd.h"
 
 class RODAGame;
@@ -29,6 +31,9 @@ private:
     // The file dialog's path exported or imported by the controller's import flag, and its
     // folder kept as the last one.
     void TakeChosenFile();
+    // The editor's lab chooser asks on the start screen and stays open over it: Yes deletes
+    // the lab there too, and no answer ends the lab choice, whose screen mode stays.
+    void AnswerLabDeletion(RODAGame& controller, uint32_t answer);
     // The level, named as typed, takes the place of the lab's record of that name and is
     // saved there; the list is filled again and the open input box closed.
     void OverwriteWithTypedName(RODAGame& controller);

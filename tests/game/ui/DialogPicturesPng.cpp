@@ -2,7 +2,7 @@
 // program starts it: dialog_pictures_png <game root> <output folder> [<width> <height>] writes
 // <folder>/<script>.png for each dialog script, the dialog shown alone over the start screen as
 // the game shows it (the options dialog filled from the settings by its own Show), with its
-// lists filled: the labs by the lab list, the experiments of the
+// lists filled: the labs by the lab list, two own labs made beside the set's, the experiments of the
 // editor's lab by the experiment list, the start-level list with the same experiments added
 // directly; the file dialog's name field holds text, the memo box a read-only text of 40
 // lines scrolled down three lines with its cursor shown, the level property dialog filled as the
@@ -38,6 +38,7 @@
 #include "engine/platform/InputDevice.h"
 #include "game/app/Game.h"
 #include "game/app/GameFiles.h"
+#include "game/files/ScriptKey.h"
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/RODAGame.h"
@@ -360,6 +361,23 @@ bool WriteInputBoxPictures(GameDriver& driver, CGame& game, const std::filesyste
     return written;
 }
 
+// Two own labs beside the set's, as the editor's lab chooser makes them: empty, with the
+// player's header. False when one cannot be written.
+bool AddOwnLabs(CGame& game) {
+    const RODAGame& controller = *game.m_pController;
+    bool written = true;
+    for (const char* name : {"Domino runs", "Mein Labor"}) {
+        CWorldContent lab(&game);
+        lab.SetDirectory(controller.m_pLab->m_szDirectory);
+        lab.SetSuffix(controller.m_pLab->m_szSuffix);
+        if (!lab.Save(name, controller.m_szPlayerHeader, RODAGame::kHeaderSize, kScriptKey)) {
+            fprintf(stderr, "%s: cannot write the lab %s\n", kProgram, name);
+            written = false;
+        }
+    }
+    return written;
+}
+
 // The script's name without its folder and suffix.
 std::string PictureName(const char* scriptPath) {
     return std::filesystem::path(scriptPath).stem().string();
@@ -378,7 +396,7 @@ int main(int argc, char** argv) {
 
     DialogPicture pictures[std::size(kDialogScripts)];
     ListDialogs(game, pictures);
-    int result = 0;
+    int result = AddOwnLabs(game) ? 0 : 1;
     for (size_t i = 0; i < std::size(kDialogScripts); ++i) {
         const DialogPicture& picture = pictures[i];
         Fill(game, picture);
