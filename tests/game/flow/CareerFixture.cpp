@@ -11,6 +11,7 @@
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
 #include "game/ui/DlgMemoBox.h"
@@ -98,6 +99,15 @@ void CareerTest::UseFreeLab(int count) {
     }
     c.m_pLab->m_pCurrent = nullptr;
     memset(c.m_szLabHeader, 0, sizeof c.m_szLabHeader);
+}
+
+void CareerTest::EditFreeLab(int count, int index) {
+    UseFreeLab(count);
+    RODAGame& c = Controller();
+    ASSERT_NE(c.m_pLevel->LoadCurrent(Record(index)), 0u);
+    c.GameMode = 0;
+    c.m_bModeGame = 0;
+    c.m_bStartScreen = 0;
 }
 
 CWorldContentRecord* CareerTest::Record(int index) const {

@@ -28,6 +28,8 @@ protected:
     void UseGameLab(int count, const std::string& creator = kCareerCreator, const std::vector<int>& passed = {});
     // The controller's lab holds count numbered experiments in memory, no creator.
     void UseFreeLab(int count);
+    // That, with experiment index loaded in the editor on the game's board.
+    void EditFreeLab(int count, int index);
     CWorldContentRecord* Record(int index) const;
     CListBox* ChoiceList() const;
     CListBox* StartLevelList() const;

@@ -35,12 +35,10 @@ protected:
         CareerTest::SetUp();
         if (HasFatalFailure())
             return;
-        UseFreeLab(kExperiments);
+        EditFreeLab(kExperiments, kEdited);
+        if (HasFatalFailure())
+            return;
         RODAGame& c = Controller();
-        ASSERT_NE(Level().LoadCurrent(Record(kEdited)), 0u);
-        c.GameMode = 0;
-        c.m_bModeGame = 0;
-        c.m_bStartScreen = 0;
         c.m_nChosenExperiment = kChosen;
         c.m_pExperimentToDelete = Record(kToDelete);
         c.m_pMOHitLast = c.m_pMOGame;
