@@ -14,9 +14,12 @@
 #include "game/flow/RODALevel.h"
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
+#include "game/ui/DlgInputBox.h"
 #include "game/ui/DlgMemoBox.h"
+#include "game/ui/DlgMessageBox.h"
 #include "game/ui/DlgStartLevel.h"
 #include "game/ui/MemoField.h"
+#include "game/ui/WndDesktop.h"
 #include "tests/support/LabFiles.h"
 #include "tests/support/TestElements.h"
 
@@ -120,6 +123,18 @@ CListBox* CareerTest::ChoiceList() const {
 
 CListBox* CareerTest::StartLevelList() const {
     return ChildOf<CListBox>(m_game->m_pStartLevel, kListControl);
+}
+
+CDlgMessageBox* CareerTest::QuestionBox() const {
+    const CWndDesktop* desktop = m_game->m_pDesktop;
+    return desktop->m_nMessageBoxID ? dynamic_cast<CDlgMessageBox*>(desktop->GetChildByID(desktop->m_nMessageBoxID))
+                                    : nullptr;
+}
+
+CDlgInputBox* CareerTest::InputBox() const {
+    const CWndDesktop* desktop = m_game->m_pDesktop;
+    return desktop->m_nInputBoxID ? dynamic_cast<CDlgInputBox*>(desktop->GetChildByID(desktop->m_nInputBoxID))
+                                  : nullptr;
 }
 
 std::string CareerTest::MemoText() const {

@@ -8,6 +8,8 @@
 
 #include "tests/game/flow/StartStopFixture.h"
 
+class CDlgInputBox;
+class CDlgMessageBox;
 class CListBox;
 class CWorldContentRecord;
 
@@ -33,6 +35,9 @@ protected:
     CWorldContentRecord* Record(int index) const;
     CListBox* ChoiceList() const;
     CListBox* StartLevelList() const;
+    // The message box and the input box the desktop keeps as open; none.
+    CDlgMessageBox* QuestionBox() const;
+    CDlgInputBox* InputBox() const;
     // The memo box's text, whether it is shown and whether its memo may be edited.
     std::string MemoText() const;
     bool MemoShown() const;

@@ -134,18 +134,6 @@ protected:
 
     std::string Text(const char* key) const { return TextOf(Controller().m_StringTable, key); }
     static bool Shown(const CWnd* dialog) { return dialog && (dialog->m_nFlags & CWnd::kVisible) != 0; }
-    CDlgMessageBox* QuestionBox() const {
-        const CWndDesktop* desktop = m_game->m_pDesktop;
-        return desktop->m_nMessageBoxID
-                   ? dynamic_cast<CDlgMessageBox*>(desktop->GetChildByID(desktop->m_nMessageBoxID))
-                   : nullptr;
-    }
-    const CDlgInputBox* InputBox() const {
-        const CWndDesktop* desktop = m_game->m_pDesktop;
-        return desktop->m_nInputBoxID
-                   ? dynamic_cast<const CDlgInputBox*>(desktop->GetChildByID(desktop->m_nInputBoxID))
-                   : nullptr;
-    }
     bool ResetSaid() const {
         const std::vector<std::string> messages = Messages();
         return messages.size() > m_nMessagesBefore && messages.back() == Text("experiment_reset");

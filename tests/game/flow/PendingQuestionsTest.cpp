@@ -49,12 +49,6 @@ protected:
     std::string Text(const char* key) const { return TextOf(Controller().m_StringTable, key); }
     bool EditorLabSaved() const { return std::filesystem::exists(m_root.File("data/labs/sandbox.zql")); }
     bool ChoiceShown() const { return (m_game->m_pChooseLevel->m_nFlags & CWnd::kVisible) != 0; }
-    // The input box the desktop keeps as open; none.
-    const CDlgInputBox* InputBox() const {
-        const CWndDesktop* desktop = m_game->m_pDesktop;
-        return desktop->m_nInputBoxID ? dynamic_cast<const CDlgInputBox*>(desktop->GetChildByID(desktop->m_nInputBoxID))
-                                      : nullptr;
-    }
 };
 
 // --- the input boxes ------------------------------------------------------------------------
