@@ -418,6 +418,42 @@ public:
     // hidden, and every button turned and placed with the board.
     void UpdateButtonBoard();
 
+    // --- The scene's buttons, the start menu's sheets and the context buttons ----------------
+    // A 3D button is the nearest node of this class from the picked part's parent up, or the
+    // picked part itself.
+    static constexpr int32_t kButtonClass = 5;
+    // The keys that scroll the level bar while held.
+    static constexpr int kScrollDownKey = 0xD1;
+    static constexpr int kScrollUpKey = 0xC9;
+    // The questions the desk's buttons ask: clearing the experiment, leaving the own lab, and
+    // leaving the career for the start screen.
+    static constexpr int32_t kClearQuestion = 0xB;
+    static constexpr int32_t kLeaveLabQuestion = 9;
+    static constexpr int32_t kLeaveCareerQuestion = 8;
+    // Every frame while the desktop has the focus: the scroll buttons back at rest, the level
+    // bar scrolled while a scroll key is held, and a press of button 0 on a 3D button (nothing
+    // under the pointer, no link dragged) dispatched once by the button's name, the grabbed
+    // element forgotten and button 0 remembered as down.
+    void OnButton();
+    // The 3D button that the picked part belongs to; none.
+    M3DOMObject* ButtonAt(M3DOMObject* picked) const;
+    // The button's action in editor mode or in game mode, then the actions of both modes.
+    void RunEditorButton(const char* name);
+    void RunGameButton(const char* name);
+    void RunSharedButton(M3DOMObject* button);
+    // The clicked context button's action (an enabled one only) on the menu's element, which is
+    // taken into the hand, or on the menu's link.
+    void RunContextButton(M3DOMObject* button);
+    // The experiment back as it was prepared for playing, its time left kept.
+    void ResetExperiment();
+    // The yes/no question on the desktop with its pending code, the box's ID kept there.
+    void AskYesNo(int32_t code, const char* textKey, const char* captionKey);
+    // Both corners of the rubber band at the pointer, not drawn.
+    void ResetRubberBand();
+    // The release of a click on the start screen's sheet: a career, the start-level dialog, the
+    // career continued, a lab chosen to play or to edit, the options or the credits.
+    void OnStartMenu(M3DOMObject* sheet);
+
     // --- The lab and experiment operations -------------------------------------------------
     // Every message goes to the message list; a string-table key that is missing stands for
     // itself. Labs are directory + name + suffix of the lab, the names those of the settings

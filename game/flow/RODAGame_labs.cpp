@@ -496,6 +496,13 @@ void DeleteLab(RODAGame& game) {
 }  // namespace
 
 void RODAGame::OnQuestionAnswer(int yes) {
+    // The desk's question to leave a career is the one career question the desktop answers.
+    if (GameMode == 1 && m_nQuestionCode == kLeaveCareerQuestion && m_pGame) {
+        m_nQuestionCode = 0;
+        if (yes)
+            StartScreen();
+        return;
+    }
     // The career's questions are answered without the controller.
     if (GameMode == 1 || !m_pGame || !m_pLab)
         return;

@@ -11,11 +11,15 @@
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgChooseLevel.h"
+#include "game/ui/DlgInputBox.h"
 #include "game/ui/DlgMemoBox.h"
+#include "game/ui/DlgMessageBox.h"
 #include "game/ui/DlgStartLevel.h"
 #include "game/ui/MemoField.h"
+#include "game/ui/WndDesktop.h"
 #include "tests/support/LabFiles.h"
 #include "tests/support/TestElements.h"
 
@@ -100,6 +104,15 @@ void CareerTest::UseFreeLab(int count) {
     memset(c.m_szLabHeader, 0, sizeof c.m_szLabHeader);
 }
 
+void CareerTest::EditFreeLab(int count, int index) {
+    UseFreeLab(count);
+    RODAGame& c = Controller();
+    ASSERT_NE(c.m_pLevel->LoadCurrent(Record(index)), 0u);
+    c.GameMode = 0;
+    c.m_bModeGame = 0;
+    c.m_bStartScreen = 0;
+}
+
 CWorldContentRecord* CareerTest::Record(int index) const {
     return Controller().m_pLab->GetRecord(index);
 }
@@ -110,6 +123,18 @@ CListBox* CareerTest::ChoiceList() const {
 
 CListBox* CareerTest::StartLevelList() const {
     return ChildOf<CListBox>(m_game->m_pStartLevel, kListControl);
+}
+
+CDlgMessageBox* CareerTest::QuestionBox() const {
+    const CWndDesktop* desktop = m_game->m_pDesktop;
+    return desktop->m_nMessageBoxID ? dynamic_cast<CDlgMessageBox*>(desktop->GetChildByID(desktop->m_nMessageBoxID))
+                                    : nullptr;
+}
+
+CDlgInputBox* CareerTest::InputBox() const {
+    const CWndDesktop* desktop = m_game->m_pDesktop;
+    return desktop->m_nInputBoxID ? dynamic_cast<CDlgInputBox*>(desktop->GetChildByID(desktop->m_nInputBoxID))
+                                  : nullptr;
 }
 
 std::string CareerTest::MemoText() const {

@@ -8,6 +8,8 @@
 
 #include "tests/game/flow/StartStopFixture.h"
 
+class CDlgInputBox;
+class CDlgMessageBox;
 class CListBox;
 class CWorldContentRecord;
 
@@ -28,9 +30,14 @@ protected:
     void UseGameLab(int count, const std::string& creator = kCareerCreator, const std::vector<int>& passed = {});
     // The controller's lab holds count numbered experiments in memory, no creator.
     void UseFreeLab(int count);
+    // That, with experiment index loaded in the editor on the game's board.
+    void EditFreeLab(int count, int index);
     CWorldContentRecord* Record(int index) const;
     CListBox* ChoiceList() const;
     CListBox* StartLevelList() const;
+    // The message box and the input box the desktop keeps as open; none.
+    CDlgMessageBox* QuestionBox() const;
+    CDlgInputBox* InputBox() const;
     // The memo box's text, whether it is shown and whether its memo may be edited.
     std::string MemoText() const;
     bool MemoShown() const;

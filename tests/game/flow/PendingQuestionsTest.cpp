@@ -35,12 +35,10 @@ protected:
         CareerTest::SetUp();
         if (HasFatalFailure())
             return;
-        UseFreeLab(kExperiments);
+        EditFreeLab(kExperiments, kEdited);
+        if (HasFatalFailure())
+            return;
         RODAGame& c = Controller();
-        ASSERT_NE(Level().LoadCurrent(Record(kEdited)), 0u);
-        c.GameMode = 0;
-        c.m_bModeGame = 0;
-        c.m_bStartScreen = 0;
         c.m_nChosenExperiment = kChosen;
         c.m_pExperimentToDelete = Record(kToDelete);
         c.m_pMOHitLast = c.m_pMOGame;
@@ -51,12 +49,6 @@ protected:
     std::string Text(const char* key) const { return TextOf(Controller().m_StringTable, key); }
     bool EditorLabSaved() const { return std::filesystem::exists(m_root.File("data/labs/sandbox.zql")); }
     bool ChoiceShown() const { return (m_game->m_pChooseLevel->m_nFlags & CWnd::kVisible) != 0; }
-    // The input box the desktop keeps as open; none.
-    const CDlgInputBox* InputBox() const {
-        const CWndDesktop* desktop = m_game->m_pDesktop;
-        return desktop->m_nInputBoxID ? dynamic_cast<const CDlgInputBox*>(desktop->GetChildByID(desktop->m_nInputBoxID))
-                                      : nullptr;
-    }
 };
 
 // --- the input boxes ------------------------------------------------------------------------
