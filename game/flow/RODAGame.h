@@ -569,6 +569,19 @@ public:
     void RenameExperiment(CWorldContentRecord* record);
     void RenameLab(const char* name);
     void SaveExperimentAs(int action);
+    // The pending actions: what the player asked for, run at once or after the question the
+    // action's code stands for.
+    enum EPendingAction : int32_t {
+        kLoadChosen = 1,
+        kNewExperiment = 2,
+        kLeaveForStartScreen = 3,
+        kLeaveGameForStartScreen = 4,
+        kExperimentList = 5,
+        kDeleteExperiment = 7,
+        kAskLeave = 9,
+        kAskLeaveGame = 10,
+        kClearExperiment = 11,
+    };
     // What the player asked for (1 load the chosen experiment, 2 a new experiment, 3 or 4 the
     // start screen, 5 the experiment list), after the question to save a changed experiment
     // first: 1 when that question was asked, else 0 with the action done.
@@ -792,6 +805,8 @@ public:
     int32_t m_nQuestionCode = 0;
     int32_t m_nQuestionMode = 0;
     int32_t m_nChosenExperiment = 0;
+    // The experiment chosen in the experiment list, at m_nChosenExperiment when chosen; none.
+    CWorldContentRecord* m_pChosenExperiment = nullptr;
     char m_szLabToDelete[kLabNameSize] = {};
     // The experiment list's file dialog imports (1) or exports (0); the lab choice dialogs
     // chose a lab.

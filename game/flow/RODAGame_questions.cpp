@@ -19,20 +19,16 @@
 namespace {
 
 // The pending actions the answers run.
-enum EPendingAction {
-    kLoadChosen = 1,
-    kNewExperiment = 2,
-    kLeaveForStartScreen = 3,
-    kLeaveGameForStartScreen = 4,
-    kExperimentList = 5,
-    kDeleteExperiment = 7,
-    kAskLeave = 9,
-    kAskLeaveGame = 10,
-    kClearExperiment = 11,
-};
 constexpr int32_t kAnsweredActions[] = {
-    kLoadChosen,       kNewExperiment, kLeaveForStartScreen, kLeaveGameForStartScreen, kExperimentList,
-    kDeleteExperiment, kAskLeave,      kAskLeaveGame,        kClearExperiment,
+    RODAGame::kLoadChosen,
+    RODAGame::kNewExperiment,
+    RODAGame::kLeaveForStartScreen,
+    RODAGame::kLeaveGameForStartScreen,
+    RODAGame::kExperimentList,
+    RODAGame::kDeleteExperiment,
+    RODAGame::kAskLeave,
+    RODAGame::kAskLeaveGame,
+    RODAGame::kClearExperiment,
 };
 
 // The input box of the question on the desktop, its ID kept there for the answer.

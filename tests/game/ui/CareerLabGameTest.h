@@ -1,6 +1,7 @@
 // The driven game with a career lab of four experiments, each the bricks board with a tennis
-// ball to bring to its goal, the first passed: written by the lab tool into the copied data set before the game starts, so
-// that the start screen reads it as the game's lab.
+// ball to bring to its goal, the first passed: written by the lab tool into the copied data set
+// before the game starts, so that the start screen reads it as the game's lab. A fixture that
+// sets another file and creator writes the same experiments there instead (the editor's lab).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,11 +23,13 @@ protected:
     static constexpr int kExperiments = 4;
     // The career lab's file under the root, as the settings of the default data set name it.
     static std::string CareerLabFile() { return std::string(kGameLabFolder) + "/tolp.zql"; }
+    // The editor's lab, as the settings of the default data set name it.
+    static std::string EditorLabFile() { return std::string(kGameLabFolder) + "/sandbox.zql"; }
     static std::string ExperimentName(int index) { return "Experiment " + std::to_string(index + 1); }
 
     // Passed marks the experiments the list of passed ones shows; the first is always shown.
-    static std::string CareerLabText(const bool (&passed)[kExperiments]) {
-        std::string text = "creator TOLP\n";
+    static std::string CareerLabText(const bool (&passed)[kExperiments], const std::string& creator = "TOLP") {
+        std::string text = "creator " + creator + "\n";
         for (int i = 0; i < kExperiments; ++i) {
             text += "\nexperiment " + ExperimentName(i) + "\npassed " + (passed[i] ? "yes" : "no") +
                     "\ntime 60\ndescription\n| Experiment " + std::to_string(i + 1) +
@@ -42,9 +45,9 @@ protected:
 
     void BeforeStart() override {
         const std::string text = m_root.File("career-lab.txt");
-        WriteText(text, CareerLabText(m_passed));
+        WriteText(text, CareerLabText(m_passed, m_creator));
         ASSERT_EQ(RunProgram(BRENLOW_LAB_TOOL, Quoted(m_root.File("")) + " " + Quoted(text) + " " +
-                                                   Quoted(m_root.File(CareerLabFile()))),
+                                                   Quoted(m_root.File(m_labFile))),
                   0);
     }
 
@@ -56,4 +59,6 @@ protected:
     static bool Shown(const CWnd* window) { return window && (window->m_nFlags & CWnd::kVisible) != 0; }
 
     bool m_passed[kExperiments] = {true, false, false, false};
+    std::string m_labFile = CareerLabFile();
+    std::string m_creator = "TOLP";
 };

@@ -7,7 +7,9 @@
 // directly; the file dialog's name field holds text, the memo box a read-only text of 40
 // lines scrolled down three lines with its cursor shown, the level property dialog filled as the
 // editor fills it (a description of three paragraphs, time 120, background 5, gravity 1), the
-// credits page with its headings and lines. Then message boxes asked through the application:
+// credits page with its headings and lines. Then experiment-choice.png, the experiment choice as
+// the controller opens it with the fifth experiment selected. Then message boxes asked through
+// the application:
 // message-box-1.png to message-box-3.png with one, two and three buttons,
 // message-box-5-lines.png with a text of five lines. Then the file dialog opened on a folder of
 // two subfolders and three experiment files among others (file-open-folder.png) and on the
@@ -378,6 +380,21 @@ bool AddOwnLabs(CGame& game) {
     return written;
 }
 
+// The experiment choice as the controller opens it, the fifth experiment the one last edited and
+// so selected and scrolled to; hidden afterwards with the screen mode back. False when the
+// picture cannot be written.
+bool WriteExperimentChoicePicture(GameDriver& driver, CGame& game, const std::filesystem::path& output) {
+    RODAGame& controller = *game.m_pController;
+    controller.m_pLab->m_pCurrent = controller.m_pLab->GetRecord(4);
+    controller.ShowExperimentSelection();
+    driver.RunFrames(kSettleFrames);
+    const bool written = WritePicture(driver, (output / "experiment-choice.png").string(), nullptr);
+    game.m_pChooseLevel->Hide();
+    controller.nMode = 0;
+    driver.RunFrame();
+    return written;
+}
+
 // The script's name without its folder and suffix.
 std::string PictureName(const char* scriptPath) {
     return std::filesystem::path(scriptPath).stem().string();
@@ -415,6 +432,9 @@ int main(int argc, char** argv) {
         picture.dialog->Hide();
         driver.RunFrame();
     }
+
+    if (!WriteExperimentChoicePicture(driver, game, folder))
+        result = 1;
 
     for (const MessageBoxPicture& box : kMessageBoxes) {
         const CDynString text(box.textKey ? TextOf(game.m_pController->m_StringTable, box.textKey) : kLongQuestion, 0);
