@@ -24,6 +24,8 @@
 #include "game/flow/ElementEffects.h"
 #include "tests/game/flow/BeltScene.h"
 
+namespace belt_drive_test {
+
 using namespace belt_parts;
 
 namespace {
@@ -406,3 +408,5 @@ TEST_F(BeltDriveTest, AStandingWheelDrivesNothing) {
 }
 
 }  // namespace
+
+}  // namespace belt_drive_test
