@@ -24,6 +24,8 @@
 #include "tools/voice/VoiceClipMaker.h"
 #include "tools/voice/VoiceList.h"
 
+namespace shipped_sounds_test {
+
 namespace {
 
 constexpr int kPitchedRate = 22050;
@@ -101,3 +103,5 @@ TEST_F(ShippedSoundsTest, TheProfessorsClipsAreTheListsSpokenAtOnePeak) {
 }
 
 }  // namespace
+
+}  // namespace shipped_sounds_test

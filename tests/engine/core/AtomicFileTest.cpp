@@ -23,6 +23,8 @@
 #include "engine/core/AtomicFileTestHooks.h"
 #include "tests/support/TempDir.h"
 
+namespace atomic_file_test {
+
 namespace {
 
 mode_t ModeOf(const std::string& path) {
@@ -320,3 +322,5 @@ TEST(AtomicFileTest, PlacesThatCannotHoldTheFileAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace atomic_file_test

@@ -4,6 +4,8 @@
 
 #include "engine/core/CoreClasses.h"
 
+namespace class_test {
+
 // Registered by this file like a library registers its classes.
 class CAbstractShape : public CObject {
     DECLARE_ABSTRACT_RUNTIME_CLASS(CAbstractShape)
@@ -98,3 +100,5 @@ TEST_F(ClassTest, LaterRegistrationShadowsAnEarlierOneOfTheSameName) {
 }
 
 }  // namespace
+
+}  // namespace class_test

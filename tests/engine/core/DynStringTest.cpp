@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace dyn_string_test {
+
 namespace {
 
 // Distinct letters, so that a copy from the wrong offset shows.
@@ -357,3 +359,5 @@ TEST(DynStringTest, EmptyReturnsToOneZeroedStep) {
 }
 
 }  // namespace
+
+}  // namespace dyn_string_test

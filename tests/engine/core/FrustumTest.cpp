@@ -8,6 +8,8 @@
 #include "engine/core/OrientedBox.h"
 #include "engine/core/PlaneList.h"
 
+namespace frustum_test {
+
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -277,3 +279,5 @@ TEST(FrustumBox, ManyPlanesBeyondTheFirstBlockAreAllConsulted) {
 }
 
 }  // namespace
+
+}  // namespace frustum_test

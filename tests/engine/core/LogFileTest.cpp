@@ -6,6 +6,8 @@
 
 #include "tests/support/TempDir.h"
 
+namespace log_file_test {
+
 namespace {
 
 class LogFileTest : public ::testing::Test {
@@ -72,3 +74,5 @@ TEST_F(LogFileTest, LogThatCannotBeOpenedTakesWritesSilently) {
 }
 
 }  // namespace
+
+}  // namespace log_file_test

@@ -9,6 +9,9 @@
 #include "engine/core/Vector3.h"
 
 #include "tests/support/MatrixBuilders.h"
+
+namespace math_test {
+
 namespace {
 
 constexpr float kTolerance = 1e-5f;
@@ -808,3 +811,5 @@ TEST(MathMatrixStack, TranslateChangesOnlyTheTop) {
 }
 
 }  // namespace
+
+}  // namespace math_test

@@ -14,6 +14,8 @@
 #include "engine/core/PlaneList.h"
 #include "engine/core/PointerList.h"
 
+namespace pooled_list_test {
+
 namespace {
 
 using PointerNode = CPointerList::Node;
@@ -368,3 +370,5 @@ TEST(PooledListTest, ObjectListOwnsItsListButNotTheObjects) {
 }
 
 }  // namespace
+
+}  // namespace pooled_list_test

@@ -11,6 +11,8 @@
 #include "tests/support/RandomBytes.h"
 #include "tests/support/TempDir.h"
 
+namespace script_cipher_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -305,3 +307,5 @@ TEST_F(ScriptCipherFileTest, FailedWriteGivesZero) {
 }
 
 }  // namespace
+
+}  // namespace script_cipher_test

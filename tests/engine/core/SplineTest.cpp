@@ -11,6 +11,8 @@
 #include "engine/core/CoreClasses.h"
 #include "engine/core/PointArray.h"
 
+namespace spline_test {
+
 namespace {
 
 constexpr float kTolerance = 1e-4f;
@@ -701,3 +703,5 @@ TEST(PointArrayTest, SetCapacityEmptiesAndReallocatesOnlyOnChange) {
 }
 
 }  // namespace
+
+}  // namespace spline_test

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+namespace str_helpers_test {
+
 namespace {
 
 // Filler for buffers, to see which bytes a helper wrote.
@@ -189,3 +191,5 @@ TEST(StrHelpersTest, ForwardingConversionsRoundTripBytes) {
 }
 
 }  // namespace
+
+}  // namespace str_helpers_test

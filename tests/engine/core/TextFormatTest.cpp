@@ -15,6 +15,8 @@
 
 #include "engine/core/DynString.h"
 
+namespace text_format_test {
+
 namespace {
 
 constexpr char kSentinel = '#';
@@ -416,3 +418,5 @@ TEST(DynStringFormatTest, NullArgumentAndBufferLimit) {
 }
 
 }  // namespace
+
+}  // namespace text_format_test

@@ -8,6 +8,8 @@
 #include "winapi/base/TimerTestHooks.h"
 #include "winapi/base/WinTimer.h"
 
+namespace timer_test {
+
 namespace {
 
 constexpr int64_t kNanosecondsPerMillisecond = 1000000;
@@ -152,3 +154,5 @@ TEST_F(TimerTest, ReadingsCoarsenOnceTheMillisecondCountPassesSinglePrecision) {
 }
 
 }  // namespace
+
+}  // namespace timer_test

@@ -11,6 +11,8 @@
 #include "engine/core/ValueScript.h"
 #include "tests/support/TempDir.h"
 
+namespace value_script_file_test {
+
 namespace {
 
 const char kProgramKey[] = "pv263918";
@@ -242,3 +244,5 @@ TEST_F(ValueScriptFileTest, AFailedWriteLeavesTheOldFileWhole) {
 }
 
 }  // namespace
+
+}  // namespace value_script_file_test

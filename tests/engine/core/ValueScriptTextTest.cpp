@@ -7,6 +7,8 @@
 
 #include "engine/core/ValueScript.h"
 
+namespace value_script_text_test {
+
 namespace {
 
 const std::string kHead = "# TOLP Software Value Script\r\n\r\n";
@@ -274,3 +276,5 @@ TEST(ValueScriptText, ValueScriptKeyTakesOnlyEvenLengthsUpToSixteen) {
 }
 
 }  // namespace
+
+}  // namespace value_script_text_test

@@ -11,6 +11,9 @@
 #include "engine/core/Vector3.h"
 
 #include "tests/support/MatrixBuilders.h"
+
+namespace bounding_volumes_test {
+
 namespace {
 
 constexpr float kTolerance = 1e-4f;
@@ -443,3 +446,5 @@ TEST(BoundingVolumesBoxPair, SeparatesOnAnyOfTheFourPlaneAxes) {
 }
 
 }  // namespace
+
+}  // namespace bounding_volumes_test

@@ -18,6 +18,8 @@
 #include "tests/support/MatrixBuilders.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace camera_test {
+
 namespace {
 
 constexpr float kFieldOfView = 0.5235988f;  // 30 degrees
@@ -596,3 +598,5 @@ TEST_F(CameraPickingTest, PickVolumeEndsAreTheNearAndFarPlanesAfterTheSides) {
 }
 
 }  // namespace
+
+}  // namespace camera_test

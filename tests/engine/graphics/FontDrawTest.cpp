@@ -27,6 +27,8 @@
 #include "tests/support/PixelFrame.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
 
+namespace font_draw_test {
+
 namespace {
 
 constexpr int kWidth = 320;
@@ -455,3 +457,5 @@ TEST_F(FontDrawTest, ACellFontNeedsTheSizeOfItsTexture) {
 }
 
 }  // namespace
+
+}  // namespace font_draw_test

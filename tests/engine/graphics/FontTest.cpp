@@ -21,6 +21,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace font_test {
+
 namespace {
 
 constexpr uint32_t kPage = CFont::kPageSize;
@@ -676,3 +678,5 @@ TEST_F(FontTest, ClearingTheCacheFreesTheOutlinesAndTheCells) {
 }
 
 }  // namespace
+
+}  // namespace font_test

@@ -18,6 +18,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace gfx_test {
+
 namespace {
 
 // 2 x 1 pixels, 24 bits.
@@ -321,3 +323,5 @@ TEST_F(GfxTest, FreeAllReleasesEveryResourceAndKeepsTheList) {
 }
 
 }  // namespace
+
+}  // namespace gfx_test

@@ -19,6 +19,8 @@
 #include "engine/graphics/VertexBuffer.h"
 #include "tests/support/RunTimeClassTable.h"
 
+namespace graphics_classes_test {
+
 namespace {
 
 using enum EClassKind;
@@ -51,3 +53,5 @@ INSTANTIATE_TEST_SUITE_P(Classes, GraphicsClassesTest,
                          RowName);
 
 }  // namespace
+
+}  // namespace graphics_classes_test

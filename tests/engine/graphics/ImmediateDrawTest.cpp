@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GameCamera.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderDeviceDX9.h"
 #include "engine/graphics/Texture2D.h"
@@ -20,6 +21,8 @@
 #include "tests/support/MatrixBuilders.h"
 #include "tests/support/PixelFrame.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
+
+namespace immediate_draw_test {
 
 namespace {
 
@@ -37,12 +40,6 @@ constexpr float kFieldOfView = 0.5235988f;
 constexpr float kAspect = 1.3333334f;
 constexpr float kEyeDistance = 12.8f;
 constexpr float kCotHalfFov = 3.7320508f;  // cot(15 degrees)
-
-void SetUpGameCamera(CCamera* camera) {
-    camera->Setup(10.0f, 10.0f, -100.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.1f, 1000.0f, 40.0f, kFieldOfView, kAspect, 0);
-    camera->SetEye(CVector3(0.0f, 0.0f, -kEyeDistance));
-    camera->SetTarget(CVector3(0.0f, 0.0f, 0.0f));
-}
 
 // Where a point given in the view's space lands on the 160 x 120 window under the game's
 // projection: x scaled by cot(15) / aspect, y by cot(15), both divided by the depth.
@@ -772,3 +769,5 @@ TEST_F(ImmediateDrawTest, WithoutPoolsNothingIsDrawn) {
 }
 
 }  // namespace
+
+}  // namespace immediate_draw_test

@@ -19,6 +19,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace model_test {
+
 namespace {
 
 using BufferRecord = CRecordingRenderDevice::BufferRecord;
@@ -610,3 +612,5 @@ TEST_F(ModelTest, AModelNeverLoadedHasNoFramesAndIsNotValid) {
 }
 
 }  // namespace
+
+}  // namespace model_test

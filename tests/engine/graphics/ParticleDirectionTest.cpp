@@ -13,6 +13,8 @@
 #include "engine/graphics/ParticleEmitter.h"
 #include "engine/graphics/QuaternionOps.h"
 
+namespace particle_direction_test {
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -102,3 +104,5 @@ TEST(ParticleDirectionTest, AnEmitDirectionNotFiniteLeavesTheDirection) {
 }
 
 }  // namespace
+
+}  // namespace particle_direction_test

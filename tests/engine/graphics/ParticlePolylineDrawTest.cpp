@@ -19,6 +19,8 @@
 #include "tests/support/PixelFrame.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
 
+namespace particle_polyline_draw_test {
+
 namespace {
 
 constexpr int kWidth = 160;
@@ -230,3 +232,5 @@ TEST_F(ParticlePolylineDrawTest, ClosedBeltLeavesItsMiddleEmpty) {
 }
 
 }  // namespace
+
+}  // namespace particle_polyline_draw_test

@@ -25,6 +25,8 @@
 #include "engine/graphics/VertexBuffer.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace particle_system_test {
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -768,3 +770,5 @@ TEST_F(ParticleRenderTest, ParticlesThatDoNotFitThePoolAreNotDrawn) {
 }
 
 }  // namespace
+
+}  // namespace particle_system_test

@@ -15,6 +15,8 @@
 #include "engine/graphics/VertexBuffer.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace polyline_test {
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -342,3 +344,5 @@ TEST_F(PolylineTest, ANewPolylineDrawsNothingAndGrowsByItsStep) {
 }
 
 }  // namespace
+
+}  // namespace polyline_test

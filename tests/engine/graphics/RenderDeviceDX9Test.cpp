@@ -22,6 +22,8 @@
 #include "tests/support/PixelFrame.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
 
+namespace render_device_dx9_test {
+
 namespace {
 
 using winapi::d3d::EFailure;
@@ -1555,3 +1557,5 @@ TEST_F(RenderDeviceDX9, FailedPoolRecreationShutsTheDeviceDownSafely) {
 }
 
 }  // namespace
+
+}  // namespace render_device_dx9_test

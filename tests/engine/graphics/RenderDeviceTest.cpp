@@ -18,6 +18,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace render_device_test {
+
 namespace {
 
 constexpr float kTolerance = 1e-6f;
@@ -699,3 +701,5 @@ TEST(RenderDeviceColorOrder, StartsAsARGB) {
 }
 
 }  // namespace
+
+}  // namespace render_device_test

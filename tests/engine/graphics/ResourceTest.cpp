@@ -20,6 +20,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace resource_test {
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -555,3 +557,5 @@ TEST_F(ResourceClassesTest, AFactoryMadeTextureStartsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace resource_test

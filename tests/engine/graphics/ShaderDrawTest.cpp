@@ -21,6 +21,8 @@
 #include "tests/support/ToolModel.h"
 #include "winapi/d3d9/D3D9.h"
 
+namespace shader_draw_test {
+
 namespace {
 
 constexpr int kWidth = 160;
@@ -186,3 +188,5 @@ TEST_F(ShaderDrawTest, TwoStagesCombineTheirTexturesAndTheSecondMoves) {
 }
 
 }  // namespace
+
+}  // namespace shader_draw_test

@@ -27,6 +27,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace shader_script_test {
+
 namespace {
 
 // Tokens of a text held in a buffer of exactly its size, so that a read past it is caught.
@@ -1068,3 +1070,5 @@ TEST_F(ShippedShaderScriptTest, HoldsEveryShaderTheGameLooksUp) {
 }
 
 }  // namespace
+
+}  // namespace shader_script_test

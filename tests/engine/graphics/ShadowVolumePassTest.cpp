@@ -18,6 +18,8 @@
 #include "tests/support/ToolModel.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace shadow_volume_pass_test {
+
 namespace {
 
 std::string State(uint32_t state, uint32_t value) {
@@ -143,3 +145,5 @@ TEST_F(ShadowVolumePassTest, TheLightEntersObjectSpaceAsADirectionScaledByMinusT
 }
 
 }  // namespace
+
+}  // namespace shadow_volume_pass_test

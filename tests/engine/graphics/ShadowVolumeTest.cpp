@@ -31,6 +31,8 @@
 #include "tests/support/ToolModel.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace shadow_volume_test {
+
 namespace {
 
 using Edge = std::pair<int, int>;
@@ -597,3 +599,5 @@ TEST_F(ShadowStencilTest, AMirroredObjectDrawnInTheOrdinaryOrderCountsTheWrongWa
 }
 
 }  // namespace
+
+}  // namespace shadow_volume_test

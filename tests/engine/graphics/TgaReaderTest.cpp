@@ -18,6 +18,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace tga_reader_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -667,3 +669,5 @@ TEST(TgaReaderFiles, LoadsTheSameFileFromDiskAndFromMemory) {
 }
 
 }  // namespace
+
+}  // namespace tga_reader_test

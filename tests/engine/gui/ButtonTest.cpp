@@ -10,6 +10,8 @@
 #include "engine/platform/InputDevice.h"
 #include "tests/support/GuiTestGame.h"
 
+namespace button_test {
+
 namespace {
 
 constexpr int kButtonID = 7;
@@ -98,3 +100,5 @@ TEST(ButtonTest, AReleaseOverTheButtonClicksWhereverThePressWas) {
 }
 
 }  // namespace
+
+}  // namespace button_test

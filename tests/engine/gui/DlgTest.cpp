@@ -17,6 +17,8 @@
 #include "tests/support/GuiTestGame.h"
 #include "tests/support/TempDir.h"
 
+namespace dlg_test {
+
 // A window class of the test's own, created by name from the scripts, that counts its
 // OnCreate calls.
 class CScriptedProbe : public CWnd {
@@ -247,3 +249,5 @@ INSTANTIATE_TEST_SUITE_P(Scripts, DlgHostileScriptTest, ::testing::ValuesIn(kHos
                          [](const ::testing::TestParamInfo<HostileScript>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace dlg_test

@@ -14,6 +14,8 @@
 #include "engine/platform/InputDevice.h"
 #include "tests/support/GuiTestGame.h"
 
+namespace edit_test {
+
 namespace {
 
 constexpr int kFieldID = 9;
@@ -162,3 +164,5 @@ TEST(EditTest, TypesUpToItsMaximumAndDeletesBackToEmpty) {
 }
 
 }  // namespace
+
+}  // namespace edit_test

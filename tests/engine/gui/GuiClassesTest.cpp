@@ -12,6 +12,8 @@
 #include "engine/gui/Wnd.h"
 #include "tests/support/RunTimeClassTable.h"
 
+namespace gui_classes_test {
+
 namespace {
 
 using enum EClassKind;
@@ -35,3 +37,5 @@ INSTANTIATE_TEST_SUITE_P(Classes, GuiClassesTest,
                          RowName);
 
 }  // namespace
+
+}  // namespace gui_classes_test

@@ -14,6 +14,8 @@
 #include "engine/platform/InputDevice.h"
 #include "tests/support/GuiTestGame.h"
 
+namespace list_box_input_test {
+
 namespace {
 
 constexpr int kListID = 3;
@@ -338,3 +340,5 @@ TEST(ListBoxSortTest, EqualItemsKeepTheirOrderAndNoComparisonChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace list_box_input_test

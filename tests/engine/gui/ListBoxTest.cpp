@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace list_box_test {
 
 namespace {
 
@@ -397,3 +398,5 @@ TEST(ListBoxTest, EnsureSelectionVisibleIgnoresASelectionOfAnotherList) {
 }
 
 }  // namespace
+
+}  // namespace list_box_test

@@ -12,6 +12,8 @@
 #include "engine/platform/InputDevice.h"
 #include "tests/support/GuiTestGame.h"
 
+namespace slider_ctrl_test {
+
 namespace {
 
 constexpr int kSliderID = 41;
@@ -228,3 +230,5 @@ TEST_F(SliderCtrlTest, WithoutAParentOrAnApplicationNothingIsTold) {
 }
 
 }  // namespace
+
+}  // namespace slider_ctrl_test

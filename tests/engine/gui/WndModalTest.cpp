@@ -11,6 +11,8 @@
 #include "engine/gui/Wnd.h"
 #include "tests/support/GuiTestGame.h"
 
+namespace wnd_modal_test {
+
 namespace {
 
 constexpr int kLeftButton = 0;
@@ -252,3 +254,5 @@ INSTANTIATE_TEST_SUITE_P(Steps, WndModalCountTest, ::testing::ValuesIn(kModalCou
                          [](const ::testing::TestParamInfo<ModalCountCase>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace wnd_modal_test

@@ -22,6 +22,8 @@ static std::ostream& operator<<(std::ostream& out, const CWndRect& r) {
     return out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
 }
 
+namespace wnd_test {
+
 namespace {
 
 constexpr int kTabKey = 15;
@@ -1098,3 +1100,5 @@ TEST_F(WndDragTest, DraggingThroughTheRootFollowsTheCaptureUntilRelease) {
 }
 
 }  // namespace
+
+}  // namespace wnd_test

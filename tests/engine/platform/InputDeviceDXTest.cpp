@@ -18,6 +18,8 @@
 #include "winapi/window/WinWindow.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace input_device_dx_test {
+
 namespace {
 
 using Event = std::pair<int, int>;  // type, param
@@ -819,3 +821,5 @@ TEST_F(InputDeviceDXTest, FailingToFollowARecreatedWindowLogsOnceAndReleasesTheD
 }
 
 }  // namespace
+
+}  // namespace input_device_dx_test

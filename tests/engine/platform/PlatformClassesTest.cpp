@@ -11,6 +11,8 @@
 #include "engine/platform/ViewportWin32.h"
 #include "tests/support/RunTimeClassTable.h"
 
+namespace platform_classes_test {
+
 namespace {
 
 using enum EClassKind;
@@ -35,3 +37,5 @@ INSTANTIATE_TEST_SUITE_P(Classes, PlatformClassesTest,
                          RowName);
 
 }  // namespace
+
+}  // namespace platform_classes_test

@@ -12,6 +12,8 @@
 #include "winapi/window/WinWindow.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace viewport_win32_test {
+
 namespace {
 
 constexpr DWORD kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -500,3 +502,5 @@ TEST_F(ViewportWin32Test, DeletingTheViewportDestroysItsWindow) {
 }
 
 }  // namespace
+
+}  // namespace viewport_win32_test

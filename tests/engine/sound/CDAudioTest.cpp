@@ -13,6 +13,8 @@
 #include "winapi/mm/MmTestHooks.h"
 #include "winapi/mm/WinMm.h"
 
+namespace cd_audio_test {
+
 namespace {
 
 using Commands = std::vector<std::string>;
@@ -188,3 +190,5 @@ TEST_F(CDAudioTest, WithoutMixersTheVolumeIsZeroAndSettingItIsHarmless) {
 }
 
 }  // namespace
+
+}  // namespace cd_audio_test

@@ -18,6 +18,8 @@
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
+namespace script_sound_test {
+
 namespace {
 
 const std::string kScriptHead = "# TOLP Software Value Script\r\n\r\n";
@@ -524,3 +526,5 @@ TEST_F(ScriptSoundTest, DeleteAllSilencesAndForgetsEverySound) {
 }
 
 }  // namespace
+
+}  // namespace script_sound_test

@@ -11,6 +11,8 @@
 #include "engine/sound/Sound.h"
 #include "tests/support/TempDir.h"
 
+namespace sound_device_missing_test {
+
 namespace {
 
 class CSilentSound : public CSound {
@@ -93,3 +95,5 @@ TEST(SoundDeviceMissingTest, SilentDeviceStandsInForEveryOperation) {
 }
 
 }  // namespace
+
+}  // namespace sound_device_missing_test

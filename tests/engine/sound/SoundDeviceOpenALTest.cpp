@@ -23,6 +23,8 @@
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
+namespace sound_device_open_al_test {
+
 namespace {
 
 // The device mixes at a low rate with 8-bit chunks, so a streamed chunk is 64000 bytes: a
@@ -719,3 +721,5 @@ TEST(SoundClassesTest, DevicesAndSoundsAreCreatableByName) {
 }
 
 }  // namespace
+
+}  // namespace sound_device_open_al_test

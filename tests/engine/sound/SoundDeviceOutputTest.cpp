@@ -21,6 +21,8 @@
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
+namespace sound_device_output_test {
+
 namespace {
 
 constexpr int kDeviceRate = 22050;
@@ -157,3 +159,5 @@ TEST(SoundDeviceOutputTest, LoopingTonesReachTheMixedOutputAtTheirPitch) {
 }
 
 }  // namespace
+
+}  // namespace sound_device_output_test

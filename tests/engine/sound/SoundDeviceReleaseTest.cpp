@@ -16,6 +16,8 @@
 #include "engine/sound/Sound.h"
 #include "tests/support/TempDir.h"
 
+namespace sound_device_release_test {
+
 namespace {
 
 class CToneSound : public CSound {
@@ -93,3 +95,5 @@ TEST(SoundDeviceReleaseTest, ReleaseLeavesOpenALNothingToCleanUp) {
 }
 
 }  // namespace
+
+}  // namespace sound_device_release_test

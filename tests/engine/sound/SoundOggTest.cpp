@@ -19,6 +19,8 @@
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
+namespace sound_ogg_test {
+
 namespace {
 
 constexpr int kChunk = 4096;  // what the sound device streams at a time
@@ -577,3 +579,5 @@ TEST_F(SoundOggTest, DamagedAudioPacketsDecodeWithoutGoingPastTheData) {
 }
 
 }  // namespace
+
+}  // namespace sound_ogg_test

@@ -18,6 +18,8 @@
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
+namespace sound_wave_test {
+
 namespace {
 
 constexpr size_t kNotFound = static_cast<size_t>(-1);
@@ -567,3 +569,5 @@ TEST_F(SoundWaveTest, FormsOtherThanEightOrSixteenBitPcmInOneOrTwoChannelsAreRef
 }
 
 }  // namespace
+
+}  // namespace sound_wave_test

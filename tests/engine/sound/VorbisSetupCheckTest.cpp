@@ -18,6 +18,8 @@
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
+namespace vorbis_setup_check_test {
+
 namespace {
 
 // Sets bits as Vorbis packs them: least significant first, from the least significant bit
@@ -363,3 +365,5 @@ TEST_F(VorbisSetupCheckTest, SetupHeadersCutShortAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace vorbis_setup_check_test

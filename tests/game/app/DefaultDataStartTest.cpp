@@ -30,6 +30,8 @@
 #include "winapi/window/WinWindow.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace default_data_start_test {
+
 namespace {
 
 constexpr const char* kKey = "pv263918";
@@ -241,3 +243,5 @@ TEST_F(DefaultDataStartTest, ScoreDisplaysRestOnZeroAndCountInBothDirections) {
 }
 
 }  // namespace
+
+}  // namespace default_data_start_test

@@ -11,6 +11,8 @@
 #include "game/app/GameClasses.h"
 #include "winapi/mm/MmTestHooks.h"
 
+namespace game_cd_test {
+
 namespace {
 
 constexpr WPARAM kPlayCompleted = 1;
@@ -97,3 +99,5 @@ INSTANTIATE_TEST_SUITE_P(Notifications, GameCDIgnoredTest,
                          [](const ::testing::TestParamInfo<IgnoredNotification>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace game_cd_test

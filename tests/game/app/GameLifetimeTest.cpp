@@ -15,6 +15,8 @@
 #include "game/ui/WndDesktop.h"
 #include "tests/support/GameFixture.h"
 
+namespace game_lifetime_test {
+
 namespace {
 
 using GameLifetimeTest = GameTest;
@@ -115,3 +117,5 @@ INSTANTIATE_TEST_SUITE_P(Steps, GameDestructionTest,
                          [](const ::testing::TestParamInfo<Lifetime>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace game_lifetime_test

@@ -21,6 +21,8 @@
 #include "winapi/base/TimerTestHooks.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
 
+namespace game_loading_screen_test {
+
 namespace {
 
 class GameLoadingScreenTest : public GameTest {
@@ -182,3 +184,5 @@ TEST_F(GameLoadingScreenTest, WritesAPictureOfOneFrame) {
 }
 
 }  // namespace
+
+}  // namespace game_loading_screen_test

@@ -13,6 +13,8 @@
 #include "winapi/base/TimerTestHooks.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace game_render_alloc_test {
+
 namespace {
 
 class GameRenderAllocTest : public GameTest {
@@ -61,3 +63,5 @@ TEST_F(GameRenderAllocTest, IdleFramesAllocateNothingOnceWarm) {
 }
 
 }  // namespace
+
+}  // namespace game_render_alloc_test

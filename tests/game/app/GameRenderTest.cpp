@@ -37,6 +37,8 @@
 #include "tools/render/RecordingRenderDevice.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace game_render_test {
+
 namespace {
 
 using namespace render_scene;
@@ -522,3 +524,5 @@ TEST_F(GameRenderPixelTest, ThePointerFollowsTheXScaleAndAMissingTextureDrawsNot
 }
 
 }  // namespace
+
+}  // namespace game_render_test

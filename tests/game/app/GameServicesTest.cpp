@@ -10,6 +10,8 @@
 #include "game/ui/WndDesktop.h"
 #include "tests/support/GameFixture.h"
 
+namespace game_services_test {
+
 namespace {
 
 class GameServicesTest : public GameTest {
@@ -89,3 +91,5 @@ TEST_F(GameServicesTest, LoadingALevelAsksTheController) {
 }
 
 }  // namespace
+
+}  // namespace game_services_test

@@ -27,6 +27,8 @@
 #include "winapi/window/WinLayer.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace game_setup_test {
+
 namespace {
 
 const char* const kGfxLog =
@@ -283,3 +285,5 @@ TEST_F(GameSetupTest, TheSystemPointerHidesOnlyOverTheWindowWithTheSoftwareCurso
 }
 
 }  // namespace
+
+}  // namespace game_setup_test

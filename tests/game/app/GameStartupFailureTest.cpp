@@ -14,6 +14,8 @@
 #include "tests/support/FixtureGameRoot.h"
 #include "tests/support/GameFixture.h"
 
+namespace game_startup_failure_test {
+
 namespace {
 
 constexpr const char* kKey = "pv263918";
@@ -179,3 +181,5 @@ TEST_F(GameShutdownTest, AShutDownAfterAFailedStartUpIsHarmless) {
 }
 
 }  // namespace
+
+}  // namespace game_startup_failure_test

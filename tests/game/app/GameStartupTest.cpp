@@ -38,6 +38,8 @@
 #include "winapi/mm/MmTestHooks.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace game_startup_test {
+
 namespace {
 
 constexpr const char* kKey = "pv263918";
@@ -279,3 +281,5 @@ TEST_F(GameStartupTest, OtherMusicLeavesTheCDAlone) {
 }
 
 }  // namespace
+
+}  // namespace game_startup_test

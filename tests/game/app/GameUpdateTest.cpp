@@ -32,6 +32,8 @@
 #include "winapi/window/WinLayer.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace game_update_test {
+
 namespace {
 
 // The window layer takes SDL's scancodes (this target does not see SDL's headers): A, and
@@ -386,3 +388,5 @@ TEST_F(GameUpdateTest, WithoutAMusicStreamTheSoundOnVoiceZeroIsLeftAlone) {
 }
 
 }  // namespace
+
+}  // namespace game_update_test

@@ -25,6 +25,8 @@
 #include "tests/support/GameRoot.h"
 #include "tests/support/TempDir.h"
 
+namespace program_entry_test {
+
 namespace {
 
 // The log the program writes in its root, named after the system script's "AppName".
@@ -299,3 +301,5 @@ TEST_F(ProgramEntryTest, OutsideAGameRootItSaysSoOnOneLineAndCreatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace program_entry_test

@@ -13,6 +13,8 @@
 #include "tests/support/GameRoot.h"
 #include "tests/support/TempDir.h"
 
+namespace win_main_test {
+
 // A window a dialog script creates: at its first update it notes the global application
 // object and ends the run.
 class CProbeWnd : public CWnd {
@@ -52,3 +54,5 @@ TEST(WinMainTest, TheGameIsTheGlobalOneWhileItRunsAndNoneAfter) {
 }
 
 }  // namespace
+
+}  // namespace win_main_test

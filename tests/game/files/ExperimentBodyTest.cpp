@@ -14,6 +14,8 @@
 #include "bench/ObjectModelText.h"
 #include "tests/support/ExperimentBodyBuilder.h"
 
+namespace experiment_body_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -336,3 +338,5 @@ TEST(ExperimentBodyTest, AcceptsADescriptionWithoutCharacters) {
 }
 
 }  // namespace
+
+}  // namespace experiment_body_test

@@ -13,6 +13,8 @@
 #include "bench/ObjectModelText.h"
 #include "tests/support/RandomBytes.h"
 
+namespace lzw_codec_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -318,3 +320,5 @@ TEST(LZWCodecTest, ExpandsExactlyToTheLimit) {
 }
 
 }  // namespace
+
+}  // namespace lzw_codec_test

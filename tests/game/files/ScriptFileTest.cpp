@@ -21,6 +21,8 @@
 #include "game/files/ScriptKey.h"
 #include "tests/support/TempDir.h"
 
+namespace script_file_test {
+
 namespace {
 
 using Tokens = std::vector<std::string>;
@@ -652,3 +654,5 @@ TEST_F(ScriptFileLoadTest, WrittenScriptsReadBackAndAFailedWriteKeepsTheOldFile)
 }
 
 }  // namespace
+
+}  // namespace script_file_test

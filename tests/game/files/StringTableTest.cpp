@@ -11,6 +11,8 @@
 #include "engine/core/LogFile.h"
 #include "tests/support/TempDir.h"
 
+namespace string_table_test {
+
 namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -151,3 +153,5 @@ TEST(StringTableTest, TextFromMemoryGivesTheSameEntriesAsItsFile) {
 }
 
 }  // namespace
+
+}  // namespace string_table_test

@@ -19,6 +19,8 @@
 #include "tests/support/RandomBytes.h"
 #include "tests/support/TempDir.h"
 
+namespace world_content_hostile_test {
+
 namespace {
 
 // A key of the same length that is not the game's.
@@ -291,3 +293,5 @@ TEST_F(LabHostileTest, FailingCommitLeavesTheOldFileByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace world_content_hostile_test

@@ -14,6 +14,8 @@
 #include "tests/support/RandomBytes.h"
 #include "tests/support/TempDir.h"
 
+namespace world_content_test {
+
 namespace {
 
 constexpr size_t kKey = kScriptKeyLength;
@@ -444,3 +446,5 @@ TEST_F(LabTest, DumpListsTheRecordsNumberedFromOne) {
 }
 
 }  // namespace
+
+}  // namespace world_content_test

@@ -12,6 +12,8 @@
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/TemplateScene.h"
 
+namespace balloon_scene_test {
+
 namespace {
 
 constexpr int kShotSteps = 150;
@@ -39,3 +41,5 @@ TEST_F(BalloonSceneTest, TheBoltBurstsTheBalloon) {
 }
 
 }  // namespace
+
+}  // namespace balloon_scene_test

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "engine/graphics/ParticleSystem.h"
+#include "engine/sound/ScriptSound.h"
+#include "engine/sound/SoundHandler.h"
 #include "game/files/ExperimentBody.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -23,6 +25,8 @@
 #include "game/scene/EmitterList.h"
 #include "game/flow/ElementEffects.h"
 #include "tests/game/flow/BeltScene.h"
+
+namespace belt_drive_test {
 
 using namespace belt_parts;
 
@@ -209,6 +213,10 @@ TEST_F(HammerTest, DrivesTheNailInStepByStepWithASoundAtEveryHit) {
     PlaceHammer(std::hypot(kArmReach, kArmDrop));
     const int sounds = VoicesOf("SOUND_FX_HAMMER");
     ASSERT_GE(sounds, 0) << "the game has the sound";
+    // Looping, no hit's sound ends before the next however slowly the frames run (under a
+    // sanitizer on a busy machine they took longer than the short tone), so each hit takes a
+    // voice of its own and the voices count the hits.
+    m_game->m_pSoundHandler->Find("SOUND_FX_HAMMER")->m_bLoop = 1;
     int hits = 0;
     float depth = Nail()->m_vPosRel.y;
     ASSERT_EQ(depth, 0.0f);
@@ -406,3 +414,5 @@ TEST_F(BeltDriveTest, AStandingWheelDrivesNothing) {
 }
 
 }  // namespace
+
+}  // namespace belt_drive_test

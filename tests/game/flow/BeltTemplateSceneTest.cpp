@@ -17,6 +17,8 @@
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/TemplateScene.h"
 
+namespace belt_template_scene_test {
+
 namespace {
 
 // Every scene reaches its outcome within this many steps of 0.01 s.
@@ -124,3 +126,5 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BeltSceneRepeatTest,
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace belt_template_scene_test

@@ -30,6 +30,8 @@
 #include "tests/game/flow/FixedSteps.h"
 #include "tests/support/TestElements.h"
 
+namespace career_entry_test {
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -315,3 +317,5 @@ INSTANTIATE_TEST_SUITE_P(Entries, EmitterDeletionTest, ::testing::ValuesIn(kEntr
                          [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace career_entry_test

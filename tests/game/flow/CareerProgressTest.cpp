@@ -15,6 +15,8 @@
 #include "game/scene/3DOMObject.h"
 #include "tests/game/flow/CareerFixture.h"
 
+namespace career_progress_test {
+
 namespace {
 
 constexpr char kNoCertificate[] = "none yet";
@@ -117,3 +119,5 @@ TEST_F(ProgressTest, TheNextExperimentTakesTheCertificateDown) {
 }
 
 }  // namespace
+
+}  // namespace career_progress_test

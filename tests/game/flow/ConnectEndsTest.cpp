@@ -23,6 +23,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace connect_ends_test {
+
 namespace {
 
 using namespace test_elements;
@@ -366,3 +368,5 @@ TEST_F(ConnectEndsTest, StartConnectionWithoutATemplateHoldsNothingNew) {
 }
 
 }  // namespace
+
+}  // namespace connect_ends_test

@@ -15,6 +15,8 @@
 #include "tests/game/flow/ConnectionFixture.h"
 #include "tests/support/RibbonVertex.h"
 
+namespace connection_list_draw_test {
+
 namespace {
 
 bool StartsWith(const std::string& line, const char* prefix) {
@@ -140,3 +142,5 @@ TEST_F(ConnectionListDrawTest, WhatIsDrawnWithoutAShaderOrVisibility) {
 }
 
 }  // namespace
+
+}  // namespace connection_list_draw_test

@@ -15,6 +15,8 @@
 #include "game/scene/NamedEntryList.h"
 #include "tests/game/flow/ConnectionFixture.h"
 
+namespace connection_list_test {
+
 namespace {
 
 constexpr int kBeltPoints = 32;
@@ -349,3 +351,5 @@ TEST_F(ConnectionListTest, RemoveFreesAListedLinkAndIgnoresOthers) {
 }
 
 }  // namespace
+
+}  // namespace connection_list_test

@@ -12,6 +12,8 @@
 #include "tests/game/flow/ElementActionFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace connector_near_pointer_test {
+
 namespace {
 
 using namespace test_elements;
@@ -106,3 +108,5 @@ TEST_F(ConnectorNearPointerTest, NoneWithoutElementCursorOrPointsOfTheKind) {
 }
 
 }  // namespace
+
+}  // namespace connector_near_pointer_test

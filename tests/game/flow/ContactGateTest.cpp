@@ -13,6 +13,8 @@
 #include "game/scene/3DOMObject.h"
 #include "tests/game/flow/ContactScene.h"
 
+namespace contact_gate_test {
+
 namespace {
 
 using namespace element_type;
@@ -149,3 +151,5 @@ TEST_F(ContactGateTest, ImpactSoundIsTheMovingElementsOnly) {
 }
 
 }  // namespace
+
+}  // namespace contact_gate_test

@@ -17,6 +17,8 @@
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/ContactScene.h"
 
+namespace contact_reactions_test {
+
 namespace {
 
 using namespace element_type;
@@ -433,3 +435,5 @@ TEST_F(ContactReactionsTest, MissingTagsChildrenAndPointsDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace contact_reactions_test

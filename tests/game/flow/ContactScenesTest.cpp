@@ -11,6 +11,8 @@
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/ContactScene.h"
 
+namespace contact_scenes_test {
+
 namespace {
 
 using namespace element_type;
@@ -93,3 +95,5 @@ TEST_F(ContactScenesTest, HeaviestBallLandingHardIsHeardOnce) {
 }
 
 }  // namespace
+
+}  // namespace contact_scenes_test

@@ -20,6 +20,8 @@
 #include "tests/game/flow/ElementActionFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace context_action_test {
+
 namespace {
 
 using namespace element_type;
@@ -337,3 +339,5 @@ TEST_F(ContextActionTest, TheGoalCycleIsBlocked) {
 }
 
 }  // namespace
+
+}  // namespace context_action_test

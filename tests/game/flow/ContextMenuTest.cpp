@@ -21,6 +21,8 @@
 #include "tests/support/GameFlowFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace context_menu_test {
+
 namespace {
 
 // The buttons by their actions.
@@ -283,3 +285,5 @@ TEST_F(ToggleElementLockTest, InvertsTheLockKeepsOnlyAGoalToReachAndDropsTheTarg
 }
 
 }  // namespace
+
+}  // namespace context_menu_test

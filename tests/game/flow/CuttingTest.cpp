@@ -25,6 +25,8 @@
 #include "tests/game/flow/WalkFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace cutting_test {
+
 namespace {
 
 using namespace test_elements;
@@ -276,3 +278,5 @@ TEST_F(ScissorsCutTest, ClosingScissorsCutTheFuzeAcrossTheirFirstBlade) {
 }
 
 }  // namespace
+
+}  // namespace cutting_test

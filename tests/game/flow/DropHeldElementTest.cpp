@@ -15,6 +15,8 @@
 #include "tests/game/flow/ElementActionFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace drop_held_element_test {
+
 namespace {
 
 using namespace test_elements;
@@ -139,3 +141,5 @@ TEST_F(DropHeldElementTest, AFuzeOffTheBoardGoesBack) {
 }
 
 }  // namespace
+
+}  // namespace drop_held_element_test

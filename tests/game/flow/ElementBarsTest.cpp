@@ -14,6 +14,8 @@
 #include "game/scene/3DOMWorld.h"
 #include "tests/support/GameFlowFixture.h"
 
+namespace element_bars_test {
+
 namespace {
 
 constexpr float kRaisedBar = -0.4f;
@@ -143,3 +145,5 @@ TEST_F(ElementBarsTest, TheBonusBirdShowsOnlyWithItsSetting) {
 }
 
 }  // namespace
+
+}  // namespace element_bars_test

@@ -31,6 +31,8 @@
 #include "tests/support/EffectTestElements.h"
 #include "tests/support/TestElements.h"
 
+namespace element_effects_test {
+
 namespace {
 
 using namespace effect_elements;
@@ -499,3 +501,5 @@ TEST_F(ElementEffectsTest, TheRocketsEngineFlameStaysAtItsTagAndABurstBalloonSto
 }
 
 }  // namespace
+
+}  // namespace element_effects_test

@@ -22,6 +22,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace element_helpers_test {
+
 namespace {
 
 using namespace test_elements;
@@ -194,3 +196,5 @@ TEST_F(ElementHelpersTest, AChainsEndsAreItsFirstAndLastChild) {
 }
 
 }  // namespace
+
+}  // namespace element_helpers_test

@@ -18,6 +18,8 @@
 #include "tests/game/flow/ElementActionFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace element_limits_test {
+
 namespace {
 
 using namespace test_elements;
@@ -152,3 +154,5 @@ TEST_F(ElementLimitsTest, AFullNameFieldIsReadNoFurther) {
 }
 
 }  // namespace
+
+}  // namespace element_limits_test

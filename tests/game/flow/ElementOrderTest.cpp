@@ -11,6 +11,8 @@
 #include "game/flow/ElementOrder.h"
 #include "game/scene/3DOMObject.h"
 
+namespace element_order_test {
+
 namespace {
 
 std::unique_ptr<M3DOMObject> Entry(int32_t key, const char* name, int32_t type = 0) {
@@ -73,3 +75,5 @@ TEST(ElementOrderTest, ExtremeKeysGiveOneConsistentOrder) {
 }
 
 }  // namespace
+
+}  // namespace element_order_test

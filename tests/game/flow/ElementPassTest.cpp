@@ -22,6 +22,8 @@
 #include "tests/game/flow/MechanicalScene.h"
 #include "tests/support/TestElements.h"
 
+namespace element_pass_test {
+
 using namespace element_type;
 
 namespace {
@@ -219,3 +221,5 @@ TEST_F(ElementPassTest, TheMixedSceneRunsTheSameTwice) {
 }
 
 }  // namespace
+
+}  // namespace element_pass_test

@@ -12,6 +12,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace experiment_count_test {
+
 namespace {
 
 using namespace test_elements;
@@ -81,3 +83,5 @@ TEST_F(ExperimentTest, CountsOneListOrNone) {
 }
 
 }  // namespace
+
+}  // namespace experiment_count_test

@@ -14,6 +14,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace experiment_links_test {
+
 namespace {
 
 using namespace test_elements;
@@ -181,3 +183,5 @@ TEST_F(ExperimentLinksTest, ResetHeldGroupPlacesTheHeldAndSnapsThePlaced) {
 }
 
 }  // namespace
+
+}  // namespace experiment_links_test

@@ -20,6 +20,8 @@
 #include "game/ui/DlgStartLevel.h"
 #include "tests/game/flow/CareerFixture.h"
 
+namespace experiment_lists_test {
+
 namespace {
 
 std::vector<std::string> Texts(const CListBox* list) {
@@ -148,3 +150,5 @@ TEST_F(ListsTest, DeletingAnotherExperimentLeavesTheHeldElements) {
 }
 
 }  // namespace
+
+}  // namespace experiment_lists_test

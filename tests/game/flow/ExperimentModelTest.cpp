@@ -27,6 +27,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestElements.h"
 
+namespace experiment_model_test {
+
 namespace {
 
 using namespace test_elements;
@@ -425,3 +427,5 @@ TEST_F(ExperimentTest, LoadsThroughTheApplication) {
 }
 
 }  // namespace
+
+}  // namespace experiment_model_test

@@ -12,6 +12,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace experiment_restore_test {
+
 namespace {
 
 using namespace test_elements;
@@ -108,3 +110,5 @@ TEST_F(ExperimentTest, SetsTheAirshipsGondolaUpright) {
 }
 
 }  // namespace
+
+}  // namespace experiment_restore_test

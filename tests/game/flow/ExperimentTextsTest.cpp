@@ -15,6 +15,8 @@
 #include "game/flow/RODALevel.h"
 #include "tests/game/flow/LabFixture.h"
 
+namespace experiment_texts_test {
+
 namespace {
 
 constexpr char kTextsFile[] = "texts.txt";
@@ -291,3 +293,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"no block\r\n", 0, "", ""}));
 
 }  // namespace
+
+}  // namespace experiment_texts_test

@@ -14,6 +14,8 @@
 #include "tests/game/flow/LabFixture.h"
 #include "tests/game/flow/PlayerHeader.h"
 
+namespace experiment_transfer_test {
+
 namespace {
 
 class ExperimentTransferTest : public LabTest {
@@ -123,3 +125,5 @@ TEST_P(ImportWidth, TheDescriptionTakesTheImportingLabsWidth) {
 INSTANTIATE_TEST_SUITE_P(Widths, ImportWidth, ::testing::ValuesIn(kWidthCases));
 
 }  // namespace
+
+}  // namespace experiment_transfer_test

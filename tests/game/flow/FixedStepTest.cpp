@@ -27,6 +27,8 @@
 #include "tests/support/GameFlowFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace fixed_step_test {
+
 namespace {
 
 using namespace test_elements;
@@ -271,3 +273,5 @@ TEST_F(SignalLampTest, TurnsUpWhileTheRunGoesAndGlowsAtTheTopOfEachTurn) {
 }
 
 }  // namespace
+
+}  // namespace fixed_step_test

@@ -22,6 +22,8 @@
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace fuze_experiment_test {
+
 namespace {
 
 using namespace test_elements;
@@ -293,3 +295,5 @@ TEST_F(FuzeExperimentTest, TheLevelGoesWithItsFuzePaths) {
 }
 
 }  // namespace
+
+}  // namespace fuze_experiment_test

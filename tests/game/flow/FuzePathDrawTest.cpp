@@ -19,6 +19,8 @@
 #include "tests/support/RibbonVertex.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace fuze_path_draw_test {
+
 namespace {
 
 using Intervals = std::vector<std::vector<float>>;
@@ -153,3 +155,5 @@ TEST_F(FuzePathTest, APieceRunsFromItsStartToItsEndWhiteAndThreeHundredthsWide) 
 }
 
 }  // namespace
+
+}  // namespace fuze_path_draw_test

@@ -22,6 +22,8 @@
 #include "tests/game/flow/FuzePathFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace fuze_path_test {
+
 namespace {
 
 using Intervals = std::vector<std::vector<float>>;
@@ -377,3 +379,5 @@ TEST_F(FuzePathTest, ACloneOfAFuzeHasNoPathAndLeavesTheOriginalsAlone) {
 }
 
 }  // namespace
+
+}  // namespace fuze_path_test

@@ -21,6 +21,8 @@
 #include "tests/support/GameFlowFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace game_flow_fixture_test {
+
 namespace {
 
 using namespace test_elements;
@@ -122,3 +124,5 @@ INSTANTIATE_TEST_SUITE_P(Roots, GameFlowFixtureTest,
                          });
 
 }  // namespace
+
+}  // namespace game_flow_fixture_test

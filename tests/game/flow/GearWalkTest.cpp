@@ -18,6 +18,8 @@
 #include "tests/game/flow/WalkFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace gear_walk_test {
+
 namespace {
 
 using namespace walk_parts;
@@ -127,3 +129,5 @@ TEST_F(WalkTest, ADrivenGearWithoutTeethLeavesTheWorldFinite) {
 }
 
 }  // namespace
+
+}  // namespace gear_walk_test

@@ -14,6 +14,8 @@
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/MachineScene.h"
 
+namespace goal_body_template_test {
+
 namespace {
 
 enum SceneElement { kCage, kBucket, kBall };
@@ -67,3 +69,5 @@ INSTANTIATE_TEST_SUITE_P(Shipped, GoalBodyTemplateTest, ::testing::ValuesIn(kShi
                          });
 
 }  // namespace
+
+}  // namespace goal_body_template_test

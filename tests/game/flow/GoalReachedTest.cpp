@@ -23,6 +23,8 @@
 #include "tests/game/flow/VoiceFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace goal_reached_test {
+
 namespace {
 
 using namespace test_elements;
@@ -379,3 +381,5 @@ TEST_F(GoalTest, TheDialogNamesTheSolutionsSourceAndOneOfThreeClosingWords) {
 }
 
 }  // namespace
+
+}  // namespace goal_reached_test

@@ -17,6 +17,8 @@
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace held_group_test {
+
 namespace {
 
 using namespace test_elements;
@@ -282,3 +284,5 @@ TEST_F(DropHeldElementsTest, GameModePutsTheHeldElementsBackOnTheBar) {
 }
 
 }  // namespace
+
+}  // namespace held_group_test

@@ -13,6 +13,8 @@
 #include "tests/support/FixtureGameRoot.h"
 #include "tests/support/GameFlowFixture.h"
 
+namespace held_pointer_test {
+
 namespace {
 
 // The game camera looks from z -12.8 with a vertical field of 30 degrees onto a 4:3 window: at
@@ -145,3 +147,5 @@ TEST_F(PointerTestsTest, TellWhereTheCursorLies) {
 }
 
 }  // namespace
+
+}  // namespace held_pointer_test

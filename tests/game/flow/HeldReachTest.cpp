@@ -18,6 +18,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace held_reach_test {
+
 namespace {
 
 using namespace test_elements;
@@ -204,3 +206,5 @@ TEST_F(HeldReachTest, PickUpByEndTakesAPipeByTheEndUnderThePointer) {
 }
 
 }  // namespace
+
+}  // namespace held_reach_test

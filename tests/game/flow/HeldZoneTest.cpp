@@ -12,6 +12,8 @@
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace held_zone_test {
+
 namespace {
 
 using namespace test_elements;
@@ -155,3 +157,5 @@ TEST(NormaliseRectTest, PutsTheSmallerCornerFirstWhateverTheCornerOrder) {
 }
 
 }  // namespace
+
+}  // namespace held_zone_test

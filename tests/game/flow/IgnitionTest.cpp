@@ -21,6 +21,8 @@
 #include "tests/game/flow/MachineScene.h"
 #include "tests/support/TestElements.h"
 
+namespace ignition_test {
+
 namespace {
 
 using namespace element_type;
@@ -286,3 +288,5 @@ TEST_F(IgnitionTest, AFuzeLitInTheMiddleBurnsBothWaysWithItsSoundAndLightsTheCan
 }
 
 }  // namespace
+
+}  // namespace ignition_test

@@ -14,6 +14,8 @@
 #include "game/ui/DlgLabChoose.h"
 #include "tests/game/flow/LabFixture.h"
 
+namespace lab_list_test {
+
 namespace {
 
 class LabListTest : public LabTest {
@@ -141,3 +143,5 @@ INSTANTIATE_TEST_SUITE_P(Codes, QuestionCode,
                                            CodeCase{14, 0}, CodeCase{-1, 0}));
 
 }  // namespace
+
+}  // namespace lab_list_test

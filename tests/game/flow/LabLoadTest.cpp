@@ -14,6 +14,8 @@
 #include "tests/game/flow/LabFixture.h"
 #include "tests/game/flow/PlayerHeader.h"
 
+namespace lab_load_test {
+
 namespace {
 
 using LabLoadTest = LabTest;
@@ -168,3 +170,5 @@ TEST_F(LabLoadTest, AKeyMissingFromTheStringTableIsShownAsItself) {
 }
 
 }  // namespace
+
+}  // namespace lab_load_test

@@ -17,6 +17,8 @@
 #include "game/files/ScriptKey.h"
 #include "tests/game/flow/LabFixture.h"
 
+namespace lab_refusal_test {
+
 namespace {
 
 constexpr char kExportName[] = "exports/in";
@@ -204,3 +206,5 @@ TEST_F(LabRefusalTest, ASaveThatFailsAfterAnImportOrAReplacementIsSaid) {
 }
 
 }  // namespace
+
+}  // namespace lab_refusal_test

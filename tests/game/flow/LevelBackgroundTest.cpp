@@ -16,6 +16,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace level_background_test {
+
 namespace {
 
 using namespace test_elements;
@@ -94,3 +96,5 @@ TEST_F(LevelBackgroundTest, AnUnknownWallOrIndexChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace level_background_test

@@ -17,6 +17,8 @@
 #include "game/scene/3DObjectList.h"
 #include "tests/support/GameFlowFixture.h"
 
+namespace level_bar_scroll_test {
+
 namespace {
 
 constexpr float kNear = 1e-4f;
@@ -222,3 +224,5 @@ TEST_F(LevelBarGravityTest, PreparingTheBarShowsTheModeAndClearsTheCursorsMark) 
 }
 
 }  // namespace
+
+}  // namespace level_bar_scroll_test

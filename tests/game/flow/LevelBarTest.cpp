@@ -22,6 +22,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace level_bar_test {
+
 namespace {
 
 using namespace test_elements;
@@ -227,3 +229,5 @@ TEST_F(LevelBarTest, PuttingAnElementInTheBarAddsOneOfItsKind) {
 }
 
 }  // namespace
+
+}  // namespace level_bar_test

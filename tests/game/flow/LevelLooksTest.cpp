@@ -18,6 +18,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace level_looks_test {
+
 namespace {
 
 using namespace test_elements;
@@ -160,3 +162,5 @@ INSTANTIATE_TEST_SUITE_P(Boxes, LevelBoxTest, ::testing::ValuesIn(kBoxCases),
                          [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace level_looks_test

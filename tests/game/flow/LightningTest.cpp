@@ -13,6 +13,8 @@
 #include "game/flow/RODAGame.h"
 #include "tests/support/GameFlowFixture.h"
 
+namespace lightning_test {
+
 namespace {
 
 constexpr int kPoints = 7;
@@ -128,3 +130,5 @@ TEST_F(LightningTest, RebuildsInItsOwnMemory) {
 }
 
 }  // namespace
+
+}  // namespace lightning_test

@@ -16,6 +16,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace link_drag_test {
+
 namespace {
 
 using namespace test_elements;
@@ -203,3 +205,5 @@ TEST_F(LinkDragTest, TheFixedStepStepsTheLinksAndTheDraggedCable) {
 }
 
 }  // namespace
+
+}  // namespace link_drag_test

@@ -23,6 +23,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace link_objects_test {
+
 namespace {
 
 using namespace test_elements;
@@ -293,3 +295,5 @@ TEST_F(LinkObjectsTest, ReturnPlayerElementsGivesBackTheEditableLinks) {
 }
 
 }  // namespace
+
+}  // namespace link_objects_test

@@ -22,6 +22,8 @@
 #include "tests/game/flow/MechanicalScene.h"
 #include "tests/support/TestElements.h"
 
+namespace mechanical_elements_test {
+
 using namespace element_type;
 
 namespace {
@@ -366,3 +368,5 @@ INSTANTIATE_TEST_SUITE_P(Table, LiftTest, ::testing::ValuesIn(kLiftCases),
                          [](const ::testing::TestParamInfo<LiftCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace mechanical_elements_test

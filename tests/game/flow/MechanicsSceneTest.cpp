@@ -19,6 +19,8 @@
 #include "game/scene/3DObjectList.h"
 #include "tests/game/flow/TemplateScene.h"
 
+namespace mechanics_scene_test {
+
 namespace {
 
 // A scene and the sign its hinges turn with: 1 as built, -1 mirrored.
@@ -333,3 +335,5 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RobotSceneTest,
                          testing::Values(SidedScene{"robot", 1.0f}, SidedScene{"robot_flipped", -1.0f}), SideName);
 
 }  // namespace
+
+}  // namespace mechanics_scene_test

@@ -20,6 +20,8 @@
 #include "tests/game/flow/ExperimentFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace mechanism_helpers_test {
+
 namespace {
 
 using namespace test_elements;
@@ -315,3 +317,5 @@ TEST_F(SteamEngineTest, WithoutItsWheelNothingMoves) {
 }
 
 }  // namespace
+
+}  // namespace mechanism_helpers_test

@@ -24,6 +24,8 @@
 #include "tests/game/flow/MachineScene.h"
 #include "tests/support/TestElements.h"
 
+namespace mechanism_physics_test {
+
 namespace {
 
 using namespace element_type;
@@ -393,3 +395,5 @@ TEST_F(TwoRunsTest, AClonedElementHasNoRunTimePointers) {
 }
 
 }  // namespace
+
+}  // namespace mechanism_physics_test

@@ -20,6 +20,8 @@
 #include "tests/support/EffectTestElements.h"
 #include "tests/support/TestElements.h"
 
+namespace mechanism_set_up_test {
+
 namespace {
 
 using namespace element_type;
@@ -418,3 +420,5 @@ TEST_F(MechanismSetUpTest, EveryRuleGivesItsElementItsBodiesHingesFieldsAndVoice
 }
 
 }  // namespace
+
+}  // namespace mechanism_set_up_test

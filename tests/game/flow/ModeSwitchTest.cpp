@@ -20,6 +20,8 @@
 #include "tests/game/flow/StartStopFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace mode_switch_test {
+
 namespace {
 
 using namespace test_elements;
@@ -286,3 +288,5 @@ TEST_F(StartStopTest, TheBoardTurnsHalfATurnEachWayAndRestsOnItsFaces) {
 }
 
 }  // namespace
+
+}  // namespace mode_switch_test

@@ -20,6 +20,8 @@
 #include "game/ui/WndDesktop.h"
 #include "tests/game/flow/CareerFixture.h"
 
+namespace pending_questions_test {
+
 namespace {
 
 constexpr int kExperiments = 5;
@@ -311,3 +313,5 @@ TEST_F(QuestionsTest, TheCareerAnswersNothing) {
 }
 
 }  // namespace
+
+}  // namespace pending_questions_test

@@ -16,6 +16,8 @@
 #include "tests/game/flow/ElementActionFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace place_clone_test {
+
 namespace {
 
 using namespace test_elements;
@@ -149,3 +151,5 @@ TEST_F(PlaceCloneTest, AFuzeIsLaidPointByPoint) {
 }
 
 }  // namespace
+
+}  // namespace place_clone_test

@@ -22,6 +22,8 @@
 #include "tests/support/TestElements.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace place_element_test {
+
 namespace {
 
 using namespace test_elements;
@@ -315,3 +317,5 @@ TEST_F(PlaceElementTest, OnTheStartScreenThePropsMove) {
 }
 
 }  // namespace
+
+}  // namespace place_element_test

@@ -18,6 +18,8 @@
 #include "tests/game/flow/ElementActionFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace placement_check_test {
+
 namespace {
 
 using namespace test_elements;
@@ -222,3 +224,5 @@ TEST_F(PlacementCheckTest, AHeldFuzeOffTheBoard) {
 }
 
 }  // namespace
+
+}  // namespace placement_check_test

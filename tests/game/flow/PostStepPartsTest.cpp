@@ -13,6 +13,8 @@
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/MachineScene.h"
 
+namespace post_step_parts_test {
+
 namespace {
 
 using namespace element_type;
@@ -134,3 +136,5 @@ TEST_F(PostStepPartsTest, TheGondolaHangsAtTheAirshipsHook) {
 }
 
 }  // namespace
+
+}  // namespace post_step_parts_test

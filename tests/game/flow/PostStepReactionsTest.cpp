@@ -22,6 +22,8 @@
 #include "tests/game/flow/MachineScene.h"
 #include "tests/support/TestElements.h"
 
+namespace post_step_reactions_test {
+
 namespace {
 
 using namespace element_type;
@@ -363,3 +365,5 @@ TEST_F(PostStepReactionsTest, BareElementsOfEveryKindStayPut) {
 }
 
 }  // namespace
+
+}  // namespace post_step_reactions_test

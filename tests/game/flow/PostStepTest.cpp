@@ -15,6 +15,8 @@
 #include "game/scene/3DOMObject.h"
 #include "tests/game/flow/MachineScene.h"
 
+namespace post_step_test {
+
 namespace {
 
 using namespace element_type;
@@ -179,3 +181,5 @@ TEST_F(PostStepTest, GoalZonesAreReachedByTheirKindAndTheirTarget) {
 }
 
 }  // namespace
+
+}  // namespace post_step_test

@@ -18,6 +18,8 @@
 #include "tests/game/flow/FixedSteps.h"
 #include "tests/game/flow/WalkFixture.h"
 
+namespace power_walk_test {
+
 namespace {
 
 using namespace walk_parts;
@@ -330,3 +332,5 @@ TEST_F(WalkTest, AStaticPowerPartSparksOnceWhenPowerStartsToPass) {
 }
 
 }  // namespace
+
+}  // namespace power_walk_test

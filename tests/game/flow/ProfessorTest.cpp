@@ -20,6 +20,8 @@
 #include "tests/support/GameFlowFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace professor_test {
+
 namespace {
 
 constexpr float kInViewX = -3.0f;
@@ -201,3 +203,5 @@ INSTANTIATE_TEST_SUITE_P(Settings, MusicSetUpTest,
                          [](const ::testing::TestParamInfo<MusicCase>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace professor_test

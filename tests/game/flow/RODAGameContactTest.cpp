@@ -15,6 +15,8 @@
 #include "tests/support/GameFlowFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace roda_game_contact_test {
+
 namespace {
 
 using namespace test_elements;
@@ -80,3 +82,5 @@ TEST_F(RODAGameContactTest, BodiesDroppedOntoEachOtherCollideAndRest) {
 }
 
 }  // namespace
+
+}  // namespace roda_game_contact_test

@@ -37,6 +37,8 @@
 #include "tests/support/TestElements.h"
 #include "tests/support/ToolModel.h"
 
+namespace roda_game_effects_test {
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -726,3 +728,5 @@ TEST_F(RODAGameEffectsTest, DeletingTheControllerUnlinksItsModifiersFromTheSyste
 }
 
 }  // namespace
+
+}  // namespace roda_game_effects_test

@@ -28,6 +28,8 @@
 #include "tests/support/GameFixture.h"
 #include "winapi/d3d9/D3D9.h"
 
+namespace roda_game_init_test {
+
 namespace {
 
 // Every kind of connection the elements can have, twice "Pipe" among them.
@@ -313,3 +315,5 @@ TEST_F(RODAGameInitTest, WithoutTheWorldAsksToQuit) {
 }
 
 }  // namespace
+
+}  // namespace roda_game_init_test

@@ -27,6 +27,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestElements.h"
 
+namespace roda_game_lifetime_test {
+
 namespace {
 
 using RODAGameLifetimeTest = GameFlowTest;
@@ -160,3 +162,5 @@ INSTANTIATE_TEST_SUITE_P(Endings, RODAGameLabOnExitTest,
                          [](const ::testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace roda_game_lifetime_test

@@ -22,6 +22,8 @@
 #include "tests/support/GameFlowFixture.h"
 #include "tests/support/TempDir.h"
 
+namespace roda_game_scene_test {
+
 namespace {
 
 // The default data set names its log after the program.
@@ -201,3 +203,5 @@ TEST_F(RODAGameDefaultSceneTest, MeasuresTheHammersReachFromItsTemplate) {
 }
 
 }  // namespace
+
+}  // namespace roda_game_scene_test

@@ -15,6 +15,8 @@
 #include "tests/support/GameFlowFixture.h"
 #include "tests/support/TempDir.h"
 
+namespace roda_game_set_up_mends_test {
+
 namespace {
 
 constexpr int kFrames = 100;
@@ -136,3 +138,5 @@ TEST_F(RODAGameStringTableTest, WithoutEntriesWarmsNothingAndDrawsNoLoadingFrame
 }
 
 }  // namespace
+
+}  // namespace roda_game_set_up_mends_test

@@ -10,6 +10,8 @@
 #include "tests/game/flow/PlayerHeader.h"
 #include "tests/support/GameFixture.h"
 
+namespace roda_game_test {
+
 namespace {
 
 using RODAGameTest = GameTest;
@@ -67,3 +69,5 @@ TEST_F(RODAGameTest, WithoutAnApplicationSetUpAndStartScreenDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace roda_game_test

@@ -19,6 +19,8 @@
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace rope_run_test {
+
 namespace {
 
 using namespace test_elements;
@@ -83,3 +85,5 @@ TEST_F(RopeRunTest, ARopeHoldsOneBodyHangingFromTheOther) {
 }
 
 }  // namespace
+
+}  // namespace rope_run_test

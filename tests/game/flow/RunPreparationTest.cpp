@@ -20,6 +20,8 @@
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace run_preparation_test {
+
 namespace {
 
 using namespace test_elements;
@@ -289,3 +291,5 @@ TEST_F(RunTest, AStartedBallFallsOntoThePlankAndRests) {
 }
 
 }  // namespace
+
+}  // namespace run_preparation_test

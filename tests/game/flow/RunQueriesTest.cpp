@@ -17,6 +17,8 @@
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace run_queries_test {
+
 namespace {
 
 using namespace test_elements;
@@ -193,3 +195,5 @@ TEST_F(RunTest, LightingACandleKeepsTheSceneClocksTime) {
 }
 
 }  // namespace
+
+}  // namespace run_queries_test

@@ -17,6 +17,8 @@
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace run_start_stop_test {
+
 namespace {
 
 using namespace test_elements;
@@ -186,3 +188,5 @@ TEST_F(RunTest, AStopPutsEveryElementBackAndEmptiesTheWorld) {
 }
 
 }  // namespace
+
+}  // namespace run_start_stop_test

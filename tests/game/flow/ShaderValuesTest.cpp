@@ -13,6 +13,8 @@
 #include "engine/graphics/Shader.h"
 #include "game/scene/3DObject.h"
 
+namespace shader_values_test {
+
 namespace {
 
 struct SetterCase {
@@ -151,3 +153,5 @@ INSTANTIATE_TEST_SUITE_P(Setters, ShaderValuesTest, ::testing::ValuesIn(kSetters
                          [](const ::testing::TestParamInfo<SetterCase>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace shader_values_test

@@ -25,6 +25,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace start_screen_lamp_test {
+
 namespace {
 
 constexpr double kStartScreenStep = 0.01;
@@ -263,3 +265,5 @@ TEST_F(StartScreenLampDrawTest, TheLightIsDrawnOnceAndHiddenAgain) {
 }
 
 }  // namespace
+
+}  // namespace start_screen_lamp_test

@@ -27,6 +27,8 @@
 #include "tests/game/flow/FixedSteps.h"
 #include "tests/support/GameFlowFixture.h"
 
+namespace start_screen_test {
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -243,3 +245,5 @@ TEST_F(StartScreenTest, PausedNothingMoves) {
 }
 
 }  // namespace
+
+}  // namespace start_screen_test

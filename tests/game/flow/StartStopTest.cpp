@@ -22,6 +22,8 @@
 #include "tests/game/flow/StartStopFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace start_stop_test {
+
 namespace {
 
 using namespace test_elements;
@@ -279,3 +281,5 @@ TEST_F(StartStopTest, CancellingNoDraggedLinkChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace start_stop_test

@@ -17,6 +17,8 @@
 #include "game/scene/EmitterList.h"
 #include "tests/game/flow/SteamScene.h"
 
+namespace steam_network_test {
+
 using namespace steam_parts;
 
 namespace {
@@ -333,3 +335,5 @@ TEST_F(SteamNetworkTest, ALinkedBoilerFeedsItsPipe) {
 }
 
 }  // namespace
+
+}  // namespace steam_network_test

@@ -20,6 +20,8 @@
 #include "game/scene/EmitterList.h"
 #include "tests/game/flow/TemplateScene.h"
 
+namespace steam_template_scene_test {
+
 namespace {
 
 // Every scene reaches its outcome within this many steps of 0.01 s.
@@ -156,3 +158,5 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SteamSceneRepeatTest,
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace steam_template_scene_test

@@ -27,6 +27,8 @@
 #include "tests/support/FixtureGameRoot.h"
 #include "tests/support/TestElements.h"
 
+namespace switch_element_test {
+
 namespace {
 
 using namespace element_type;
@@ -387,3 +389,5 @@ TEST_F(SwitchElementTest, ACloneOrAResetElementHasNoHinge) {
 }
 
 }  // namespace
+
+}  // namespace switch_element_test

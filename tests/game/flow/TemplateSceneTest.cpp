@@ -16,6 +16,8 @@
 #include "game/scene/3DOMObject.h"
 #include "tests/game/flow/TemplateScene.h"
 
+namespace template_scene_test {
+
 namespace {
 
 // Each scene places a static part first, then what falls onto it from kDropHeight.
@@ -164,3 +166,5 @@ TEST_F(TemplateSceneTest, EachSceneSteppedTwiceEndsInTheSameBits) {
 }
 
 }  // namespace
+
+}  // namespace template_scene_test

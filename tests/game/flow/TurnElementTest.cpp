@@ -20,6 +20,8 @@
 #include "tests/game/flow/ElementActionFixture.h"
 #include "tests/support/TestElements.h"
 
+namespace turn_element_test {
+
 namespace {
 
 using namespace element_type;
@@ -301,3 +303,5 @@ TEST_F(TurnElementTest, RowsWithoutTheirPartsDoNothingOfThem) {
 }
 
 }  // namespace
+
+}  // namespace turn_element_test

@@ -19,6 +19,8 @@
 #include "tests/support/TestElements.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace update_drag_test {
+
 namespace {
 
 using namespace test_elements;
@@ -195,3 +197,5 @@ TEST_F(UpdateDragTest, TheRubberBandFollowsThePointer) {
 }
 
 }  // namespace
+
+}  // namespace update_drag_test

@@ -26,6 +26,8 @@
 #include "tests/support/TestElements.h"
 #include "tests/support/TempDir.h"
 
+namespace voice_comment_test {
+
 namespace {
 
 using namespace test_elements;
@@ -457,3 +459,5 @@ TEST_F(VoiceTest, ACertificateBringsTheProfessorInWithItsStagesClip) {
 }
 
 }  // namespace
+
+}  // namespace voice_comment_test

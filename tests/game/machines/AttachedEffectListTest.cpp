@@ -14,6 +14,8 @@
 #include "game/machines/ParticleEffect.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace attached_effect_list_test {
+
 namespace {
 
 const CVector3 kPole(1.0f, 2.0f, 0.0f);
@@ -163,3 +165,5 @@ TEST(AttachedEffectListTest, DrawRunsEachVisibleFlagThroughEachPass) {
 }
 
 }  // namespace
+
+}  // namespace attached_effect_list_test

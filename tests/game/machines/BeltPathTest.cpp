@@ -6,6 +6,8 @@
 
 #include "engine/graphics/Polyline.h"
 
+namespace belt_path_test {
+
 namespace {
 
 // The connection list's belt: 10 steps round the first wheel, 20 round the second.
@@ -147,3 +149,5 @@ TEST(BeltPathTest, ARebuildKeepsTheArray) {
 }
 
 }  // namespace
+
+}  // namespace belt_path_test

@@ -13,6 +13,8 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/RenderDevice.h"
 
+namespace color_affector_test {
+
 namespace {
 
 // A row of the effect table: colours 0xAARRGGBB, the life as the controller keeps it (a float
@@ -172,3 +174,5 @@ TEST_F(ColorAffectorTest, ANewAffectorKeepsTheColourAndGivesSizeOne) {
 }
 
 }  // namespace
+
+}  // namespace color_affector_test

@@ -13,6 +13,8 @@
 #include "game/machines/WobbleAffector.h"
 #include "tests/support/AllocationCount.h"
 
+namespace effect_alloc_test {
+
 namespace {
 
 constexpr double kStep = 0.01;
@@ -65,3 +67,5 @@ TEST(EffectAllocTest, AFlagsStepAllocatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace effect_alloc_test

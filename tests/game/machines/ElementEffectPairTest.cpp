@@ -6,6 +6,8 @@
 #include "game/machines/ForceCone.h"
 #include "game/machines/ForceConeAffector.h"
 
+namespace element_effect_pair_test {
+
 namespace {
 
 constexpr uint32_t kParticles = 8;
@@ -85,3 +87,5 @@ TEST(ElementEffectPairTest, ABlowersConeBendsTheParticlesItsAffectorIsAttachedTo
 }
 
 }  // namespace
+
+}  // namespace element_effect_pair_test

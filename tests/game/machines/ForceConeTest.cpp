@@ -14,6 +14,8 @@
 #include "tests/game/machines/PhysicsFixtures.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace force_cone_test {
+
 using namespace physics_test;
 
 namespace {
@@ -314,3 +316,5 @@ TEST(ForceConeTest, BlowerPushesABodyAlongItsCone) {
 }
 
 }  // namespace
+
+}  // namespace force_cone_test

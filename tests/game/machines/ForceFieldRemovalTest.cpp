@@ -9,6 +9,8 @@
 #include "game/machines/PhysicsWorld.h"
 #include "tests/game/machines/PhysicsFixtures.h"
 
+namespace force_field_removal_test {
+
 using namespace physics_test;
 
 namespace {
@@ -78,3 +80,5 @@ TEST_F(ForceFieldRemovalTest, NothingIsRemovedWhileTheWorldSteps) {
 }
 
 }  // namespace
+
+}  // namespace force_field_removal_test

@@ -15,6 +15,8 @@
 #include "game/machines/WobbleAffector.h"
 #include "tests/game/machines/PhysicsFixtures.h"
 
+namespace particle_affector_test {
+
 using physics_test::Near;
 
 namespace {
@@ -210,3 +212,5 @@ TEST_F(ParticleAffectorTest, OutsideTheConeOrWithoutOneNothingChanges) {
 }
 
 }  // namespace
+
+}  // namespace particle_affector_test

@@ -14,6 +14,8 @@
 #include "tests/game/machines/PhysicsFixtures.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace particle_effect_test {
+
 using physics_test::Near;
 
 namespace {
@@ -308,3 +310,5 @@ TEST(ParticleEffectTest, DrawHandsTheGridToTheDeviceFrontThenBack) {
 }
 
 }  // namespace
+
+}  // namespace particle_effect_test

@@ -14,6 +14,8 @@
 #include "tests/game/machines/PhysicsFixtures.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace physics_body_test {
+
 using namespace physics_test;
 
 namespace {
@@ -553,3 +555,5 @@ TEST(PhysicsBadInputTest, NeitherAbortsNorPoisonsTheWorld) {
 }
 
 }  // namespace
+
+}  // namespace physics_body_test

@@ -10,6 +10,8 @@
 #include "tests/game/machines/PhysicsFixtures.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace physics_chain_test {
+
 using namespace physics_test;
 
 namespace {
@@ -228,3 +230,5 @@ TEST_F(PhysicsChainTest, DebugDrawingMarksEverySegment) {
 }
 
 }  // namespace
+
+}  // namespace physics_chain_test

@@ -14,6 +14,8 @@
 #include "game/machines/PhysicsBody.h"
 #include "tests/game/machines/PhysicsFixtures.h"
 
+namespace physics_world_test {
+
 using namespace physics_test;
 
 namespace {
@@ -548,3 +550,5 @@ TEST_F(PhysicsWorldTest, StepsThatAreNotPositiveLeaveTheWorldAlone) {
 }
 
 }  // namespace
+
+}  // namespace physics_world_test

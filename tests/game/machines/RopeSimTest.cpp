@@ -10,6 +10,8 @@
 
 #include "engine/graphics/Polyline.h"
 
+namespace rope_sim_test {
+
 namespace {
 
 // The settling the controller runs when links are rebuilt.
@@ -295,3 +297,5 @@ TEST(RopeSimTest, SetLengthSpreadsTheLengthOverTheSegments) {
 }
 
 }  // namespace
+
+}  // namespace rope_sim_test

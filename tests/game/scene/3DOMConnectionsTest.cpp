@@ -16,6 +16,8 @@
 #include "game/scene/NamedEntryList.h"
 #include "tests/game/scene/ObjectModelFixture.h"
 
+namespace test_3_dom_connections_test {
+
 namespace {
 
 const CVector3 kOrigin(0.0f, 0.0f, 0.0f);
@@ -592,3 +594,5 @@ TEST_F(ObjectConnectionTest, SnapConnectSubtreesOfNestedChainsLinksAsTheWalkDown
 }
 
 }  // namespace
+
+}  // namespace test_3_dom_connections_test

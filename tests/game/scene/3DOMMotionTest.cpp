@@ -11,6 +11,8 @@
 #include "game/scene/3DObject.h"
 #include "tests/game/scene/ObjectModelFixture.h"
 
+namespace test_3_dom_motion_test {
+
 namespace {
 
 const CVector3 kOrigin(0.0f, 0.0f, 0.0f);
@@ -348,3 +350,5 @@ TEST_F(ObjectMotionTest, VisibilityAndHitReachTheWholeSubtree) {
 }
 
 }  // namespace
+
+}  // namespace test_3_dom_motion_test

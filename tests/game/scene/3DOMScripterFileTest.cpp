@@ -15,6 +15,8 @@
 #include "tests/game/scene/ScripterFixture.h"
 #include "tests/support/TempDir.h"
 
+namespace test_3_dom_scripter_file_test {
+
 namespace {
 
 // An enciphered copy of the bytes, as the game ships its scripts.
@@ -132,3 +134,5 @@ TEST_F(ScripterFileTest, SavedLevelReadsBackWithItsTemplates) {
 }
 
 }  // namespace
+
+}  // namespace test_3_dom_scripter_file_test

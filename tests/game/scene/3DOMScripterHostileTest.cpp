@@ -15,6 +15,8 @@
 #include "game/scene/3DObject.h"
 #include "tests/game/scene/ScripterFixture.h"
 
+namespace test_3_dom_scripter_hostile_test {
+
 namespace {
 
 #define MO_ERROR "M3DOMScripter::AddScriptMOs - ERROR: "
@@ -268,3 +270,5 @@ TEST_F(ScripterHostileTest, NoTextOrANegativeLengthReadsNothing) {
 }
 
 }  // namespace
+
+}  // namespace test_3_dom_scripter_hostile_test

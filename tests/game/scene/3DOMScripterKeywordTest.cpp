@@ -14,6 +14,8 @@
 #include "game/scene/3DObjectList.h"
 #include "tests/game/scene/ScripterFixture.h"
 
+namespace test_3_dom_scripter_keyword_test {
+
 namespace {
 
 const CVector3 kOrigin(0.0f, 0.0f, 0.0f);
@@ -313,3 +315,5 @@ TEST_F(ScripterKeywordTest, ObjectDefinitionReadOnItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace test_3_dom_scripter_keyword_test

@@ -12,6 +12,8 @@
 #include "tests/game/scene/ScripterFixture.h"
 #include "tests/support/TempDir.h"
 
+namespace test_3_dom_scripter_read_test {
+
 namespace {
 
 bool Holds(const C3DObjectList* list, const C3DObject* o) {
@@ -373,3 +375,5 @@ TEST_F(ScripterReadTest, ConnectLinesOfALevelPlaceEachNodeOnTheTreeAsItStandsAtT
 }
 
 }  // namespace
+
+}  // namespace test_3_dom_scripter_read_test

@@ -12,6 +12,8 @@
 #include "tests/game/scene/ScripterFixture.h"
 #include "tests/support/TempDir.h"
 
+namespace test_3_dom_scripter_write_test {
+
 namespace {
 
 // Object templates that give a written object its model and shader back.
@@ -225,3 +227,5 @@ TEST_F(ScripterWriteTest, ObjectBlockWritesOnlyItsOwnPlacementAndID) {
 }
 
 }  // namespace
+
+}  // namespace test_3_dom_scripter_write_test

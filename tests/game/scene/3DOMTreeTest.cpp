@@ -19,6 +19,8 @@
 #include "game/scene/NamedEntryList.h"
 #include "tests/game/scene/ObjectModelFixture.h"
 
+namespace test_3_dom_tree_test {
+
 namespace {
 
 const CVector3 kOrigin(0.0f, 0.0f, 0.0f);
@@ -451,3 +453,5 @@ TEST_F(ObjectModelTest, TheWorldBuildsTwoTreesOverItsEntriesAndEmitters) {
 }
 
 }  // namespace
+
+}  // namespace test_3_dom_tree_test

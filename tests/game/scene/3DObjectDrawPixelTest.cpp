@@ -28,6 +28,8 @@
 #include "tests/support/RayBox.h"
 #include "tests/support/ShadowStencil.h"
 
+namespace test_3_d_object_draw_pixel_test {
+
 namespace {
 
 constexpr int kWidth = 320;
@@ -412,3 +414,5 @@ TEST_F(TreeDrawPixelTest, OneDrawShowsTheObjectsAndCountsTheirShadows) {
 }
 
 }  // namespace
+
+}  // namespace test_3_d_object_draw_pixel_test

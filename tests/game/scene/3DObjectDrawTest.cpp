@@ -17,6 +17,8 @@
 #include "tests/game/scene/SceneObjectDrawTrace.h"
 #include "tests/game/scene/SceneObjectFixture.h"
 
+namespace test_3_d_object_draw_test {
+
 namespace {
 
 const CVector3 kOrigin(0.0f, 0.0f, 0.0f);
@@ -303,3 +305,5 @@ TEST_F(SceneObjectDrawTest, AnObjectWithoutAValidModelDrawsNothing) {
 }
 
 }  // namespace
+
+}  // namespace test_3_d_object_draw_test

@@ -11,6 +11,8 @@
 #include "game/scene/3DObject.h"
 #include "tests/game/scene/SceneObjectFixture.h"
 
+namespace test_3_d_object_list_test {
+
 namespace {
 
 using SceneObjectListTest = SceneObjectTest;
@@ -184,3 +186,5 @@ TEST_F(SceneObjectListTest, APickedLastObjectIsPickedWhenNothingElseIsHit) {
 }
 
 }  // namespace
+
+}  // namespace test_3_d_object_list_test

@@ -13,6 +13,8 @@
 #include "game/scene/3DObjectList.h"
 #include "tests/game/scene/SceneObjectFixture.h"
 
+namespace test_3_d_object_points_test {
+
 namespace {
 
 using ConnectionPointTest = SceneObjectTest;
@@ -297,3 +299,5 @@ TEST_F(ConnectionPointTest, BillboardsAndObjectsWithoutAValidModelHaveNoPoints) 
 }
 
 }  // namespace
+
+}  // namespace test_3_d_object_points_test

@@ -19,6 +19,8 @@
 #include "tests/game/scene/SceneObjectDrawTrace.h"
 #include "tests/game/scene/SceneObjectFixture.h"
 
+namespace test_3_d_object_shadow_test {
+
 namespace {
 
 const CVector3 kOrigin(0.0f, 0.0f, 0.0f);
@@ -197,3 +199,5 @@ TEST_F(SceneObjectShadowTest, NothingWithoutAStencilBuffer) {
 }
 
 }  // namespace
+
+}  // namespace test_3_d_object_shadow_test

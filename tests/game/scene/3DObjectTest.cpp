@@ -14,6 +14,8 @@
 #include "game/scene/NamedEntryList.h"
 #include "tests/game/scene/SceneObjectFixture.h"
 
+namespace test_3_d_object_test {
+
 namespace {
 
 using SceneObjectMatrixTest = SceneObjectTest;
@@ -387,3 +389,5 @@ TEST_F(SceneObjectVolumeTest, WorldBoundsAreTheFirstFramesBoxAsTheMatrixPlacesIt
 }
 
 }  // namespace
+
+}  // namespace test_3_d_object_test

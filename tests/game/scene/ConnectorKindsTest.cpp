@@ -9,6 +9,8 @@
 #include "game/scene/ConnectorKinds.h"
 #include "game/scene/NamedEntryList.h"
 
+namespace connector_kinds_test {
+
 namespace {
 
 constexpr uint8_t kDriveBelt = 255;
@@ -45,3 +47,5 @@ TEST(ConnectorKindsTest, NoListRegistersNothing) {
 }
 
 }  // namespace
+
+}  // namespace connector_kinds_test

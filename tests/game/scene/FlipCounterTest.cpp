@@ -24,6 +24,8 @@
 #include "tests/support/TempDir.h"
 #include "winapi/base/WinRandom.h"
 
+namespace flip_counter_test {
+
 namespace {
 
 constexpr int kUp = 1;
@@ -438,3 +440,5 @@ TEST_F(FlipCounterTest, SetUpsWithoutRollersDoNoHarm) {
 }
 
 }  // namespace
+
+}  // namespace flip_counter_test

@@ -21,6 +21,8 @@
 #include "tests/support/ExperimentBodyBuilder.h"
 #include "tests/support/RecordBodyWorld.h"
 
+namespace level_record_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -534,3 +536,5 @@ TEST_F(LevelRecordHostileTest, TargetsOutsideTheElementListAreNone) {
 }
 
 }  // namespace
+
+}  // namespace level_record_test

@@ -15,6 +15,8 @@
 #include "game/scene/EmitterList.h"
 #include "game/scene/NamedEntryList.h"
 
+namespace world_lists_test {
+
 namespace {
 
 // --- named entries ----------------------------------------------------------------------------------
@@ -223,3 +225,5 @@ TEST_F(EmitterListTest, DeleteAllAndTheDestructorDeleteEverySystem) {
 }
 
 }  // namespace
+
+}  // namespace world_lists_test

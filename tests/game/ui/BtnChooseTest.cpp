@@ -21,6 +21,8 @@
 #include "game/ui/WidgetResources.h"
 #include "tests/support/SkinnedWidgetTest.h"
 
+namespace btn_choose_test {
+
 namespace {
 
 constexpr int kChooserID = 4;
@@ -353,3 +355,5 @@ TEST_F(BtnChooseTest, WithoutACurrentItemDrawsNoText) {
 }
 
 }  // namespace
+
+}  // namespace btn_choose_test

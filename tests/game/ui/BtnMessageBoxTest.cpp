@@ -17,6 +17,8 @@
 #include "game/ui/WidgetResources.h"
 #include "tests/support/SkinnedWidgetTest.h"
 
+namespace btn_message_box_test {
+
 namespace {
 
 constexpr int kFirstID = 1;
@@ -209,3 +211,5 @@ TEST_F(BtnMessageBoxTest, WithoutAnApplicationOrItsDeviceDrawsNothingAndAnswersZ
 }
 
 }  // namespace
+
+}  // namespace btn_message_box_test

@@ -14,6 +14,8 @@
 #include "game/ui/BtnMessageBox.h"
 #include "tests/support/SkinnedWidgetTest.h"
 
+namespace btn_scroll_test {
+
 namespace {
 
 constexpr int kAboveID = 1;
@@ -174,3 +176,5 @@ TEST_F(BtnScrollTest, DrawsTheBlueFaceAndItsCaptionWithoutAPressedLook) {
 }
 
 }  // namespace
+
+}  // namespace btn_scroll_test

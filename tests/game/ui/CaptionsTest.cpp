@@ -10,6 +10,8 @@
 #include "game/flow/RODAGame.h"
 #include "tests/support/GuiTestGame.h"
 
+namespace captions_test {
+
 namespace {
 
 // The game's application object with a controller whose table holds "No", "Cancel" and
@@ -67,3 +69,5 @@ TEST_F(CaptionsTest, AMessageKeyKeepsTheTablesOwnLookup) {
 }
 
 }  // namespace
+
+}  // namespace captions_test

@@ -9,6 +9,8 @@
 #include "game/ui/DlgStartLevel.h"
 #include "tests/game/ui/CareerLabGameTest.h"
 
+namespace career_dialogs_driven_test {
+
 namespace {
 
 using CareerDialogsDrivenTest = CareerLabGameTest;
@@ -44,3 +46,5 @@ TEST_F(CareerDialogsDrivenTest, StartsAtTheChosenExperimentAndContinuesToTheNext
 }
 
 }  // namespace
+
+}  // namespace career_dialogs_driven_test

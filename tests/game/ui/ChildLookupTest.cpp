@@ -8,6 +8,8 @@
 #include "engine/gui/ListBox.h"
 #include "game/ui/ListBoxLevelChoose.h"
 
+namespace child_lookup_test {
+
 namespace {
 
 TEST(ChildLookupTest, FindsAChildOfTheClassAskedAndNoneOfAnotherOrMissing) {
@@ -41,3 +43,5 @@ TEST(ChildLookupTest, FindsAChildOfTheClassAskedAndNoneOfAnotherOrMissing) {
 }
 
 }  // namespace
+
+}  // namespace child_lookup_test

@@ -16,6 +16,8 @@
 #include "tests/support/GuiTestGame.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace dialog_box_run_test {
+
 namespace {
 
 class DialogBoxRunTest : public ::testing::Test {
@@ -184,3 +186,5 @@ INSTANTIATE_TEST_SUITE_P(Layouts, InputBoxLayoutTest, ::testing::ValuesIn(kLayou
                          [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace dialog_box_run_test

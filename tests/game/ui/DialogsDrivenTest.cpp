@@ -35,6 +35,8 @@
 #include "tests/support/DrivenGameTest.h"
 #include "tests/support/GameDriver.h"
 
+namespace dialogs_driven_test {
+
 namespace {
 
 constexpr int kListID = 3;
@@ -270,3 +272,5 @@ TEST_F(DialogsDrivenTest, StartUpMakesAChildForEveryChildBlockOfTheTenScripts) {
 }
 
 }  // namespace
+
+}  // namespace dialogs_driven_test

@@ -30,6 +30,8 @@
 #include "winapi/window/WinWindow.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace dlg_credits_menu_test {
+
 namespace {
 
 // The page's texts top to bottom, by their keys.
@@ -197,3 +199,5 @@ TEST(DlgCreditsMenuRunTest, ConfirmHidesThePageAndEndsTheGamesRunAfterThatFrame)
 }
 
 }  // namespace
+
+}  // namespace dlg_credits_menu_test

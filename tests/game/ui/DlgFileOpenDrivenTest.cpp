@@ -19,6 +19,8 @@
 #include "tests/support/GuiTestGame.h"
 #include "tests/support/TempDir.h"
 
+namespace dlg_file_open_driven_test {
+
 namespace {
 
 constexpr int kDialogID = 9;
@@ -88,3 +90,5 @@ TEST_F(DlgFileOpenDrivenTest, ADoubleClickIntoAFolderAClickOnAFileAndConfirmGive
 }
 
 }  // namespace
+
+}  // namespace dlg_file_open_driven_test

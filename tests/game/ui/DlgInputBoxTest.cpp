@@ -17,6 +17,8 @@
 #include "game/ui/EditBound.h"
 #include "tests/game/ui/TypedNameFixture.h"
 
+namespace dlg_input_box_test {
+
 namespace {
 
 class InputBoxAnswerTest : public TypedNameTest {
@@ -251,3 +253,5 @@ TEST_F(DrivenSaveAsTest, ANewNameThenTheOverwriteOfIt) {
 }
 
 }  // namespace
+
+}  // namespace dlg_input_box_test

@@ -17,6 +17,8 @@
 #include "game/ui/WndDesktop.h"
 #include "tests/game/ui/CareerLabGameTest.h"
 
+namespace dlg_level_done_test {
+
 namespace {
 
 constexpr float kLeverRunning = -std::numbers::pi_v<float> / 2.0f;
@@ -262,3 +264,5 @@ TEST_F(ExitQuestionTest, AnotherBoxsAnswerDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace dlg_level_done_test

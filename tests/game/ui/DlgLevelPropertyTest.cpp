@@ -23,6 +23,8 @@
 #include "game/ui/MemoField.h"
 #include "tests/support/DrivenGameTest.h"
 
+namespace dlg_level_property_test {
+
 namespace {
 
 using Dlg = CDlgLevelProperty;
@@ -225,3 +227,5 @@ TEST_F(DlgLevelPropertyTest, TheFieldsAccessorsRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace dlg_level_property_test

@@ -14,6 +14,8 @@
 #include "tests/support/GuiTestGame.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace dlg_memo_box_test {
+
 namespace {
 
 constexpr int kCloseID = 1;
@@ -155,3 +157,5 @@ TEST_F(DlgMemoBoxTest, AnswersAndABoxWithoutItsApplicationAreIgnored) {
 }
 
 }  // namespace
+
+}  // namespace dlg_memo_box_test

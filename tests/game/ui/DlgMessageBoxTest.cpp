@@ -23,6 +23,8 @@
 #include "tests/support/SkinnedWidgetTest.h"
 #include "tests/support/WidgetDrawing.h"
 
+namespace dlg_message_box_test {
+
 namespace {
 
 constexpr const char* kOneLine = "Save the lab?";
@@ -325,3 +327,5 @@ TEST_F(DlgMessageBoxTest, WithoutAnApplicationOrItsDeviceDrawsNothingAndAnswersZ
 }
 
 }  // namespace
+
+}  // namespace dlg_message_box_test

@@ -19,6 +19,8 @@
 #include "tests/support/DrivenGameTest.h"
 #include "winapi/d3d9/D3D9.h"
 
+namespace dlg_option_menu_driven_test {
+
 namespace {
 
 using Menu = CDlgOptionMenu;
@@ -87,3 +89,5 @@ TEST_F(DlgOptionMenuDrivenTest, TheFilterChooserSteppedToAnisotropicAndOkSetTheS
 }
 
 }  // namespace
+
+}  // namespace dlg_option_menu_driven_test

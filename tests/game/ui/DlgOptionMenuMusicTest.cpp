@@ -8,6 +8,8 @@
 
 #include "tests/game/ui/DlgOptionMenuTestFixture.h"
 
+namespace dlg_option_menu_music_test {
+
 namespace {
 
 constexpr int kDiscTracks = 5;
@@ -79,3 +81,5 @@ TEST_F(DlgOptionMenuMusicTest, TheChoicePlaysTheStreamTheThemeOrTheCd) {
 }
 
 }  // namespace
+
+}  // namespace dlg_option_menu_music_test

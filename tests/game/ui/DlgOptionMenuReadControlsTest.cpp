@@ -14,6 +14,8 @@
 #include "winapi/window/WinLayer.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace dlg_option_menu_read_controls_test {
+
 namespace {
 
 using Menu = CDlgOptionMenu;
@@ -133,3 +135,5 @@ TEST_F(DlgOptionMenuReadControlsTest, AChooserWithoutACurrentItemKeepsItsSetting
 }
 
 }  // namespace
+
+}  // namespace dlg_option_menu_read_controls_test

@@ -14,6 +14,8 @@
 #include "tests/game/ui/DlgOptionMenuTestFixture.h"
 #include "winapi/d3d9/D3D9.h"
 
+namespace dlg_option_menu_show_test {
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -196,3 +198,5 @@ TEST_F(DlgOptionMenuTest, TakeOverMakesTheCurrentSoundSettingsTheCopyCancelGoesB
 }
 
 }  // namespace
+
+}  // namespace dlg_option_menu_show_test

@@ -13,6 +13,8 @@
 #include "tests/support/GuiTestGame.h"
 #include "winapi/mm/MmTestHooks.h"
 
+namespace dlg_option_menu_test {
+
 namespace {
 
 TEST_F(DlgOptionMenuTest, SetsTheSoundHandlersSwitchAndVolume) {
@@ -121,3 +123,5 @@ TEST_F(DlgOptionMenuTest, DoesNothingWithoutTheGameApplication) {
 }
 
 }  // namespace
+
+}  // namespace dlg_option_menu_test

@@ -12,6 +12,8 @@
 #include "tests/game/ui/WidgetPixelTest.h"
 #include "tests/support/PixelFrame.h"
 
+namespace dlg_skin_wood_pixel_test {
+
 namespace {
 
 // A colour none of the skin's textures holds.
@@ -95,3 +97,5 @@ TEST_F(DlgSkinWoodPixelTest, TheCaptionIsDarkerThanItsPlate) {
 }
 
 }  // namespace
+
+}  // namespace dlg_skin_wood_pixel_test

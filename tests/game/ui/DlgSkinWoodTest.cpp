@@ -23,6 +23,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WidgetDrawing.h"
 
+namespace dlg_skin_wood_test {
+
 namespace {
 
 constexpr const char* kMarker = "children drawn";
@@ -348,3 +350,5 @@ TEST(DlgSkinWoodHitTest, EveryEdgeIsInsideAndOnePixelBeyondOutside) {
 }
 
 }  // namespace
+
+}  // namespace dlg_skin_wood_test

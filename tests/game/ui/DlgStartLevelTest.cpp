@@ -11,6 +11,8 @@
 #include "game/ui/DlgStartLevel.h"
 #include "tests/game/ui/CareerLabGameTest.h"
 
+namespace dlg_start_level_test {
+
 namespace {
 
 class StartLevelTest : public CareerLabGameTest {
@@ -114,3 +116,5 @@ TEST_F(StartLevelTest, TheScrollButtonsMoveTheList) {
 }
 
 }  // namespace
+
+}  // namespace dlg_start_level_test

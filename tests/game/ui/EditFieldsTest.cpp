@@ -21,6 +21,8 @@
 #include "tests/support/SkinnedWidgetTest.h"
 #include "winapi/base/TimerTestHooks.h"
 
+namespace edit_fields_test {
+
 namespace {
 
 constexpr int kAboveID = 40;
@@ -350,3 +352,5 @@ TEST_F(EditDrawingTest, AFieldPlacedAtTheEndsOfTheRangeDrawsWithoutOverflow) {
 }
 
 }  // namespace
+
+}  // namespace edit_fields_test

@@ -15,6 +15,8 @@
 #include "tests/game/ui/WidgetPixelTest.h"
 #include "tests/support/PixelFrame.h"
 
+namespace hover_hint_pixel_test {
+
 namespace {
 
 constexpr uint32_t kClearColour = 0x4080C0;
@@ -96,3 +98,5 @@ TEST_F(HoverHintPixelTest, ADarkTranslucentBoxWithWhiteText) {
 }
 
 }  // namespace
+
+}  // namespace hover_hint_pixel_test

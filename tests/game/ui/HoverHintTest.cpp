@@ -19,6 +19,8 @@
 #include "game/flow/RODAGame.h"
 #include "tests/support/WidgetDrawing.h"
 
+namespace hover_hint_test {
+
 namespace {
 
 constexpr const char* kKey = "mo_button_clear";
@@ -352,3 +354,5 @@ TEST_F(HoverHintTest, ALongTextIsCutToItsRoom) {
 }
 
 }  // namespace
+
+}  // namespace hover_hint_test

@@ -18,6 +18,8 @@
 #include "tests/support/GuiTestGame.h"
 #include "tests/support/WidgetDrawing.h"
 
+namespace list_box_level_choose_test {
+
 namespace {
 
 constexpr CListBox::Position kNoItem = {nullptr, nullptr};
@@ -218,3 +220,5 @@ TEST_F(ListBoxLevelChooseTest, WithoutTheMenuFontTheRowsShowOnlyTheBar) {
 }
 
 }  // namespace
+
+}  // namespace list_box_level_choose_test

@@ -18,6 +18,8 @@
 #include "tests/support/DrivenGameTest.h"
 #include "tests/support/GameDriver.h"
 
+namespace memo_driven_test {
+
 namespace {
 
 constexpr int kCloseID = 1;
@@ -153,3 +155,5 @@ TEST_F(MemoDrivenTest, TheLevelPropertyDialogsMemoTakesTypedText) {
 }
 
 }  // namespace
+
+}  // namespace memo_driven_test

@@ -11,6 +11,8 @@
 #include "engine/platform/InputDevice.h"
 #include "tests/game/ui/MemoTestFixture.h"
 
+namespace memo_field_test {
+
 namespace {
 
 class MemoFieldTest : public MemoTestFixture {};
@@ -291,3 +293,5 @@ TEST_F(MemoFieldTest, HitsItsRectangleEdgesIncluded) {
 }
 
 }  // namespace
+
+}  // namespace memo_field_test

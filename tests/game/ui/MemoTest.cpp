@@ -17,6 +17,8 @@
 #include "tests/support/ExpectedWidgetCalls.h"
 #include "winapi/base/TimerTestHooks.h"
 
+namespace memo_test {
+
 namespace {
 
 // Six lines: "one"@0, "two"@4, "three"@8, "four"@14, "five"@19 and the empty line @23.
@@ -248,3 +250,5 @@ TEST_F(MemoDrawTest, WithoutAnApplicationOrItsDeviceDrawsNothingAndAnswersZero) 
 }
 
 }  // namespace
+
+}  // namespace memo_test

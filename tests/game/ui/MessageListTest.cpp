@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace message_list_test {
+
 namespace {
 
 // What the game's controller sets up: ten messages of five seconds each.
@@ -167,3 +169,5 @@ TEST_F(MessageListTest, DestructionFreesTheMessagesStillShown) {
 }
 
 }  // namespace
+
+}  // namespace message_list_test

@@ -14,6 +14,8 @@
 #include "game/app/GraphicsNames.h"
 #include "tests/support/WidgetDrawing.h"
 
+namespace message_list_view_test {
+
 namespace {
 
 // Where the controller draws its messages, in reference pixels.
@@ -128,3 +130,5 @@ TEST_F(MessageListViewTest, DrawsNothingWithoutItsFontTextureOrDevice) {
 }
 
 }  // namespace
+
+}  // namespace message_list_view_test

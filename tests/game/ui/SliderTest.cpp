@@ -14,6 +14,8 @@
 #include "game/ui/BtnMessageBox.h"
 #include "tests/support/SkinnedWidgetTest.h"
 
+namespace slider_test {
+
 namespace {
 
 constexpr int kAboveID = 40;
@@ -141,3 +143,5 @@ TEST_F(SliderTest, WithoutAnApplicationOrItsDeviceDrawsNothingAndAnswersZero) {
 }
 
 }  // namespace
+
+}  // namespace slider_test

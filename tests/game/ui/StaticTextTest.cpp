@@ -23,6 +23,8 @@
 #include "game/ui/WidgetResources.h"
 #include "tests/support/WidgetDrawing.h"
 
+namespace static_text_test {
+
 namespace {
 
 constexpr uint32_t kLabelColour = 0xFFC0C0C0;
@@ -143,3 +145,5 @@ TEST(StaticTextScriptsTest, TheFileDialogsPathIsItsChildFive) {
 }
 
 }  // namespace
+
+}  // namespace static_text_test

@@ -16,6 +16,8 @@
 #include "engine/graphics/Gfx.h"
 #include "tests/support/WidgetDrawing.h"
 
+namespace text_block_test {
+
 namespace {
 
 // The scale the message and input boxes wrap their texts at.
@@ -211,3 +213,5 @@ TEST_F(TextBlockTest, NothingIsDrawnWithoutTheApplicationsDevice) {
 }
 
 }  // namespace
+
+}  // namespace text_block_test

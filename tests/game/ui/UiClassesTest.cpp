@@ -14,6 +14,8 @@
 #include "game/ui/WndDesktop.h"
 #include "tests/support/GuiTestGame.h"
 
+namespace ui_classes_test {
+
 namespace {
 
 struct ShellClass {
@@ -94,3 +96,5 @@ TEST(WndDesktopTest, StartsWithNoOpenBoxes) {
 }
 
 }  // namespace
+
+}  // namespace ui_classes_test

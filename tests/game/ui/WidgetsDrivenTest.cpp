@@ -21,6 +21,8 @@
 #include "tests/support/GameDriver.h"
 #include "tests/support/GuiTestGame.h"
 
+namespace widgets_driven_test {
+
 namespace {
 
 constexpr int kResolutionChooserID = 4;
@@ -147,3 +149,5 @@ TEST_F(WidgetsDrivenTest, AHeldScrollArrowRepeatsFromHalfASecondAndDoesNotClick)
 }
 
 }  // namespace
+
+}  // namespace widgets_driven_test

@@ -14,6 +14,8 @@
 #include "game/ui/DlgFileOpen.h"
 #include "tests/game/ui/TypedNameFixture.h"
 
+namespace wnd_desktop_test {
+
 namespace {
 
 constexpr int kKeyDown = 0;
@@ -230,3 +232,5 @@ TEST_F(DesktopTest, TheFileDialogsNegativeCodesAndOtherChildrenDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace wnd_desktop_test

@@ -25,6 +25,8 @@
 #include "tests/support/ToolRun.h"
 #include "tools/tga/TgaWriter.h"
 
+namespace check_data_test {
+
 namespace {
 
 // The summary line the program ends a report with.
@@ -757,3 +759,5 @@ TEST_F(CheckDataTest, RootThatCannotBeEnteredGivesOne) {
 }
 
 }  // namespace
+
+}  // namespace check_data_test

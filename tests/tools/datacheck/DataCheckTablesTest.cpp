@@ -15,6 +15,8 @@
 #include "tests/support/GameRoot.h"
 #include "tools/datacheck/DataCheck.h"
 
+namespace data_check_tables_test {
+
 namespace {
 
 const CDialogChild kFixtureChildren[] = {{fixture::kDialogChildID, "CWnd"}};
@@ -160,3 +162,5 @@ TEST_F(DataCheckTablesTest, AbsentDialogScriptIsAProblemOnlyWhenRequired) {
 }
 
 }  // namespace
+
+}  // namespace data_check_tables_test

@@ -14,6 +14,8 @@
 #include "tests/support/SoundFiles.h"
 #include "tools/datacheck/DataCheck.h"
 
+namespace voice_clip_check_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,3 +98,5 @@ TEST_F(VoiceClipCheckTest, EachClipOrFolderTakenAwayOrBrokenGivesOneLine) {
 }
 
 }  // namespace
+
+}  // namespace voice_clip_check_test

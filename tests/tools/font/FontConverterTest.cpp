@@ -26,6 +26,8 @@
 #include "tools/font/FontConverter.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace font_converter_test {
+
 namespace {
 
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -455,3 +457,5 @@ TEST(ShippedFonts, TheGameRootHoldsBothFormsAndDejaVusLicence) {
 }
 
 }  // namespace
+
+}  // namespace font_converter_test

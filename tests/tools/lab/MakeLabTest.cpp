@@ -21,6 +21,8 @@
 #include "tests/tools/lab/LabFixtureRoot.h"
 #include "tests/tools/lab/LabTexts.h"
 
+namespace make_lab_test {
+
 namespace {
 
 // A header field up to its zero.
@@ -244,3 +246,5 @@ TEST(ShippedLabs, CarryTheirCreatorsAndVersions) {
 }
 
 }  // namespace
+
+}  // namespace make_lab_test

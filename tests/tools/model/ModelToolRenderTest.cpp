@@ -17,6 +17,8 @@
 #include "tools/model/ModelBuilder.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
 
+namespace model_tool_render_test {
+
 namespace {
 
 constexpr int kWidth = 160;
@@ -116,3 +118,5 @@ TEST_F(ModelToolRenderTest, TheFrontFaceFacesTheCameraLitAndMappedFromTheTopLeft
 }
 
 }  // namespace
+
+}  // namespace model_tool_render_test

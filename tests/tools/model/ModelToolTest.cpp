@@ -19,6 +19,8 @@
 #include "tools/model/ModelText.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace model_tool_test {
+
 namespace {
 
 constexpr float kTolerance = 1e-5f;
@@ -547,3 +549,5 @@ TEST(ContentModelTest, ThePlankHangsARopeFromEachEnd) {
 }
 
 }  // namespace
+
+}  // namespace model_tool_test

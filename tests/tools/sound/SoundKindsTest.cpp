@@ -12,6 +12,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/tools/sound/SoundToolChecks.h"
 
+namespace sound_kinds_test {
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -129,3 +131,5 @@ TEST(MakeSound, TheSameRecipeGivesTheSameBytes) {
 }
 
 }  // namespace
+
+}  // namespace sound_kinds_test

@@ -11,6 +11,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/tools/sound/SoundToolChecks.h"
 
+namespace sound_ogg_input_test {
+
 namespace {
 
 // The root of the mean square difference between two sounds, over full scale.
@@ -51,3 +53,5 @@ TEST(MakeSound, EncodesAWaveAsOggKeepingRateChannelsAndLength) {
 }
 
 }  // namespace
+
+}  // namespace sound_ogg_input_test

@@ -11,6 +11,8 @@
 #include "tests/support/ToolRun.h"
 #include "tests/tools/sound/SoundToolChecks.h"
 
+namespace sound_refusals_test {
+
 namespace {
 
 constexpr char kGoodRecipe[] = "layer noise\nlength 0.01\n";
@@ -92,3 +94,5 @@ TEST(MakeSound, ABadCommandLineGivesTwo) {
 }
 
 }  // namespace
+
+}  // namespace sound_refusals_test

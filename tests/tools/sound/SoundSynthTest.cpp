@@ -15,6 +15,8 @@
 #include "tools/sound/SoundRecipe.h"
 #include "tools/sound/SoundRecipeWords.h"
 
+namespace sound_synth_test {
+
 namespace {
 
 constexpr double kRate = 22050.0;
@@ -157,3 +159,5 @@ TEST(SoundSynth, ALayerStartsWhereTheRecipeSays) {
 }
 
 }  // namespace
+
+}  // namespace sound_synth_test

@@ -11,6 +11,8 @@
 #include "tests/support/ToolRun.h"
 #include "winapi/base/Cp1252.h"
 
+namespace make_strings_test {
+
 namespace {
 
 // The program run with these arguments, its messages written to `messages`: the exit status.
@@ -277,3 +279,5 @@ TEST(MakeStringsTest, ABadCommandLineGivesTwo) {
 }
 
 }  // namespace
+
+}  // namespace make_strings_test

@@ -15,6 +15,8 @@
 #include "tests/tools/texture/TextureReaders.h"
 #include "tools/texture/TexturePainter.h"
 
+namespace texture_kinds_test {
+
 namespace {
 
 constexpr int kAny = -1;
@@ -297,3 +299,5 @@ TEST(MakeTexture, TheSameRecipeGivesTheSameBytesAndAnotherSeedOtherNoise) {
 }
 
 }  // namespace
+
+}  // namespace texture_kinds_test

@@ -7,6 +7,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRun.h"
 
+namespace texture_refusals_test {
+
 namespace {
 
 constexpr char kGoodRecipe[] = "size 8 8\nkind wood\n";
@@ -60,3 +62,5 @@ TEST(MakeTexture, ABadCommandLineGivesTwo) {
 }
 
 }  // namespace
+
+}  // namespace texture_refusals_test

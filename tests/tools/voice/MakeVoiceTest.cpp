@@ -14,6 +14,8 @@
 #include "tests/support/ToolRun.h"
 #include "tools/voice/VoiceClipMaker.h"
 
+namespace make_voice_test {
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -189,3 +191,5 @@ TEST(MakeVoice, BadCommandLinesGiveTwoAndWriteNothing) {
 }
 
 }  // namespace
+
+}  // namespace make_voice_test

@@ -6,6 +6,8 @@
 
 #include "tools/voice/VoiceList.h"
 
+namespace voice_list_test {
+
 namespace {
 
 TEST(VoiceList, ReadsTheSettingsAndEveryClipWithItsLine) {
@@ -127,3 +129,5 @@ TEST(VoiceList, MalformedListsAreRefusedWithTheirLine) {
 }
 
 }  // namespace
+
+}  // namespace voice_list_test

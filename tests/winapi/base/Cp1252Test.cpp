@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace cp1252_test {
+
 namespace {
 
 struct CharacterCase {
@@ -288,3 +290,5 @@ TEST(Cp1252Test, CaseFoldChangesExactlyTheUpperCaseLetters) {
 }
 
 }  // namespace
+
+}  // namespace cp1252_test

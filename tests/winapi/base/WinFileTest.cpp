@@ -13,6 +13,8 @@
 
 #include "tests/winapi/base/FileTreeFixture.h"
 
+namespace win_file_test {
+
 namespace {
 
 constexpr DWORD kFile = FILE_ATTRIBUTE_NORMAL;
@@ -358,3 +360,5 @@ TEST(WinDriveTest, VolumeInformationFillsWhatItIsGivenForDriveCOnly) {
 }
 
 }  // namespace
+
+}  // namespace win_file_test

@@ -12,6 +12,8 @@
 #include "tests/winapi/base/FileTreeFixture.h"
 #include "winapi/base/WinFile.h"
 
+namespace win_path_test {
+
 namespace {
 
 using winapi::PathUse;
@@ -226,3 +228,5 @@ TEST(WildcardTest, PatternsMatchNamesWithoutRegardToCase) {
 }
 
 }  // namespace
+
+}  // namespace win_path_test

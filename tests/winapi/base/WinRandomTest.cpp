@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace win_random_test {
+
 namespace {
 
 // The generator written out once more, step by step, to check longer runs against.
@@ -125,3 +127,5 @@ TEST_F(WinRandomTest, LeavesTheCLibrarySequenceAlone) {
 }
 
 }  // namespace
+
+}  // namespace win_random_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace win_timer_test {
+
 namespace {
 
 class WinTimerTest : public ::testing::Test {
@@ -49,3 +51,5 @@ TEST_F(WinTimerTest, SwitchedOffCounterReportsFailure) {
 }
 
 }  // namespace
+
+}  // namespace win_timer_test

@@ -19,6 +19,8 @@
 #include "winapi/d3d9/D3D9TestHooks.h"
 #include "winapi/window/WinWindow.h"
 
+namespace d3_d9_device_test {
+
 namespace {
 
 // --- Vertices and colours ------------------------------------------------------------------
@@ -1750,3 +1752,5 @@ TEST_F(D3D9DeviceTest, TextureCreationRefusesUnknownFormatsAndTooManyLevels) {
 }
 
 }  // namespace
+
+}  // namespace d3_d9_device_test

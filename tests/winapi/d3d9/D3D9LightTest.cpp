@@ -6,6 +6,8 @@
 // triangle, whose pixel takes the mean of the three vertices' colours.
 #include "FixedFunctionFixture.h"
 
+namespace d3_d9_light_test {
+
 namespace {
 
 using namespace fixedfunction;
@@ -313,3 +315,5 @@ TEST_F(D3D9LightTest, MaterialSourcesTakeTheVertexColoursTheyName) {
 }
 
 }  // namespace
+
+}  // namespace d3_d9_light_test

@@ -17,6 +17,8 @@
 #include "tests/winapi/d3d9/D3D9TestFixture.h"
 #include "winapi/d3d9/D3D9.h"
 
+namespace d3_d9_pipeline_test {
+
 namespace {
 
 using namespace d3d9fixture;
@@ -1263,3 +1265,5 @@ TEST_F(D3D9PipelineTest, TriangleFanFromAVertexBufferCoversItsPolygon) {
 }
 
 }  // namespace
+
+}  // namespace d3_d9_pipeline_test

@@ -5,6 +5,8 @@
 // game draws over its shadows.
 #include "FixedFunctionFixture.h"
 
+namespace d3_d9_render_state_test {
+
 namespace {
 
 using namespace fixedfunction;
@@ -380,3 +382,5 @@ TEST_F(D3D9RenderStateTest, ShadowDarkeningHalvesOnlyTheStencilledPixels) {
 }
 
 }  // namespace
+
+}  // namespace d3_d9_render_state_test

@@ -4,6 +4,8 @@
 // stage's maximum mip level and the texture's own level of detail.
 #include "FixedFunctionFixture.h"
 
+namespace d3_d9_sampler_test {
+
 namespace {
 
 using namespace fixedfunction;
@@ -226,3 +228,5 @@ TEST_F(D3D9SamplerTest, MipLevelFollowsDistanceBiasAndTheMostDetailedLevelAllowe
 }
 
 }  // namespace
+
+}  // namespace d3_d9_sampler_test

@@ -6,6 +6,8 @@
 
 #include "FixedFunctionFixture.h"
 
+namespace d3_d9_tex_coord_test {
+
 namespace {
 
 using namespace fixedfunction;
@@ -386,3 +388,5 @@ TEST_F(D3D9TexCoordTest, WrappedCoordinatesTakeTheShortWayRound) {
 }
 
 }  // namespace
+
+}  // namespace d3_d9_tex_coord_test

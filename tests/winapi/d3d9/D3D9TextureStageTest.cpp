@@ -6,6 +6,8 @@
 // cache that the states select from.
 #include "FixedFunctionFixture.h"
 
+namespace d3_d9_texture_stage_test {
+
 namespace {
 
 using namespace fixedfunction;
@@ -390,3 +392,5 @@ TEST_F(D3D9TextureStageTest, ProgramsAreMadeOncePerStateCombination) {
 }
 
 }  // namespace
+
+}  // namespace d3_d9_texture_stage_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace win_mm_test {
+
 namespace {
 
 constexpr DWORD kWaveOutComponent = 0x00001008;  // a source line that is not the CD's
@@ -422,3 +424,5 @@ TEST_F(WinMmTest, ControlDetailsRefuseBadRequestsWithoutTouchingAnything) {
 }
 
 }  // namespace
+
+}  // namespace win_mm_test

@@ -14,6 +14,8 @@
 #include "winapi/window/WinWindow.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace d_input_test {
+
 namespace {
 
 const char kClassName[] = "DInputTestClass";
@@ -1085,3 +1087,5 @@ TEST_F(DInputTest, ClearedOrSwitchedOffFailuresLetEveryCallSucceed) {
 }
 
 }  // namespace
+
+}  // namespace d_input_test

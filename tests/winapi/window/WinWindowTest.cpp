@@ -13,6 +13,8 @@
 #include "winapi/window/WinLayer.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace win_window_test {
+
 namespace {
 
 constexpr UINT kEchoMessage = 0x0400;    // answered with wParam + lParam
@@ -845,3 +847,5 @@ TEST(WinDisplayTest, WithoutADisplayOnlyANamedDriverGivesInvisibleSurfaces) {
     setenv("DISPLAY", ownDisplay.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
 }
+
+}  // namespace win_window_test

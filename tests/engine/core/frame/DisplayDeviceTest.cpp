@@ -11,6 +11,8 @@
 #include "winapi/d3d9/D3D9TestHooks.h"
 #include "winapi/window/WinWindow.h"
 
+namespace display_device_test {
+
 namespace {
 
 using DisplayDeviceTest = FrameTest;
@@ -121,3 +123,5 @@ TEST_F(DisplayDeviceTest, DisplayModeThatCannotBeSetChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace display_device_test

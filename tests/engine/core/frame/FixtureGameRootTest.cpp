@@ -26,6 +26,8 @@
 #include "tests/support/TempDir.h"
 #include "winapi/window/WinWindow.h"
 
+namespace fixture_game_root_test {
+
 namespace {
 
 using FixtureGameRootTest = FrameTest;
@@ -197,3 +199,5 @@ TEST_F(FixtureGameRootTest, ACopiedRootHoldsWhatAWrittenOneHolds) {
 }
 
 }  // namespace
+
+}  // namespace fixture_game_root_test

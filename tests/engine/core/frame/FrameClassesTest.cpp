@@ -6,6 +6,8 @@
 #include "engine/core/CoreClasses.h"
 #include "engine/core/frame/FrameClasses.h"
 
+namespace frame_classes_test {
+
 TEST(FrameClassesTest, RegisteringMakesTheAbstractFrameKnownByName) {
     RegisterCoreClasses();
     RegisterFrameClasses();
@@ -16,3 +18,5 @@ TEST(FrameClassesTest, RegisteringMakesTheAbstractFrameKnownByName) {
     // Abstract: its factory makes bare objects.
     EXPECT_EQ(record->m_pfnFactory, &CObject::CreateObject);
 }
+
+}  // namespace frame_classes_test

@@ -13,6 +13,8 @@
 #include "winapi/window/WinWindow.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace frame_loop_test {
+
 namespace {
 
 using FrameLoopTest = FrameTest;
@@ -232,3 +234,5 @@ TEST_F(FrameLoopTest, PointerMovingOverAWindowAsksTheGameForItsPointerShape) {
 }
 
 }  // namespace
+
+}  // namespace frame_loop_test

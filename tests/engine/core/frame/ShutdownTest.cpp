@@ -8,6 +8,8 @@
 
 #include "tests/engine/core/frame/FrameTest.h"
 
+namespace shutdown_test {
+
 namespace {
 
 using ShutdownTest = FrameTest;
@@ -76,3 +78,5 @@ TEST_F(ShutdownTest, RootWithoutConfigFolderStartsOnDefaultsAndReportsTheFailedS
 }
 
 }  // namespace
+
+}  // namespace shutdown_test

@@ -11,6 +11,8 @@
 #include "winapi/window/DInput.h"
 #include "winapi/window/WindowTestHooks.h"
 
+namespace startup_failure_test {
+
 namespace {
 
 using StartupFailureTest = FrameTest;
@@ -163,3 +165,5 @@ TEST_F(StartupFailureTest, SoundDeviceThatCannotStartIsReplacedBySilence) {
 }
 
 }  // namespace
+
+}  // namespace startup_failure_test

@@ -11,6 +11,8 @@
 #include "tests/engine/core/frame/FrameTest.h"
 #include "winapi/window/WinWindow.h"
 
+namespace startup_test {
+
 namespace {
 
 using StartupTest = FrameTest;
@@ -264,3 +266,5 @@ TEST_F(StartupTest, ReferenceSizeOfZeroOrLessTakesTheDefaultAndIsLogged) {
 }
 
 }  // namespace
+
+}  // namespace startup_test
