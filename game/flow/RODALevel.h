@@ -221,7 +221,8 @@ public:
     void UpdateFlames();
     // The modifier bends the flame of every placed candle.
     void AttachToCandleFlames(CParticleModifier* modifier);
-    // An unlit candle lit: VALF 1, and the scene clock's time kept in its timer.
+    // An unlit candle lit: VALF 1, its flame burning, a candle's glow shown, and the scene clock's
+    // time kept in its timer.
     void LightCandle(M3DOMObject* element);
     // --- Flames, fuzes and blades (RODALevel_ignition.cpp, RODALevel_cutting.cpp) ------------
     // A flame at point acts on every element but source: an unlit one that catches fire lights
