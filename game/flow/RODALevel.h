@@ -157,7 +157,8 @@ public:
     // group already.
     void SelectElementsInBox(M3DOMObject* group, M3DOMObject* mo, const M3DOMObject* box);
     // After a load, move, turn or flip: the looks and motions each child of mo shows by its
-    // values, and every belt, cable and rope point's value 0. 0 for no node.
+    // values (a candle's glow only while it burns), and every belt, cable and rope point's value
+    // 0. 0 for no node.
     uint32_t RefreshElement(M3DOMObject* mo);
 
     // --- A run ------------------------------------------------------------------------------

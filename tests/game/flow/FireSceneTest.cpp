@@ -46,6 +46,24 @@ TEST_F(FireSceneTest, TheFuzeBurnsToTheCandleAndLightsIt) {
     StopRun();
 }
 
+// Shown whole, as a placement shows its clone, a candle shows its glow again only while it burns
+// once the level refreshes it.
+TEST_F(FireSceneTest, ACandleShowsItsGlowOnlyWhileItBurns) {
+    LoadScene("fuze_candle");
+    M3DOMObject* candle = Placed(1);
+    for (const float valF : {0.0f, kLit}) {
+        SCOPED_TRACE(valF);
+        candle->m_fValF = valF;
+        candle->SetVisible(1);
+        Level().RefreshElement(Level().m_pElements);
+        EXPECT_EQ(candle->GetO(kGlow)->m_bVisible, valF == kLit ? 1 : 0);
+        EXPECT_EQ(candle->GetO(0)->m_bVisible, 1);
+    }
+    candle->SetVisible(0);
+    Level().RefreshElement(Level().m_pElements);
+    EXPECT_EQ(candle->GetO(kGlow)->m_bVisible, 0) << "nor while the candle is hidden";
+}
+
 // Dropped lit, the candlestick burns until it falls faster than its flame bears; then it goes
 // out and reports its goal, its glow hidden.
 TEST_F(FireSceneTest, TheFallingCandlestickGoesOut) {
