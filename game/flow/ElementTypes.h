@@ -114,6 +114,7 @@ inline constexpr bool IsFreeBody(int32_t id)
 inline constexpr bool IsBallId(int32_t id) { return (id >= kBallFirst && id <= kBallLast) || id == kBallExtra; }
 
 // Elements the game knows by their template's name rather than their id.
+inline constexpr int32_t kNamedOnly = 0;             // an element with no type id of its own (the fuze)
 inline constexpr char kBallNamePart[] = "tmo_ball_";
 inline constexpr char kCandleNamePart[] = "tmo_candle";
 inline constexpr char kFuzeName[] = "tmo_fuze";

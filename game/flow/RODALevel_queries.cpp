@@ -25,6 +25,8 @@ constexpr uint32_t kGearKind = 5;
 // Held elements' objects of this VALUE (and of C3DObject::kNeverTouches) never overlap.
 constexpr float kOverlapIgnoredValue = 3.0f;
 constexpr float kLitCandle = 1.0f;
+// A candle's second object is its glow, shown while it burns.
+constexpr int kCandleGlowObject = 1;
 
 M3DOMObject* ChildAt(const CPointerList::Node* node) {
     return static_cast<M3DOMObject*>(node->m_data);
@@ -137,6 +139,9 @@ void RODALevel::LightCandle(M3DOMObject* element) {
     element->m_fValF = kLitCandle;
     if (CParticleSystem* flame = FlameAtHolder(element))
         flame->m_bEmitting = 1;
+    // Lit by a flame, a candle glows as when it is switched on.
+    if (C3DObject* glow = element_type::IsCandleName(element->m_szName) ? element->GetO(kCandleGlowObject) : nullptr)
+        glow->m_bVisible = 1;
     // The element timers run on the scene clock.
     element->m_dTimer = m_pGame && m_pGame->m_pGame ? m_pGame->m_pGame->m_fSceneClock : 0.0;
 }

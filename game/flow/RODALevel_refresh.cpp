@@ -19,6 +19,8 @@ namespace {
 constexpr int kIndicatorLamp = 2;
 constexpr int kPowerElementLamp = 5;
 constexpr int kDrawnKinds[] = {kConnectionBelt, kConnectionCable, kConnectionRope};
+// A candle's second object is its glow.
+constexpr int kCandleGlowObject = 1;
 
 // Red while the value is 0, green after.
 void SetLampState(const M3DOMObject* element, int lamp) {
@@ -32,6 +34,14 @@ int GravityModeOf(float valF) {
     return whole >= 0.0f && whole <= static_cast<float>(CExperimentBody::kGravityNone) ? static_cast<int>(whole) : -1;
 }
 
+// The glow shows only while the candle burns and is shown itself: showing an element shows every
+// object of it, the unlit candle's glow too.
+void ShowCandleGlow(const M3DOMObject* element) {
+    C3DObject* glow = element_type::IsCandleName(element->m_szName) ? element->GetO(kCandleGlowObject) : nullptr;
+    if (glow)
+        glow->m_bVisible = element->m_fValF != 0.0f && element->m_bVisible ? 1 : 0;
+}
+
 }  // namespace
 
 uint32_t RODALevel::RefreshElement(M3DOMObject* mo) {
@@ -40,6 +50,7 @@ uint32_t RODALevel::RefreshElement(M3DOMObject* mo) {
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext) {
         auto* element = static_cast<M3DOMObject*>(node->m_data);
         RefreshEffects(element);
+        ShowCandleGlow(element);
         switch (element->m_nTypeID) {
         case element_type::kAirship:
             SetDirectionFromTag(element);

@@ -20,6 +20,7 @@
 #include "game/files/ScriptFile.h"
 #include "game/files/ScriptKey.h"
 #include "game/flow/ControllerFiles.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/SceneNames.h"
 #include "game/flow/StringKeys.h"
 #include "game/ui/DialogChildren.h"
@@ -478,12 +479,13 @@ std::string SceneNode(const char* name, const char* object, const std::string& c
 
 // Every template the game clones, empty but for the hammer's head inside the hammer.
 // A row's template at depth: its id, one body of the elements' model; its parts, empty, first
-// when partsFirst is set.
+// when partsFirst is set. A fuze has no body: it is drawn along its points, its parts.
 std::string RowNode(const CElementRow& row, int depth, bool partsFirst) {
     const std::string in = Tabs(depth + 1);
-    const std::string lines = in + "ID " + std::to_string(row.id) + "\r\n" + in + "BKS 1\r\n" + in + "3DO o_" +
-                              row.name + "\r\n" + in + "{\r\n" + in + "\tMODEL " + RowModelName(row) + "\r\n" + in +
-                              "\tSHADER " + fixture::kShaderName + "\r\n" + in + "\tVALUE 1.0\r\n" + in + "}\r\n";
+    std::string lines = in + "ID " + std::to_string(row.id) + "\r\n" + in + "BKS 1\r\n";
+    if (!element_type::IsFuzeName(row.name))
+        lines += in + "3DO o_" + row.name + "\r\n" + in + "{\r\n" + in + "\tMODEL " + RowModelName(row) + "\r\n" + in +
+                 "\tSHADER " + fixture::kShaderName + "\r\n" + in + "\tVALUE 1.0\r\n" + in + "}\r\n";
     std::string parts;
     for (const char* part : row.parts)
         parts += Node(part, depth + 1, "");

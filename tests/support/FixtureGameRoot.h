@@ -71,7 +71,8 @@ inline constexpr Resource kDialogSkin[] = {
 inline constexpr Resource kGameTexture = {"TEXTURE_FLOOR", "data/textures/floor.tga"};
 inline constexpr Resource kGameModel = {"MODEL_BALL", "data/models/ball.uzq"};
 inline constexpr Resource kRollerModel = {"MODEL_ROLLER_CARD", "data/models/roller_card.uzq"};
-// The elements' model: a ball with every point the element rows list, one template per row.
+// The elements' model: a ball with every point the element rows list, one template per row
+// (but the fuze's, which has no object: it is drawn along its points).
 inline constexpr Resource kElementModel = {"MODEL_ELEMENT", "data/models/element.uzq"};
 inline constexpr int kRollerFrames = 10;
 

@@ -81,7 +81,6 @@ const char kScriptText[] =
     "\t\t3DO o_arrow_test\n\t\t{\n\t\t\tMODEL MODEL_TEST_ZONE\n\t\t\tVALUE 0.0\n\t\t}\n\t}\n"
     "\ttmo_bonus_bird_test\n\t{\n\t\tBKS 1\n"
     "\t\t3DO o_bonus_bird_test\n\t\t{\n\t\t\tMODEL MODEL_TEST_BALL\n\t\t\tVALUE 0.0\n\t\t}\n\t}\n"
-    "\ttmo_fuze\n\t{\n\t\tBKS 1\n\t\ttmo_fuze_test_point\n\t\t{\n\t\t\tBKS 0\n\t\t}\n\t}\n"
     "}\n";
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Elements for the game's tests, beside the game root's own: a ball, a plank, pipes that snap
 // end to end, a gear, a goal zone, a candle, a post that belts, cables and ropes hang on, an
-// airship, an arrow and a bonus bird, each of a model the model tool makes, and a laid fuze, in an
-// element script of their own that is read after "elements.fsc". Written into the fixture game
+// airship, an arrow and a bonus bird, each of a model the model tool makes, in an element script
+// of their own that is read after "elements.fsc". Written into the fixture game
 // root or a copy of the default data set alike, so that lab texts and the running game know
 // the same templates.
 #pragma once
@@ -46,9 +46,10 @@ inline constexpr const char* kAirshipGondola = "tmo_airship_test_gondola";
 inline constexpr const char* kArrow = "tmo_arrow_test";
 inline constexpr int kArrowType = 0x54;
 inline constexpr const char* kBonusBird = "tmo_bonus_bird_test";
-// A laid fuze: the game's own name, its parts the points of its path.
+// The game root's fuze, whose template both roots ship (the fixture's from its element row): its
+// parts are the points of its path, each named like the template's one part.
 inline constexpr const char* kFuze = "tmo_fuze";
-inline constexpr const char* kFuzePoint = "tmo_fuze_test_point";
+inline constexpr const char* kFuzePoint = "tmo_fuze_point";
 
 // The models' shapes as bodies and pickers see them.
 inline constexpr float kBallRadius = 0.2f;

@@ -53,6 +53,10 @@ inline constexpr CElementPoint kHandledPipePoints[] = {{"Mechanic01", "Mechanic"
 inline constexpr const char* kWhistleParts[] = {"tmo_pipe_whistle_lever"};
 inline constexpr const char* kSteamEngineParts[] = {"tmo_steam_wheel", "tmo_steam_piston", "tmo_steam_pleul"};
 inline constexpr CElementPoint kSteamEnginePoints[] = {{"Pipe01", "Pipe"}, {"Wheel", "Wheel"}};
+// The fire elements: a flame catches at a candle's "Heat" point; a fuze's one part is the first
+// point of its path, which laying clones for every further point.
+inline constexpr CElementPoint kCandlePoints[] = {{"Heat", "Heat"}};
+inline constexpr const char* kFuzeParts[] = {"tmo_fuze_point"};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -101,6 +105,9 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_pipe_ventil", element_type::kSteamValve, kValveParts, kHandledPipePoints},
     {"tmo_pipe_whistle", element_type::kSteamWhistle, kWhistleParts, kHandledPipePoints},
     {"tmo_steam_machine", element_type::kSteamEngine, kSteamEngineParts, kSteamEnginePoints},
+    {"tmo_candle", element_type::kTippedFlame, {}, kCandlePoints},
+    {"tmo_candle_stick", element_type::kFlameCarrier, {}, kCandlePoints},
+    {"tmo_fuze", element_type::kNamedOnly, kFuzeParts, {}},
 };
 
 }  // namespace element_rows

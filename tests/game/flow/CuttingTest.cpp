@@ -1,6 +1,6 @@
 // What a blade cuts along its line, on the run's fixture with real ODE: the gap it leaves in a
 // fuze, a rope freed in a run and restored by the stop, a power cable whose cut takes the power
-// from what lies behind it, and a drive belt it leaves alone.
+// from what lies behind it, a drive belt it leaves alone, and the reach of the flying bolt.
 #include <gtest/gtest.h>
 
 #include <ode/ode.h>
@@ -22,6 +22,7 @@
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/MachineScene.h"
 #include "tests/game/flow/RunFixture.h"
+#include "tests/game/flow/TemplateScene.h"
 #include "tests/game/flow/WalkFixture.h"
 #include "tests/support/TestElements.h"
 
@@ -276,6 +277,60 @@ TEST_F(ScissorsCutTest, ClosingScissorsCutTheFuzeAcrossTheirFirstBlade) {
     EXPECT_EQ(fuze->m_bGoalReached, 1u);
     StopRun();
 }
+
+// --- the flying bolt ----------------------------------------------------------------------------
+
+// The game root's crossbow at the origin: its bolt's "Cut" point lies at the bolt's tip, here,
+// and points along +x.
+const CVector3 kBoltTip(0.22f, 0.05f, 0.0f);
+constexpr int32_t kBoltFlying = 2;
+
+struct BoltCutCase {
+    const char* name;
+    // How far ahead of the bolt's tip the rope crosses its line.
+    float ahead;
+    bool cut;
+};
+
+class BoltCutTest : public TemplateSceneTest, public ::testing::WithParamInterface<BoltCutCase> {};
+
+// The flying bolt cuts along its "Cut" point and a quarter of a unit further along the point's
+// direction: a rope hung upright across that stretch is freed in the frame, one beyond it or
+// behind the tip is left.
+TEST_P(BoltCutTest, TheFlyingBoltCutsARopeWithinAQuarterUnitAheadOfItsTip) {
+    SetTemplateValue(kPost, 1.0f);
+    const float x = kBoltTip.x + GetParam().ahead;
+    const std::vector<std::string> freeBody{"ID " + std::to_string(element_type::kFreeBodyPlain)};
+    ExperimentText experiment;
+    experiment.name = "Bolt";
+    experiment.elements = PlacedAt("tmo_rope_crossbow", 0.0f, 0.0f) + PlacedAt(kPost, x, 1.1f, freeBody) +
+                          PlacedAt(kPost, x, -0.9f, freeBody);
+    experiment.links.push_back(std::string("1 ") + kPostRopeTag + " 2 " + kPostRopeTag);
+    Load(experiment);
+    StartRun();
+    M3DOMObject* crossbow = Placed(0);
+    ConnectionPoint* upper = PointOf(Placed(1), kPostRopeTag);
+    ConnectionPoint* lower = PointOf(Placed(2), kPostRopeTag);
+    ASSERT_NE(upper->m_pLink, nullptr);
+    const ConnectionPoint* edge = crossbow->GetChild(0)->FindTag("Cut");
+    ASSERT_NE(edge, nullptr);
+    EXPECT_NEAR(edge->m_vWorldPos.x, kBoltTip.x, 1e-4f);
+    EXPECT_NEAR(edge->m_vWorldPos.y, kBoltTip.y, 1e-4f);
+    EXPECT_NEAR(edge->m_vWorldDir.x, 1.0f, 1e-4f);
+    // Flying, as the pass leaves it once it shot; the bolt still lies on the stock.
+    crossbow->m_nValN = kBoltFlying;
+    Steps(1);
+    EXPECT_EQ(upper->m_pLink == nullptr, GetParam().cut);
+    EXPECT_EQ(lower->m_pLink == nullptr, GetParam().cut);
+    EXPECT_EQ(Controller().m_pConnections->m_pList->m_nCount, GetParam().cut ? 0 : 1);
+    StopRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ropes, BoltCutTest,
+                         ::testing::Values(BoltCutCase{"WithinTheQuarter", 0.2f, true},
+                                           BoltCutCase{"BeyondTheQuarter", 0.3f, false},
+                                           BoltCutCase{"BehindTheTip", -0.05f, false}),
+                         [](const ::testing::TestParamInfo<BoltCutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

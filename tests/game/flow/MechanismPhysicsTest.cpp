@@ -227,11 +227,10 @@ INSTANTIATE_TEST_SUITE_P(States, RobotDriveTest,
                                            RobotCase{"Off", 0.0f, false, 0.0f, "robot_red"}),
                          [](const ::testing::TestParamInfo<RobotCase>& info) { return std::string(info.param.name); });
 
-// "tmo_candle" itself gets its bodies from its objects; a longer candle name one body, made
-// from its third object, whatever the others are.
+// "tmo_candle" itself (the game root's, of one object of VALUE 1.0) gets its body from its
+// object; a longer candle name one body, made from its third object, whatever the others are.
 TEST_F(MechanismPhysicsTest, TheCandlesGetTheirBodiesByName) {
-    DefineElements(MachineElement("tmo_candle", 0, {MachineObject(kMachineBlock, kStill), MachineObject(kMachineBlock, kLoose)}) +
-                   MachineElement("tmo_candle_setup_long", 0,
+    DefineElements(MachineElement("tmo_candle_setup_long", 0,
                                   {MachineObject(kMachineBlock, kLoose), MachineObject(kMachineBlock, kLoose),
                                    MachineObject(kMachineWheel, kStill, {"POSREL 0.5, 0, 0"})}));
     Place(PlacedAt("tmo_candle", -1.0f, 1.0f) + PlacedAt("tmo_candle_setup_long", 1.0f, 1.0f));
@@ -242,7 +241,7 @@ TEST_F(MechanismPhysicsTest, TheCandlesGetTheirBodiesByName) {
         plain += body->m_pOwner == Placed(0) ? 1 : 0;
         longer += body->m_pOwner == Placed(1) ? 1 : 0;
     }
-    EXPECT_EQ(plain, 2);
+    EXPECT_EQ(plain, 1);
     ASSERT_EQ(longer, 1);
     const CPhysicsBody* body = Placed(1)->m_pBody;
     EXPECT_EQ(body->m_pModel, Placed(1)->GetO(2)->GetModel());
@@ -285,7 +284,6 @@ TEST_F(MechanismPhysicsTest, BareElementsOfEveryKindGetNothing) {
     for (int id : {kSteamValve, kSteamWhistle})
         add("tmo_pipe_setup_bare_" + std::to_string(id), id);
     add("tmo_belt_gear_setup_bare", 0);
-    add("tmo_candle", 0);
     add("tmo_candle_setup_bare", 0);
     add("tmo_ball_setup_bare", kBallLight);
     DefineElements(definitions);

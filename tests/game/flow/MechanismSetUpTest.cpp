@@ -188,8 +188,8 @@ std::vector<SetUpRow> Rows() {
                                   MachinePart("tmo_setup_gondola", 0.0f, -0.3f, {Block(kLoose)})),
                    false, {{kElement, Mode::kMoving, {0.01f, 0.5f, 5.0f}, 1, 0.5f, 0.2f}, {0, Mode::kNoBody}})),
         OneBlock("tmo_setup_vane", kWindVane, kStill, {kElement, Mode::kFrozen}),
-        Row("tmo_candle", MachineElement("tmo_candle", 0, {Block(kStill), Block(kLoose)}), false,
-            {{kElement, Mode::kMoving}}),
+        // The game root's candle: its one object of VALUE 1.0, which blowers push.
+        Row("tmo_candle", "", false, {{kElement, Mode::kMoving, kDefaultMaterial, 1}}),
         Row("tmo_candle_setup",
             MachineElement("tmo_candle_setup", 0, {Block(kStill), Block(kStill), MachineObject(kMachineWheel, kStill)}),
             false, {{kElement, Mode::kMoving, {0.2f, 0.4f, 0.6f}, 1}}),

@@ -195,14 +195,15 @@ TEST_F(PostStepReactionsTest, AFlameCarrierIsBlownOutAboveItsSpeed) {
         {"lit and slow", 1.0f, 5.0f, 1.0f},
         {"unlit and fast", 0.0f, 8.0f, 0.0f},
     };
-    // Named and flagged as the data name and flag it: a candle's name, on and off.
-    DefineElements(MachineElement("tmo_candle", kFlameCarrier,
-                                  {MachineObject(test_elements::kPointerModel, kLoose),
-                                   MachineObject(kMachineBlock, kBodiless)},
+    // Named and flagged as the data name and flag it: a candle's name, on and off. A candle of a
+    // longer name gets its one body from its third object.
+    DefineElements(MachineElement("tmo_candle_poststep", kFlameCarrier,
+                                  {MachineObject(test_elements::kPointerModel, kBodiless),
+                                   MachineObject(kMachineBlock, kBodiless), MachineObject(kMachineBlock, kBodiless)},
                                   "", {"BITS 00010000"}));
     std::string placed;
     for (int i = 0; i < 3; ++i)
-        placed += PlacedAtWorld("tmo_candle", 2.0f * static_cast<float>(i), 1.0f);
+        placed += PlacedAtWorld("tmo_candle_poststep", 2.0f * static_cast<float>(i), 1.0f);
     Place(placed);
     StartRun();
     for (int i = 0; i < 3; ++i) {
@@ -350,7 +351,7 @@ TEST_F(PostStepReactionsTest, BareElementsOfEveryKindStayPut) {
         add("tmo_poststep_bare_" + std::to_string(id), id);
     for (int id : {kSteamValve, kSteamWhistle})
         add("tmo_pipe_poststep_bare_" + std::to_string(id), id);
-    add("tmo_candle", kFlameCarrier);
+    add("tmo_candle_poststep", kFlameCarrier);
     add("tmo_ball_poststep_bare", kBallLight);
     DefineElements(definitions);
     Place(placed);
