@@ -157,8 +157,8 @@ public:
     // group already.
     void SelectElementsInBox(M3DOMObject* group, M3DOMObject* mo, const M3DOMObject* box);
     // After a load, move, turn or flip: the looks and motions each child of mo shows by its
-    // values (a candle's glow only while it burns), and every belt, cable and rope point's value
-    // 0. 0 for no node.
+    // values (a candle's glow and a fuse's spark only while they burn), and every belt, cable and
+    // rope point's value 0. 0 for no node.
     uint32_t RefreshElement(M3DOMObject* mo);
 
     // --- A run ------------------------------------------------------------------------------
@@ -222,8 +222,8 @@ public:
     void UpdateFlames();
     // The modifier bends the flame of every placed candle.
     void AttachToCandleFlames(CParticleModifier* modifier);
-    // An unlit candle lit: VALF 1, its flame burning, a candle's glow shown, and the scene clock's
-    // time kept in its timer.
+    // An unlit candle lit: VALF 1, its flame burning, a candle's glow or a fuse's spark shown, and
+    // the scene clock's time kept in its timer.
     void LightCandle(M3DOMObject* element);
     // --- Flames, fuzes and blades (RODALevel_ignition.cpp, RODALevel_cutting.cpp) ------------
     // A flame at point acts on every element but source: an unlit one that catches fire lights

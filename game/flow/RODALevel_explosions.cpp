@@ -105,7 +105,7 @@ uint32_t RODALevel::ExplodeElement(M3DOMObject* element) {
     if (C3DObject* look = element->GetO(0))
         look->m_bVisible = 0;
     // A lit fuse's glow would hang in the air where the explosive was.
-    if (C3DObject* glow = IsFlameSource(element) ? element->GetO(kGlowObject) : nullptr)
+    if (C3DObject* glow = HasFlameGlow(element) ? element->GetO(kGlowObject) : nullptr)
         glow->m_bVisible = 0;
     if (element->m_nTypeID == kPluggedExplosive)
         TearOffCable(element);

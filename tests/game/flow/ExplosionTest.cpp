@@ -338,6 +338,27 @@ TEST_F(ExplosionTest, ALitExplosiveHidesItsGlowWhenItGoesOff) {
     StopRun();
 }
 
+// Lit by a flame, an explosive shows its spark; a refresh shows it only while its fuse burns,
+// not before it is lit nor once it has gone off.
+TEST_F(ExplosionTest, AFuseShowsItsSparkOnlyWhileItBurns) {
+    DefineBlastElements();
+    Place(PlacedAtWorld(kCharge, 0.0f, 0.0f));
+    PlaceScene();
+    M3DOMObject* charge = Placed(0);
+    const C3DObject* spark = charge->GetO(1);
+    ASSERT_EQ(spark->m_bVisible, 0);
+    Level().LightCandle(charge);
+    EXPECT_EQ(charge->m_fValF, kLit);
+    EXPECT_EQ(spark->m_bVisible, 1);
+    for (const float valF : {0.0f, kLit, kBurntDown}) {
+        SCOPED_TRACE(valF);
+        charge->m_fValF = valF;
+        charge->SetVisible(1);
+        Level().RefreshElement(Level().m_pElements);
+        EXPECT_EQ(spark->m_bVisible, valF == kLit ? 1 : 0);
+    }
+}
+
 // A wall reports its goal only when its last brick breaks, whichever explosion breaks it.
 TEST_F(ExplosionTest, AWallReportsItsGoalWhenItsLastBrickBreaks) {
     DefineBlastElements();
