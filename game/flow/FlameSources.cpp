@@ -14,6 +14,8 @@ namespace {
 using namespace element_type;
 constexpr int32_t kFlameTypes[] = {kExplosive, kCannon, kRocket, kBlowtorch, kBombFirst, kBombMiddle, kBombLast};
 constexpr int32_t kFlammableTypes[] = {kExplosive, kCannon, kRocket, kGasFlask, kBombFirst, kBombMiddle, kBombLast};
+constexpr int32_t kSparkTypes[] = {kExplosive, kBombFirst, kBombMiddle, kBombLast};
+constexpr float kFuseBurning = 1.0f;
 
 template <size_t N>
 bool IsCandleOrOfType(const M3DOMObject* element, const int32_t (&types)[N]) {
@@ -31,4 +33,15 @@ bool IsFlameSource(const M3DOMObject* element) {
 
 bool CatchesFire(const M3DOMObject* element) {
     return IsCandleOrOfType(element, kFlammableTypes);
+}
+
+bool HasFlameGlow(const M3DOMObject* element) {
+    return IsCandleOrOfType(element, kSparkTypes);
+}
+
+bool ShowsFlameGlow(const M3DOMObject* element) {
+    if (!HasFlameGlow(element) || !element->m_bVisible)
+        return false;
+    // A spent explosive's VALF of 2 is no burning fuse.
+    return IsCandleName(element->m_szName) ? element->m_fValF != 0.0f : element->m_fValF == kFuseBurning;
 }

@@ -11,3 +11,11 @@ bool IsFlameSource(const M3DOMObject* element);
 // True for an element a flame lights: a candle by its name, or one of the kinds that burn,
 // explode or fire when lit.
 bool CatchesFire(const M3DOMObject* element);
+
+// True for an element whose second object is its flame's glow, shown while it burns: a candle, or
+// the explosive and the bombs, whose spark shows while their fuse burns.
+bool HasFlameGlow(const M3DOMObject* element);
+
+// Whether that glow shows: a candle's while it is lit, a fuse's spark only while it burns (VALF
+// 1); neither while the element is hidden. False for an element without one.
+bool ShowsFlameGlow(const M3DOMObject* element);

@@ -157,8 +157,8 @@ public:
     // group already.
     void SelectElementsInBox(M3DOMObject* group, M3DOMObject* mo, const M3DOMObject* box);
     // After a load, move, turn or flip: the looks and motions each child of mo shows by its
-    // values (a candle's glow only while it burns), and every belt, cable and rope point's value
-    // 0. 0 for no node.
+    // values (a candle's glow and a fuse's spark only while they burn), and every belt, cable and
+    // rope point's value 0. 0 for no node.
     uint32_t RefreshElement(M3DOMObject* mo);
 
     // --- A run ------------------------------------------------------------------------------
@@ -222,8 +222,8 @@ public:
     void UpdateFlames();
     // The modifier bends the flame of every placed candle.
     void AttachToCandleFlames(CParticleModifier* modifier);
-    // An unlit candle lit: VALF 1, its flame burning, a candle's glow shown, and the scene clock's
-    // time kept in its timer.
+    // An unlit candle lit: VALF 1, its flame burning, a candle's glow or a fuse's spark shown, and
+    // the scene clock's time kept in its timer.
     void LightCandle(M3DOMObject* element);
     // --- Flames, fuzes and blades (RODALevel_ignition.cpp, RODALevel_cutting.cpp) ------------
     // A flame at point acts on every element but source: an unlit one that catches fire lights
@@ -239,6 +239,18 @@ public:
     // out of the world, VALN 2 and its sound. Once only.
     void BurstBalloon(M3DOMObject* balloon);
     CScriptSound* m_pBalloonSound = nullptr;
+    // --- Explosions (RODALevel_explosions.cpp) -------------------------------------------------
+    // The explosive goes off once (0 when its VALN is 2 or more already): its object 0 hidden
+    // (a flame source's glow too), a plugged explosive's cable torn off with its plug, its goal,
+    // VALF 2 and VALN 2, at its "Explode" tag the blast with its smoke and a push of 50 on the
+    // loose bodies within 2, its sound by type; then every other element in list order: intact
+    // bricks of walls nearer than 1 in x and y broken (the wall's goal with its last brick), idle
+    // or fresh explosives nearer than 1 in x and y made to go off d x 0.5 s later, lit candles
+    // whose flame lies nearer than 1 blown out, whole balloons whose "Explode" tag does burst. 1.
+    uint32_t ExplodeElement(M3DOMObject* element);
+    // Seconds from lighting to going off: the bombs by their id (6, 3 and 1), others 3.
+    static constexpr double kExplosiveFuseTime = 3.0;
+    static double BombFuseTime(int32_t id);
     // The burning fuze's loop, looked up by its first use and kept; none without it.
     CScriptSound* FuzeSound();
     CScriptSound* m_pFuzeSound = nullptr;
@@ -406,6 +418,11 @@ public:
     CScriptSound* m_pHammerSound = nullptr;
 
 private:
+    // --- Explosions (RODALevel_explosions.cpp) -----------------------------------------------
+    // The cable of the first power point freed, neither end keeping it, and the plug deleted.
+    void TearOffCable(M3DOMObject* element);
+    void HitByExplosion(const M3DOMObject* blast, M3DOMObject* neighbour);
+    void BreakBricks(const CVector3& at, M3DOMObject* wall);
     // --- Cutting links (RODALevel_cutting.cpp) ----------------------------------------------
     void CutCable(CConnection* cable);
     void CutRope(CConnection* rope);

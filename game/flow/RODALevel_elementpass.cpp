@@ -60,8 +60,10 @@ void RunFuseGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock
         element_pass::UpdateFusedLauncher(level, element, clock);
         return;
     }
-    if (id == kExplosive || IsBomb(id))
-        return;  // explosion: the explosives' fuses burn down
+    if (id == kExplosive || IsBomb(id)) {
+        element_pass::RunDownExplosiveFuse(level, element, clock);
+        return;
+    }
     if (IsWindMaker(element))
         return;  // wind: the windmill, the bellows and the vacuum blower blow
 }
@@ -92,7 +94,8 @@ void RunExplosiveTail(RODALevel& level, M3DOMObject* element) {
     const int32_t id = element->m_nTypeID;
     if (id != kPluggedExplosive && id != kExplosive && id != kNitro && !IsBomb(id))
         return;
-    // explosion: triggered nitro goes off at once
+    if (id == kNitro)
+        element_pass::ExplodeTriggeredNitro(level, element);
     element_pass::RemoveSpentExplosiveBody(level, element);
 }
 

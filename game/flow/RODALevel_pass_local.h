@@ -54,6 +54,12 @@ void UpdateBeltWheel(RODALevel& level, M3DOMObject* element);
 void UpdateBoiler(RODALevel& level, M3DOMObject* element, const PassClock& clock);
 void CoolUnheatedBoiler(M3DOMObject* element, const PassClock& clock);
 
+// Explosives (RODALevel_pass_explosives.cpp): a lit explosive or bomb (VALF 1) goes off once
+// more than its fuse time has passed since its timer, its flame stopped and its VALF 2 after;
+// nitro goes off in the turn after it was triggered (VALN 1).
+void RunDownExplosiveFuse(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+void ExplodeTriggeredNitro(RODALevel& level, M3DOMObject* element);
+
 // Removal (RODALevel_pass_removal.cpp): a spent explosive's body out of the world, and an
 // element below the world's floor out of the world and the scene. True when it was deleted.
 void RemoveSpentExplosiveBody(RODALevel& level, M3DOMObject* element);

@@ -139,8 +139,8 @@ void RODALevel::LightCandle(M3DOMObject* element) {
     element->m_fValF = kLitCandle;
     if (CParticleSystem* flame = FlameAtHolder(element))
         flame->m_bEmitting = 1;
-    // Lit by a flame, a candle glows as when it is switched on.
-    if (C3DObject* glow = element_type::IsCandleName(element->m_szName) ? element->GetO(kCandleGlowObject) : nullptr)
+    // Lit by a flame, a candle glows and a fuse sparks as when it is switched on.
+    if (C3DObject* glow = HasFlameGlow(element) ? element->GetO(kCandleGlowObject) : nullptr)
         glow->m_bVisible = 1;
     // The element timers run on the scene clock.
     element->m_dTimer = m_pGame && m_pGame->m_pGame ? m_pGame->m_pGame->m_fSceneClock : 0.0;

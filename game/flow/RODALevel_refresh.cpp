@@ -5,6 +5,7 @@
 #include "game/files/ExperimentBody.h"
 #include "game/flow/Connection.h"
 #include "game/flow/ElementTypes.h"
+#include "game/flow/FlameSources.h"
 #include "game/flow/elements/ElementHelpers.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -34,12 +35,11 @@ int GravityModeOf(float valF) {
     return whole >= 0.0f && whole <= static_cast<float>(CExperimentBody::kGravityNone) ? static_cast<int>(whole) : -1;
 }
 
-// The glow shows only while the candle burns and is shown itself: showing an element shows every
-// object of it, the unlit candle's glow too.
+// The glow shows only while the flame burns and the element is shown itself: showing an element
+// shows every object of it, the unlit candle's glow and the unlit fuse's spark too.
 void ShowCandleGlow(const M3DOMObject* element) {
-    C3DObject* glow = element_type::IsCandleName(element->m_szName) ? element->GetO(kCandleGlowObject) : nullptr;
-    if (glow)
-        glow->m_bVisible = element->m_fValF != 0.0f && element->m_bVisible ? 1 : 0;
+    if (C3DObject* glow = HasFlameGlow(element) ? element->GetO(kCandleGlowObject) : nullptr)
+        glow->m_bVisible = ShowsFlameGlow(element) ? 1 : 0;
 }
 
 }  // namespace

@@ -57,6 +57,14 @@ inline constexpr CElementPoint kSteamEnginePoints[] = {{"Pipe01", "Pipe"}, {"Whe
 // point of its path, which laying clones for every further point.
 inline constexpr CElementPoint kCandlePoints[] = {{"Heat", "Heat"}};
 inline constexpr const char* kFuzeParts[] = {"tmo_fuze_point"};
+// The explosives go off at "Explode"; a fuse catches at "Heat", a cable plugs in at "Power". The
+// brick wall's parts are its bricks.
+inline constexpr CElementPoint kFusedExplosivePoints[] = {{"Explode", ""}, {"Heat", "Heat"}};
+inline constexpr CElementPoint kExplodePoint[] = {{"Explode", ""}};
+inline constexpr CElementPoint kPluggedExplosivePoints[] = {{"Explode", ""}, {"Power", "Power"}};
+inline constexpr const char* kBrickWallParts[] = {
+    "tmo_brick01", "tmo_brick02", "tmo_brick03", "tmo_brick04",
+    "tmo_brick05", "tmo_brick06", "tmo_brick07", "tmo_brick08"};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -108,6 +116,14 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_candle", element_type::kTippedFlame, {}, kCandlePoints},
     {"tmo_candle_stick", element_type::kFlameCarrier, {}, kCandlePoints},
     {"tmo_fuze", element_type::kNamedOnly, kFuzeParts, {}},
+    {"tmo_dynamite", element_type::kExplosive, {}, kFusedExplosivePoints},
+    {"tmo_nitro", element_type::kNitro, {}, kExplodePoint},
+    {"tmo_bomb_slow", element_type::kBombFirst, {}, kFusedExplosivePoints},
+    {"tmo_bomb", element_type::kBombMiddle, {}, kFusedExplosivePoints},
+    {"tmo_bomb_quick", element_type::kBombLast, {}, kFusedExplosivePoints},
+    {"tmo_power_dynamite", element_type::kPluggedExplosive, {}, kPluggedExplosivePoints},
+    {"tmo_brick_wall", element_type::kBreakable, kBrickWallParts, {}},
+    {"tmo_fuse_timer", element_type::kTimedExplosive, {}, kCandlePoints},
 };
 
 }  // namespace element_rows

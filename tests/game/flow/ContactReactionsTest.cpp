@@ -324,7 +324,7 @@ TEST_F(HitSpeedTest, BonusBodyReachesItsGoalAboveFiveOncePerSecond) {
 }
 
 TEST_F(HitSpeedTest, NitroFiresAboveFour) {
-    M3DOMObject* nitro = Block("tmo_nitro", kNitro, 0.0f, 0.0f);
+    M3DOMObject* nitro = Block("tmo_nitro_block", kNitro, 0.0f, 0.0f);
     ASSERT_NE(nitro, nullptr);
     EXPECT_EQ(HitAt(nitro, 4.0f), 1);
     EXPECT_EQ(nitro->m_nValN, 0);
