@@ -387,6 +387,10 @@ public:
     // The parts of the press.
     void PressStartScreen();
     void PressWithNothingHeld();
+    // The bar an element lies in, its items the dummies new elements are taken by: the level
+    // bar for its items, the palette for the elements below it, else a node of the unselectable
+    // class above it; none for a placed element.
+    M3DOMObject* BarHolding(M3DOMObject* element) const;
     void PressWithNewElement(int cancel);
     void CancelNewElement();
     void PressWithPlacedElements();

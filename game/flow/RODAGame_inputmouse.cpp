@@ -34,8 +34,11 @@ void RODAGame::UpdateMouse() {
     const int held = hand->m_pList->m_nCount;
     if (held == 1 && m_pMOPickSource != m_pLevel->m_pElements)
         SnapHeldGroup();
-    if (held > 0)
+    if (held > 0) {
         UpdateHeldElements();
+        // The look the press goes by: whether the held group may be put down where it is.
+        CheckPlacement();
+    }
     if (DesktopHasFocus()) {
         RemoveFromLevelBarByKey();
         for (int button = 0; button < 2; ++button) {

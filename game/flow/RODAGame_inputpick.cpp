@@ -91,7 +91,9 @@ void RODAGame::UpdateContextMenuOffer() {
             menu->SetVisible(0);
         return;
     }
-    const bool rested = MainTime() - m_dLastMouseMove > kMenuRestTime;
+    // The pointer that moved this frame has not rested yet, whatever it did before.
+    const bool moved = m_pGame->m_nPointerX != m_nLastMouseX || m_pGame->m_nPointerY != m_nLastMouseY;
+    const bool rested = !moved && MainTime() - m_dLastMouseMove > kMenuRestTime;
     if (!menu->m_bVisible && rested && m_pHoveredLink) {
         if (IsEditable(m_pHoveredLink)) {
             m_pMenuLink = m_pHoveredLink;
