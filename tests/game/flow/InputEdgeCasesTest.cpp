@@ -2,7 +2,8 @@
 // for many frames runs its command once and a second key takes the latch; with a dialog open
 // no key command, click or context menu runs while picking and the pointer's rest go on; both
 // buttons pressed make one press, which letting go of one does not end; the wheel turns the held
-// element once per full step of 120.
+// element once per full step of 120; the game's pause key, which the editor entered from the
+// start menu ignores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/core/InputEvent.h"
 #include "engine/gui/Wnd.h"
 #include "engine/platform/InputDevice.h"
+#include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -31,6 +33,9 @@ constexpr int kShadows = RODAGame::kShadowsKey;
 constexpr int kZoom = RODAGame::kZoomHoldKey;
 // The memo box's close button.
 constexpr int kMemoCloseID = 1;
+// The sound handler's volume while paused, and one that no rule of the game sets.
+constexpr int kSilent = -10000;
+constexpr int kUntouched = -1234;
 // What the window layer's wheel reports for one notch.
 constexpr int kNotch = RODAGame::kWheelStep;
 
@@ -98,10 +103,10 @@ TEST_F(InputEdgeCasesTest, AKeyCommandRunsOncePerPressAndASecondKeyTakesTheLatch
 TEST_F(InputEdgeCasesTest, WithADialogOpenNoCommandClickOrMenuRunsWhilePickingGoesOn) {
     ASSERT_NO_FATAL_FAILURE(StartCareer());
     ASSERT_NO_FATAL_FAILURE(PlaceFromBar(kBallItem, kFirstPlace));
-    M3DOMObject* ball = Level().m_pElements->GetChild(Placed() - 1);
+    M3DOMObject* ball = LastPlaced();
     const M3DOMObject* menu = Controller().m_pMOContextMenu;
     ASSERT_NE(menu, nullptr);
-    DragTo(kSecondPlace);
+    RestAt(kSecondPlace);
     // The instructions open in the memo box, which takes the keyboard.
     const M3DOMObject* instructions = Game().m_pWorld->m_pInstanceTree->FindByName("mo_button_instructions");
     ASSERT_NE(instructions, nullptr);
@@ -150,7 +155,7 @@ TEST_F(InputEdgeCasesTest, BothButtonsMakeOnePressThatLettingGoOfOneDoesNotEnd) 
     m_driver.Release(GameDriver::kRightButton);
 
     // A placed ball grabbed: it stays grabbed until both buttons are up.
-    M3DOMObject* ball = Level().m_pElements->GetChild(Placed() - 1);
+    M3DOMObject* ball = LastPlaced();
     MoveTo(PixelOn(ball));
     m_driver.Press(GameDriver::kLeftButton);
     ASSERT_EQ(Controller().m_pMOGrabbed, ball);
@@ -177,7 +182,7 @@ const WheelCase kWheelCases[] = {
 TEST_F(InputEdgeCasesTest, TheWheelTurnsTheHeldElementOncePerFullStep) {
     ASSERT_NO_FATAL_FAILURE(StartCareer());
     ASSERT_NO_FATAL_FAILURE(PlaceFromBar(kPlankItem, kFirstPlace));
-    M3DOMObject* plank = Level().m_pElements->GetChild(Placed() - 1);
+    M3DOMObject* plank = LastPlaced();
     ClickAt(PixelOn(plank));
     ASSERT_EQ(plank->GetParent(), Controller().m_pMOSelection) << "held";
     // One turn by its key is the step.
@@ -205,5 +210,36 @@ TEST_F(InputEdgeCasesTest, TheWheelTurnsTheHeldElementOncePerFullStep) {
     m_driver.RunFrame();
     EXPECT_NEAR(Angle(plank) - before, 2.0f * step, 1e-4f);
 }
+
+// The game's own pause key pauses and silences the game, and then the input update does nothing
+// else; not in the editor entered from the start menu.
+class PauseKeyTest : public PlayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PauseKeyTest, TogglesThePauseAndTheVolumeButNotInTheEditorEnteredFromTheMenu) {
+    const bool editor = GetParam();
+    if (editor)
+        ASSERT_NO_FATAL_FAILURE(EnterEditor());
+    else
+        ASSERT_NO_FATAL_FAILURE(StartCareer());
+    CGame& game = Game();
+    ASSERT_NE(game.m_pSoundHandler, nullptr);
+    game.m_pSoundHandler->m_nMasterVolume = kUntouched;
+
+    m_driver.TypeKey(RODAGame::kGamePauseKey);
+    EXPECT_EQ(game.m_bPaused, editor ? 0 : 1);
+    EXPECT_EQ(game.m_pSoundHandler->m_nMasterVolume, editor ? kUntouched : kSilent);
+    const int32_t shadows = game.m_nShadows;
+    m_driver.TypeKey(kShadows);
+    EXPECT_EQ(game.m_nShadows != shadows, editor) << "no key command while paused";
+
+    m_driver.TypeKey(RODAGame::kGamePauseKey);
+    EXPECT_EQ(game.m_bPaused, 0);
+    EXPECT_EQ(game.m_pSoundHandler->m_nMasterVolume, editor ? kUntouched : game.m_nSoundFXVol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, PauseKeyTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "EditorFromTheStartMenu" : "Career";
+                         });
 
 }  // namespace input_edge_cases_test

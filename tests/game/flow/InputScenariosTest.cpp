@@ -74,11 +74,10 @@ TEST_F(InputScenariosTest, TheEditorDeletesWhatARubberBandTookBelowTheBoard) {
 TEST_F(InputScenariosTest, TheContextMenuOpensOnRestAndClosesWhenThePointerLeaves) {
     ASSERT_NO_FATAL_FAILURE(StartCareer());
     ASSERT_NO_FATAL_FAILURE(PlaceFromBar(kBallItem, kFirstPlace));
-    M3DOMObject* ball = Level().m_pElements->GetChild(Placed() - 1);
+    M3DOMObject* ball = LastPlaced();
     const M3DOMObject* menu = Controller().m_pMOContextMenu;
     ASSERT_NE(menu, nullptr);
-    DragTo(kSecondPlace);
-    m_driver.RunFrames(kRestFrames);
+    RestAt(kSecondPlace);
     ASSERT_FALSE(menu->m_bVisible) << "nothing under the pointer";
 
     MoveTo(PixelOn(ball));

@@ -111,6 +111,10 @@ int PlayTest::Held() const {
     return Controller().m_pMOSelection->m_pList->m_nCount;
 }
 
+M3DOMObject* PlayTest::LastPlaced() const {
+    return Placed() > 0 ? Level().m_pElements->GetChild(Placed() - 1) : nullptr;
+}
+
 M3DOMObject* PlayTest::BarItem(const char* name) const {
     const M3DOMObject* bar = Level().m_pLevelBar;
     for (int i = 0; M3DOMObject* item = bar ? bar->GetChild(i) : nullptr; ++i) {
@@ -163,6 +167,11 @@ void PlayTest::DragTo(const CVector3& point) {
     const POINT from{Game().m_nPointerX, Game().m_nPointerY};
     for (int step = 1; step <= kDragSteps; ++step)
         MoveTo(POINT{from.x + (to.x - from.x) * step / kDragSteps, from.y + (to.y - from.y) * step / kDragSteps});
+}
+
+void PlayTest::RestAt(const CVector3& point) {
+    DragTo(point);
+    m_driver.RunFrames(kRestFrames);
 }
 
 void PlayTest::StartCareer() {

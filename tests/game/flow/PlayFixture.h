@@ -39,6 +39,8 @@ protected:
     static bool Shown(const CWnd* window);
     int Placed() const;
     int Held() const;
+    // The element placed last.
+    M3DOMObject* LastPlaced() const;
     // The level bar's item of that kind; none.
     M3DOMObject* BarItem(const char* name) const;
 
@@ -54,6 +56,8 @@ protected:
     void ClickAt(POINT pixel) { m_driver.Click(pixel.x, pixel.y); }
     // The pointer moved to the board point in a few frames.
     void DragTo(const CVector3& point);
+    // The same, and resting there longer than the context menu waits.
+    void RestAt(const CVector3& point);
 
     // The start screen's "new game" sheet clicked, and the experiment's description closed.
     void StartCareer();
