@@ -2,7 +2,7 @@
 // data set: from the start screen into a career by its "new game" sheet, an element taken from
 // the level bar, carried across and put on the board, the run started and stopped by its key;
 // a rubber band's elements taken back to the level bar in game mode and deleted below the board
-// in the editor; the context menu opening on a rested pointer and closing when it leaves.
+// in the editor; the level bar's items taken away by the delete key in the editor; the context menu opening on a rested pointer and closing when it leaves.
 #include <gtest/gtest.h>
 
 #include "game/flow/RODAGame.h"
@@ -68,6 +68,24 @@ TEST_F(InputScenariosTest, TheEditorDeletesWhatARubberBandTookBelowTheBoard) {
     EXPECT_EQ(Held(), 0);
     EXPECT_EQ(Placed(), 0);
     EXPECT_EQ(Level().bChanged, 1u);
+}
+
+// In the editor the delete key takes one of an item of the level bar under the pointer away, and
+// the item with its last one.
+TEST_F(InputScenariosTest, TheDeleteKeyTakesItemsOutOfTheLevelBarInTheEditor) {
+    ASSERT_NO_FATAL_FAILURE(EnterEditor());
+    M3DOMObject* balls = BarItem(kBallItem);
+    ASSERT_NE(balls, nullptr);
+    MoveTo(PixelOn(balls));
+    for (int left = kBallsInBar - 1; left > 0; --left) {
+        m_driver.TypeKey(RODAGame::kDeleteKey);
+        EXPECT_EQ(balls->m_nCount, left);
+    }
+    EXPECT_EQ(Level().bChanged, 0u);
+    m_driver.TypeKey(RODAGame::kDeleteKey);
+    EXPECT_EQ(BarItem(kBallItem), nullptr);
+    EXPECT_EQ(Level().bChanged, 1u);
+    EXPECT_EQ(Held(), 0);
 }
 
 // The menu opens once the pointer has rested on the element, and closes once it has left.

@@ -67,7 +67,7 @@ std::string PlayLabText(const char* creator) {
         "\t\t\t\tPOSREL 0, 0, 0.75000", "\t\t\t}", "\t\t}", "\t}", "\tlevel_elements", "\t{", "\t\tPOSREL 0, 0, 0",
         "\t\ttmo_plank", "\t\t{", "\t\t\tPOSREL -2, -1.5, 0", "\t\t}", "\t}", "\tlevel_bar", "\t{",
         "\t\tPOSREL 4, 2.20000, -0.10000", "\t\tBKS 2", "\t\ttmo_ball_tennis", "\t\t{", "\t\t\tPOSREL 0, 0, 0",
-        "\t\t\tCOUNT 3", "\t\t}", "\t\ttmo_plank", "\t\t{", "\t\t\tPOSREL 0, 0, 0", "\t\t\tCOUNT 1", "\t\t}", "\t}",
+        "\t\t\tCOUNT 3", "\t\t}", "\t\ttmo_plank", "\t\t{", "\t\t\tPOSREL 0, 0, 0", "\t\t}", "\t}",
         "}",
     };
     for (const char* line : level)
