@@ -243,6 +243,8 @@ void RODAGame::LookUpSceneObjects() {
         m_Professor.fRestX = m_pMOProf->m_vTargetRel.x;
     if (m_pMOElementBars)
         m_fElementBarsHomeY = m_pMOElementBars->m_vPosRel.y;
+    if (m_pMOElementBarsTabs)
+        m_fTabsHomeY = m_pMOElementBarsTabs->m_vPosRel.y;
     // The drawing places and draws the element symbol itself.
     if (m_pOElementSymbol) {
         m_pOElementSymbol->m_bVisible = 0;

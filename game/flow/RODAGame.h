@@ -504,8 +504,10 @@ public:
     void SelectInRubberBand();
     void DropHeldByPointer();
     void ReturnHeldToLevelBar();
-    // "element_bars"' height as the scene placed it, where the editor shows the palette.
+    // The heights of "element_bars" and "element_bars_tabs" as the scene placed them, where the
+    // editor shows the palette.
     float m_fElementBarsHomeY = 0.0f;
+    float m_fTabsHomeY = 0.0f;
 
     // --- The lab and experiment operations -------------------------------------------------
     // Every message goes to the message list; a string-table key that is missing stands for

@@ -22,10 +22,10 @@ constexpr char kFlagMark[] = "Flag";
 constexpr float kPlankEdgeOn = -1.57f;
 constexpr float kPaletteTurnRate = 5.0f;
 constexpr float kLevelBarTurnRate = 4.0f;
-// Where the palette and its tabs go when the palette is put away, and the tabs' height shown.
-constexpr float kPaletteAwayY = -2.0f;
-constexpr float kTabsAwayY = -0.3f;
-constexpr float kTabsShownY = 0.0f;
+// How far below where the scene put them the palette and its tabs go when the palette is put
+// away.
+constexpr float kPaletteAwayDrop = 2.0f;
+constexpr float kTabsAwayDrop = 0.3f;
 constexpr float kPaletteSpeed = 5.0f;
 // The editor/game lever stops leaning over at a quarter turn either way.
 constexpr float kLeverStop = std::numbers::pi_v<float> / 4.0f;
@@ -76,8 +76,9 @@ void RODAGame::UpdateSceneFurniture() {
     UpdateElementBars();
     if (m_pMOBeltFlag)
         ShowFlagCloth(m_pMOBeltFlag);
+    const float tabsAway = m_fTabsHomeY - kTabsAwayDrop;
     if (M3DOMObject* tabs = m_pMOElementBarsTabs)
-        tabs->SetVisible(tabs->m_bArrived && tabs->m_vPosRel.y == kTabsAwayY ? 0 : 1);
+        tabs->SetVisible(tabs->m_bArrived && tabs->m_vPosRel.y == tabsAway ? 0 : 1);
     if (!m_pMOBarsPlankBottom)
         return;
     const bool palette = !m_bModeGame && m_pLevel && !m_pLevel->m_bRunning;
@@ -86,11 +87,11 @@ void RODAGame::UpdateSceneFurniture() {
         SlideTo(m_pMOElementBars, m_fElementBarsHomeY);
         if (m_pMOElementBars)
             m_pMOElementBars->SetVisible(1);
-        SlideTo(m_pMOElementBarsTabs, kTabsShownY);
+        SlideTo(m_pMOElementBarsTabs, m_fTabsHomeY);
     } else {
         TurnPlank(m_pMOBarsPlankBottom, 0.0f, kPaletteTurnRate);
-        SlideTo(m_pMOElementBars, kPaletteAwayY);
-        SlideTo(m_pMOElementBarsTabs, kTabsAwayY);
+        SlideTo(m_pMOElementBars, m_fElementBarsHomeY - kPaletteAwayDrop);
+        SlideTo(m_pMOElementBarsTabs, tabsAway);
     }
 }
 
