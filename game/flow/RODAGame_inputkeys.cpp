@@ -72,8 +72,10 @@ void RODAGame::RunKeyCommands() {
 
     if (KeyCommand(kZoomHoldKey))
         m_bZoomHold = m_bZoomHold ? 0 : 1;
-    // The cancel repeats every frame the key is held.
-    if (input->IsKeyDown(kEscapeKey))
+    // The cancel repeats every frame the key is held; with nothing held or dragged it has
+    // nothing to cancel, and a press would pick up the element under the pointer.
+    const bool holding = (m_pMOSelection && m_pMOSelection->m_pList->m_nCount > 0) || m_pDraggedLink;
+    if (holding && input->IsKeyDown(kEscapeKey))
         PlaceElement(1);
     if (KeyCommand(kStartStopKey))
         StartStopByKey();

@@ -166,6 +166,17 @@ TEST_F(InputEdgeCasesTest, BothButtonsMakeOnePressThatLettingGoOfOneDoesNotEnd) 
     EXPECT_EQ(Controller().m_pMOGrabbed, nullptr) << "the press ended";
 }
 
+// Esc cancels what is held or dragged; with nothing, it picks nothing up either.
+TEST_F(InputEdgeCasesTest, EscWithNothingHeldLeavesTheElementUnderThePointer) {
+    ASSERT_NO_FATAL_FAILURE(StartCareer());
+    ASSERT_NO_FATAL_FAILURE(PlaceFromBar(kBallItem, kFirstPlace));
+    MoveTo(PixelOn(LastPlaced()));
+    for (int frame = 0; frame < kRestFrames; ++frame)
+        HoldKeys({RODAGame::kEscapeKey});
+    HoldKeys({});
+    EXPECT_EQ(Held(), 0);
+}
+
 struct WheelCase {
     const char* name;
     int delta;  // what the input device reports

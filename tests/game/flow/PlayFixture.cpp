@@ -28,7 +28,7 @@ constexpr int kMemoCloseID = 1;
 // Frames of 0.02 s: longer than the placement check waits between its looks at the board.
 constexpr int kPlacementCheckFrames = 15;
 // Frames of 0.02 s: the clipboard's sheets slide in within these.
-constexpr int kSettleFrames = 150;
+constexpr int kSettleFrames = 60;
 // How far from a node's middle a pixel showing it is looked for, and in which steps.
 constexpr int kSearchRadius = 80;
 constexpr int kSearchStep = 4;
