@@ -241,6 +241,10 @@ void RODAGame::LookUpSceneObjects() {
         RestAtRelativePosition(mo);
     if (m_pMOProf)
         m_Professor.fRestX = m_pMOProf->m_vTargetRel.x;
+    if (m_pMOElementBars)
+        m_fElementBarsHomeY = m_pMOElementBars->m_vPosRel.y;
+    if (m_pMOElementBarsTabs)
+        m_fTabsHomeY = m_pMOElementBarsTabs->m_vPosRel.y;
     // The drawing places and draws the element symbol itself.
     if (m_pOElementSymbol) {
         m_pOElementSymbol->m_bVisible = 0;
@@ -387,12 +391,6 @@ void RODAGame::UpdateElementBars() {
 }
 
 // The game's flow fills these.
-void RODAGame::Update(double dt) {
-    UpdateProfessor(dt);
-    UpdateMenuClips();
-    UpdateIdleClips();
-}
-
 void RODAGame::DrawScene() {}
 
 void RODAGame::DrawShadows() {}

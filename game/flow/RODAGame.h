@@ -387,6 +387,10 @@ public:
     // The parts of the press.
     void PressStartScreen();
     void PressWithNothingHeld();
+    // The bar an element lies in, its items the dummies new elements are taken by: the level
+    // bar for its items, the palette for the elements below it, else a node of the unselectable
+    // class above it; none for a placed element.
+    M3DOMObject* BarHolding(M3DOMObject* element) const;
     void PressWithNewElement(int cancel);
     void CancelNewElement();
     void PressWithPlacedElements();
@@ -453,6 +457,57 @@ public:
     // The release of a click on the start screen's sheet: a career, the start-level dialog, the
     // career continued, a lab chosen to play or to edit, the options or the credits.
     void OnStartMenu(M3DOMObject* sheet);
+
+    // --- The input update: pause, keys, picking, the context menu and the mouse -------------
+    // The key commands by scan code.
+    enum EKeyCommand : int {
+        kEscapeKey = 0x01, kFirstTabKey = 0x02, kLastTabKey = 0x0D, kSwitchModeKey = 0x14, kLockKey = 0x16,
+        kCheatKeyI = 0x17, kOnOffKey = 0x18, kGamePauseKey = 0x19, kStartStopKey = 0x1F, kGoalKey = 0x22,
+        kCheatKeyZ = 0x2C, kZoomHoldKey = 0x2D, kShadowsKey = 0x2F, kBackgroundKey = 0x30, kCheatKeyM = 0x32,
+        kFlipUpKey = 0xC8, kTurnLeftKey = 0xCB, kTurnRightKey = 0xCD, kFlipDownKey = 0xD0,
+    };
+    // One wheel step is this much of a wheel event's delta.
+    static constexpr int kWheelStep = 120;
+    // The context menu opens once the pointer has rested this long, and closes once the pointer
+    // is this much farther than the menu's radius (its VALF) from its centre.
+    static constexpr double kMenuRestTime = 0.15;
+    static constexpr float kMenuLeaveMargin = 0.3f;
+    // The interface's focus window is the desktop: no dialog holds the keyboard.
+    bool DesktopHasFocus() const;
+    // The press ended once both buttons are up: what is held let go of (deleted with key 0xd3),
+    // each remembered button released, the rubber band back at the pointer.
+    void EndPress();
+    // The release of button 0 or 1: the lab choices and the start menu's sheets, the rubber
+    // band's selection, and the held elements dropped by where the pointer is.
+    void OnButtonUp(int button);
+    // The input update's steps, in their order.
+    // The key 0x19's releases of this frame toggle the pause unless the editor was entered from
+    // the start menu: 1 while paused.
+    int UpdatePauseKey();
+    void UpdateSceneFurniture();
+    void UpdateLevelBarPlank();
+    void RunKeyCommands();
+    // Whether the key's command runs now: down and not latched; it then takes the latch.
+    int KeyCommand(int scanCode);
+    void StartStopByKey();
+    void TurnOrScrollByWheel();
+    void PickUnderPointer();
+    void UpdateContextMenuOffer();
+    // The pointer's pixel and the main time it last moved.
+    void TrackPointerRest();
+    void UpdateMouse();
+    void RemoveFromLevelBarByKey();
+    void FollowDraggedLooseEnd();
+    void UpdateAfterInput();
+    // The release's parts: the rubber band's elements taken into the hand, and the held
+    // elements put where the pointer lets go of them.
+    void SelectInRubberBand();
+    void DropHeldByPointer();
+    void ReturnHeldToLevelBar();
+    // The heights of "element_bars" and "element_bars_tabs" as the scene placed them, where the
+    // editor shows the palette.
+    float m_fElementBarsHomeY = 0.0f;
+    float m_fTabsHomeY = 0.0f;
 
     // --- The lab and experiment operations -------------------------------------------------
     // Every message goes to the message list; a string-table key that is missing stands for
@@ -711,6 +766,9 @@ public:
     CFrustum m_Frustum;
     // Scan code of the last key whose command ran.
     int32_t m_nKeyLatch = 0;
+    // Keys whose command ran and that have not been up since: a key held while another one
+    // took the latch does not run again.
+    uint8_t m_bKeyRan[256] = {};
     CWorldContent* m_pLab = nullptr;
     // Set by the start menu.
     int32_t m_bNewGame = 0;

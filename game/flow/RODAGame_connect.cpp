@@ -20,6 +20,7 @@
 #include "game/machines/RopeSim.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
+#include "game/scene/LevelRecord.h"
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/NamedEntryList.h"
@@ -125,6 +126,9 @@ M3DOMObject* RODAGame::StartConnection(M3DOMObject* dummyTemplate, M3DOMObject* 
     M3DOMObject* end = M3DOMTree::CloneMO(dummyTemplate, tree);
     if (!end)
         return nullptr;
+    // A level-bar item's board piece stays with the bar.
+    if (m_pLevel && source && source == m_pLevel->m_pLevelBar)
+        RemoveLevelBarBoard(end);
     if (m_pLevel)
         m_pLevel->ReleaseHeldElements();
     end->SetVisible(1);

@@ -50,6 +50,19 @@ bool IsFree(const ConnectionPoint* point) {
 
 }  // namespace
 
+M3DOMObject* RODAGame::BarHolding(M3DOMObject* element) const {
+    if (!element)
+        return nullptr;
+    M3DOMObject* levelBar = m_pLevel ? m_pLevel->m_pLevelBar : nullptr;
+    if (levelBar && element->GetParent() == levelBar)
+        return levelBar;
+    for (const M3DOMObject* up = element->GetParent(); up && m_pMOElementBars; up = up->GetParent()) {
+        if (up == m_pMOElementBars)
+            return m_pMOElementBars;
+    }
+    return element->FindByBKS(element_bits::kUnselectableClass);
+}
+
 bool RODAGame::IsCtrlDown() const {
     CInputDevice* input = m_pGame ? m_pGame->m_pInputDevice : nullptr;
     return input && input->IsKeyDown(kCtrlKey);
@@ -115,11 +128,8 @@ void RODAGame::PressWithNothingHeld() {
     M3DOMObject* element = HitMO;
     if (!element)
         return;
-    if (M3DOMObject* bar = element->FindByBKS(element_bits::kUnselectableClass)) {
+    if (M3DOMObject* owner = BarHolding(element)) {
         // A dummy of the bars: its owner is where the new element comes from.
-        M3DOMObject* owner = bar;
-        if (m_pLevel->m_pLevelBar && element->GetParent() == m_pLevel->m_pLevelBar)
-            owner = m_pLevel->m_pLevelBar;
         StartConnection(element, owner);
         m_bPendingPlug = 0;
         return;
@@ -246,7 +256,7 @@ void RODAGame::PressWithPlacedElements() {
         m_pMOGrabbed = element;
         return;
     }
-    if (M3DOMObject* bar = element->FindByBKS(element_bits::kUnselectableClass)) {
+    if (M3DOMObject* bar = BarHolding(element)) {
         GiveBackHeldGroup();
         StartConnection(element, bar);
         return;

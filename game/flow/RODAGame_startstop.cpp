@@ -16,6 +16,7 @@
 #include "game/flow/SceneNames.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
+#include "game/scene/3DObject.h"
 #include "game/scene/FlipCounter.h"
 #include "game/ui/DlgLevelDone.h"
 
@@ -221,6 +222,10 @@ void RODAGame::UpdateButtonBoard() {
             CVector3 offset;
             turn.TransformVector(&offset, button->m_vPosRel);
             board->m_vPos.Add(&button->m_vPos, offset);
+            // Its objects where it now stands, so that the pointer picks them there.
+            button->PlaceOs();
+            for (CPointerList::Node* o = button->m_pOList->m_pHead; o; o = o->m_pNext)
+                static_cast<C3DObject*>(o->m_data)->UpdateMatrix();
         }
     }
 }

@@ -156,6 +156,9 @@ public:
     // mo's subtree that overlaps box, unless it is fixed, lies in a node of class 6 or is in
     // group already.
     void SelectElementsInBox(M3DOMObject* group, M3DOMObject* mo, const M3DOMObject* box);
+    // The same over the placed elements for every pickable object whose world box overlaps the
+    // board rectangle between the corners p1 and p2 in x and y.
+    void SelectElementsInRect(M3DOMObject* group, const CVector3& p1, const CVector3& p2);
     // After a load, move, turn or flip: the looks and motions each child of mo shows by its
     // values (a candle's glow and a fuse's spark only while they burn), and every belt, cable and
     // rope point's value 0. 0 for no node.

@@ -1,4 +1,5 @@
 // Elements taken out of the experiment, given back to the player, and selected by a box.
+#include <algorithm>
 #include <vector>
 
 #include "game/flow/RODAGame.h"
@@ -61,6 +62,29 @@ bool InUnselectable(M3DOMObject* element) {
     return false;
 }
 
+// Into group, the element (the nearest node of class 1 up) of every pickable object of mo's
+// subtree that touches, unless it is fixed, lies in a node of class 6 or is in group already.
+template <typename Touches>
+void SelectTouching(M3DOMObject* group, M3DOMObject* mo, const Touches& touches) {
+    for (CPointerList::Node* node = mo->m_pOList->m_pHead; node; node = node->m_pNext) {
+        const auto* o = static_cast<const C3DObject*>(node->m_data);
+        if (!o->m_bHit || !touches(o))
+            continue;
+        M3DOMObject* element = mo->FindByBKS(kElementBKS);
+        if (!element || element->m_nFixed || element->GetParent() == group || InUnselectable(element))
+            continue;
+        M3DOMTree::Reparent(group, element);
+        // The element has left mo's subtree: nothing more of it to walk.
+        if (IsInSubtree(mo, element))
+            return;
+    }
+    std::vector<M3DOMObject*> children;
+    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
+        children.push_back(ChildAt(node));
+    for (M3DOMObject* child : children)
+        SelectTouching(group, child, touches);
+}
+
 }  // namespace
 
 uint32_t RODALevel::RemoveElement(M3DOMObject* parent, M3DOMObject* element) {
@@ -106,21 +130,19 @@ void RODALevel::ReturnPlayerElements() {
 void RODALevel::SelectElementsInBox(M3DOMObject* group, M3DOMObject* mo, const M3DOMObject* box) {
     if (!group || !mo || !box)
         return;
-    for (CPointerList::Node* node = mo->m_pOList->m_pHead; node; node = node->m_pNext) {
-        const auto* o = static_cast<const C3DObject*>(node->m_data);
-        if (!o->m_bHit || !TouchesBox(o, box))
-            continue;
-        M3DOMObject* element = mo->FindByBKS(kElementBKS);
-        if (!element || element->m_nFixed || element->GetParent() == group || InUnselectable(element))
-            continue;
-        M3DOMTree::Reparent(group, element);
-        // The element has left mo's subtree: nothing more of it to walk.
-        if (IsInSubtree(mo, element))
-            return;
-    }
-    std::vector<M3DOMObject*> children;
-    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        children.push_back(ChildAt(node));
-    for (M3DOMObject* child : children)
-        SelectElementsInBox(group, child, box);
+    SelectTouching(group, mo, [box](const C3DObject* o) { return TouchesBox(o, box); });
+}
+
+void RODALevel::SelectElementsInRect(M3DOMObject* group, const CVector3& p1, const CVector3& p2) {
+    if (!group || !m_pElements)
+        return;
+    const float left = std::min(p1.x, p2.x);
+    const float right = std::max(p1.x, p2.x);
+    const float bottom = std::min(p1.y, p2.y);
+    const float top = std::max(p1.y, p2.y);
+    SelectTouching(group, m_pElements, [&](const C3DObject* o) {
+        CVector3 min;
+        CVector3 max;
+        return o->GetWorldBounds(&min, &max) && min.x <= right && max.x >= left && min.y <= top && max.y >= bottom;
+    });
 }

@@ -24,6 +24,8 @@
 namespace dlg_lab_choose_enhanced_test {
 
 constexpr int kEditorMode = CDlgLabChoose::kEditorLabMode;
+// The screen mode while the experiment list is shown.
+constexpr int kExperimentListMode = 1;
 
 class EnhancedLabChoiceTest : public LabChoiceTest {
 protected:
@@ -263,7 +265,11 @@ TEST_F(EnhancedLabChoiceDrivenTest, TwoNewLabsAndTheFirstChosen) {
     m_driver.ClickWindow(dialog->GetChildByID(CDlgLabChoose::kChooseID));
     EXPECT_STREQ(Game().m_szLabNameEditor, first.c_str());
     EXPECT_FALSE((dialog->m_nFlags & CWnd::kVisible) != 0);
-    EXPECT_EQ(controller.nMode, kEditorMode);
+    // The click's release on the desktop enters the editor with the chosen lab, its experiment
+    // list shown.
+    EXPECT_EQ(controller.m_bStartScreen, 0);
+    EXPECT_EQ(controller.m_bModeGame, 0);
+    EXPECT_EQ(controller.nMode, kExperimentListMode);
 }
 
 }  // namespace dlg_lab_choose_enhanced_test
