@@ -8,6 +8,8 @@
 
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMScripter.h"
+#include "game/scene/3DOMTree.h"
+#include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/ListNodes_local.h"
 
@@ -42,9 +44,11 @@ public:
         Line(tabs, format, keyword, formatted);
     }
 
-    // "KEYWORD value" for an integer that differs from the value a new node has.
-    void IntLine(int tabs, const char* format, const char* keyword, int32_t value, int32_t usual) {
-        if (value != usual)
+    // "KEYWORD value" for an integer that differs from the value a new node has, or from the
+    // template's that a node of this name is read back as a clone of.
+    void IntLine(int tabs, const char* format, const char* keyword, int32_t value, int32_t usual,
+                 const int32_t* cloned) {
+        if (value != usual || (cloned && value != *cloned))
             Line(tabs, format, keyword, value);
     }
 
@@ -60,7 +64,21 @@ private:
     std::string* m_pText;
 };
 
-void WriteNode(const M3DOMObject* mo, CLineWriter* out, int indent) {
+// The template a node of this name is made from when the text is read back, if any: its values
+// stand where a value is not written, so a value equal to a new node's but not to the
+// template's is written too (a level-bar count of 1 would otherwise come back as the
+// template's count).
+const M3DOMObject* ClonedFrom(const M3DOMObject* mo, const M3DOMTree* templates) {
+    return templates && templates->m_pRoot && mo->m_pTree != templates ? templates->FindByName(mo->m_szName) : nullptr;
+}
+
+template <class T>
+const T* FieldOf(const M3DOMObject* pattern, T M3DOMObject::*field) {
+    return pattern ? &(pattern->*field) : nullptr;
+}
+
+void WriteNode(const M3DOMObject* mo, CLineWriter* out, int indent, const M3DOMTree* templates) {
+    const M3DOMObject* pattern = ClonedFrom(mo, templates);
     out->Line(indent, "%s", mo->m_szName);
     out->Line(indent, "{");
     const int inner = indent + 1;
@@ -74,22 +92,23 @@ void WriteNode(const M3DOMObject* mo, CLineWriter* out, int indent) {
         out->VectorLine(inner, "%s xyz %s", "ROT", mo->m_vRot);
     if (!IsOne(mo->m_vScale))
         out->VectorLine(inner, "%s %s", "SCAL", mo->m_vScale);
-    out->IntLine(inner, "%s %i", "ID", mo->m_nTypeID, 0);
-    out->IntLine(inner, "%s %d", "BKS", mo->m_nBKS, 0);
-    if (mo->m_fValF != 0.0f)
+    out->IntLine(inner, "%s %i", "ID", mo->m_nTypeID, 0, FieldOf(pattern, &M3DOMObject::m_nTypeID));
+    out->IntLine(inner, "%s %d", "BKS", mo->m_nBKS, 0, FieldOf(pattern, &M3DOMObject::m_nBKS));
+    if (mo->m_fValF != 0.0f || (pattern && mo->m_fValF != pattern->m_fValF))
         out->Line(inner, "%s %f", "VALF", static_cast<double>(mo->m_fValF));
-    out->IntLine(inner, "%s %d", "VALN", mo->m_nValN, 0);
-    out->IntLine(inner, "%s %d", "GOAL", mo->m_nGoal, 0);
-    out->IntLine(inner, "%s %d", "COUNT", mo->m_nCount, 1);
-    out->IntLine(inner, "%s %d", "TAGSNAP", mo->m_nTagSnap, 0);
-    out->IntLine(inner, "%s %d", "CONNECTED_TO", mo->m_nConnectedTo, -1);
-    out->IntLine(inner, "%s %d", "FIXED", mo->m_nFixed, 0);
-    out->IntLine(inner, "%s %d", "UNLOCKED", mo->m_nUnlocked, 0);
-    out->IntLine(inner, "%s %d", "VALB", mo->m_nBits, 0);
+    out->IntLine(inner, "%s %d", "VALN", mo->m_nValN, 0, FieldOf(pattern, &M3DOMObject::m_nValN));
+    const int32_t patternGoal = pattern ? pattern->m_nGoal : 0;
+    out->IntLine(inner, "%s %d", "GOAL", mo->m_nGoal, 0, pattern ? &patternGoal : nullptr);
+    out->IntLine(inner, "%s %d", "COUNT", mo->m_nCount, 1, FieldOf(pattern, &M3DOMObject::m_nCount));
+    out->IntLine(inner, "%s %d", "TAGSNAP", mo->m_nTagSnap, 0, FieldOf(pattern, &M3DOMObject::m_nTagSnap));
+    out->IntLine(inner, "%s %d", "CONNECTED_TO", mo->m_nConnectedTo, -1, nullptr);
+    out->IntLine(inner, "%s %d", "FIXED", mo->m_nFixed, 0, FieldOf(pattern, &M3DOMObject::m_nFixed));
+    out->IntLine(inner, "%s %d", "UNLOCKED", mo->m_nUnlocked, 0, FieldOf(pattern, &M3DOMObject::m_nUnlocked));
+    out->IntLine(inner, "%s %d", "VALB", mo->m_nBits, 0, FieldOf(pattern, &M3DOMObject::m_nBits));
     for (CPointerList::Node* node = mo->m_pOList->m_pHead; node; node = node->m_pNext)
         out->Object(ObjectOf(node), inner);
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        WriteNode(ChildOf(node), out, inner);
+        WriteNode(ChildOf(node), out, inner, templates);
     out->Line(indent, "}");
 }
 
@@ -100,7 +119,7 @@ void M3DOMScripter::WriteMO(const M3DOMObject* mo, char** text, int indent) {
         return;
     std::string written;
     CLineWriter out(&written);
-    WriteNode(mo, &out, indent);
+    WriteNode(mo, &out, indent, m_pWorld ? m_pWorld->m_pTemplateTree : nullptr);
     AppendString(text, written.c_str());
 }
 

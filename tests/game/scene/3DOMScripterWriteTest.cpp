@@ -211,6 +211,38 @@ TEST_F(ScripterWriteTest, WriterEdgeCases) {
     }
 }
 
+// A node is read back as a clone of its name's template, which keeps every value the text
+// leaves out: values the template has other than a new node's are written even where they
+// are a new node's, so an element set back to a count of 1 or to no goal stays so.
+TEST_F(ScripterWriteTest, ValuesBackAtANewNodesAreWrittenWhereTheTemplateDiffers) {
+    ASSERT_EQ(Read("TEMPLATES\r\n{\r\n\tPlank\r\n\t{\r\n\t\tID 12\r\n\t\tVALF 0.5\r\n\t\tVALN 1\r\n"
+                   "\t\tGOAL 1\r\n\t\tCOUNT 20\r\n\t\tFIXED 1\r\n\t\tUNLOCKED 1\r\n\t}\r\n}\r\n"
+                   "Plank\r\n{\r\n\tID 0\r\n\tVALF 0\r\n\tVALN 0\r\n\tGOAL 0\r\n\tCOUNT 1\r\n\tFIXED 0\r\n"
+                   "\tUNLOCKED 0\r\n}\r\n"),
+              1);
+    const char kWritten[] =
+        "Plank\r\n{\r\n\tID 0\r\n\tVALF 0.000000\r\n\tVALN 0\r\n\tGOAL 0\r\n\tCOUNT 1\r\n\tFIXED 0\r\n"
+        "\tUNLOCKED 0\r\n}\r\n";
+    M3DOMObject* plank = Instance("Plank");
+    ASSERT_NE(plank, nullptr);
+    EXPECT_EQ(Write(plank), kWritten);
+
+    m_pWorld->m_pInstanceTree->DeleteAll();
+    ASSERT_EQ(Read(kWritten), 1);
+    plank = Instance("Plank");
+    ASSERT_NE(plank, nullptr);
+    EXPECT_EQ(plank->m_nCount, 1);
+    EXPECT_EQ(plank->m_nGoal, 0);
+    EXPECT_EQ(plank->m_nValN, 0);
+    EXPECT_EQ(Write(plank), kWritten);
+
+    // Values the template shares with a new node stay unwritten, as do the template's own.
+    const M3DOMObject* pattern = m_pWorld->m_pTemplateTree->FindByName("Plank");
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(Write(pattern), "Plank\r\n{\r\n\tID 12\r\n\tVALF 0.500000\r\n\tVALN 1\r\n\tGOAL 1\r\n\tCOUNT 20\r\n"
+                              "\tFIXED 1\r\n\tUNLOCKED 1\r\n}\r\n");
+}
+
 TEST_F(ScripterWriteTest, ObjectBlockWritesOnlyItsOwnPlacementAndID) {
     M3DOMObject* mo = AddNode("E");
     C3DObject* o = mo->AddO(kGearModel, CVector3(0.0f, 0.0f, 0.0f));
