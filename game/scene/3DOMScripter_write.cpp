@@ -1,6 +1,7 @@
 // Writing a node and its subtree as object-model script text: the values that differ from a
-// new node's, its objects, then its children, tab-indented with CR LF line ends. The text is
-// gathered in one growing string and appended once, so that writing a level stays linear.
+// new node's or from its template's, its objects, then its children, tab-indented with CR LF
+// line ends. The text is gathered in one growing string and appended once, so that writing a
+// level stays linear.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
