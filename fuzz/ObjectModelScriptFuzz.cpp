@@ -6,6 +6,7 @@
 // read back with re-use and written, twice over: once the first round trip has cut the numbers
 // to their written precision, the second must give the same text byte for byte.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -173,8 +174,12 @@ void RoundTrip(Stage* stage, bool strict) {
     if (!intact)
         return;
     const std::string third = ReadBackAndWrite(stage, second, &intact);
-    if (intact && strict)
-        Check(second == third);
+    if (intact && strict && second != third) {
+        // The texts go to the log, where a run on another machine can be read without its input.
+        fprintf(stderr, "round trip differs\n--- first\n%s\n--- second\n%s\n--- third\n%s\n", first.c_str(),
+                second.c_str(), third.c_str());
+        abort();
+    }
 }
 
 }  // namespace

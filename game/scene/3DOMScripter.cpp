@@ -190,6 +190,13 @@ int M3DOMScripter::ReadItems(M3DOMObject* parent, CScriptRange* range, int creat
 
         // An object belongs to a node: at the top level "3DO" is as stray as any other token.
         if (strcmp(token, "3DO") == 0 && parent) {
+            // The block finder counted the closing brace as one: an object named by it would
+            // be written as a block's end, and the text would not read back as itself.
+            if (nextStart && strcmp(next, "}") == 0) {
+                Error("M3DOMScripter::AddScriptOs - ERROR: \"}\" names no object!\n");
+                pos = nextStart;
+                continue;
+            }
             if (nextStart) {
                 CScriptRange rest{pos, end};
                 AddScriptOs(parent, next, &rest, oIndex, createNew == 0);

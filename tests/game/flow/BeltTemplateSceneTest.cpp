@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,16 +108,7 @@ class BeltSceneRepeatTest : public BeltTemplateSceneTest, public ::testing::With
 
 TEST_P(BeltSceneRepeatTest, RunsTwiceFromTheSameStartToTheSameBits) {
     constexpr int kRepeatSteps = 400;
-    std::vector<float> runs[2];
-    for (std::vector<float>& state : runs) {
-        LoadScene(GetParam());
-        StartRun();
-        Steps(kRepeatSteps);
-        state = SceneState();
-        StopRun();
-    }
-    ASSERT_EQ(runs[0].size(), runs[1].size());
-    EXPECT_EQ(std::memcmp(runs[0].data(), runs[1].data(), runs[0].size() * sizeof(float)), 0);
+    ExpectSameBitsTwice(GetParam(), kRepeatSteps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BeltSceneRepeatTest,

@@ -233,8 +233,11 @@ TEST_F(LinkCutTest, ABladeLeavesADriveBeltAndMissesWhatItDoesNotCross) {
 // --- the scissors in a run ----------------------------------------------------------------------
 
 constexpr char kBladeModel[] = "MODEL_CUT_BLADE";
+constexpr char kUncutBladeModel[] = "MODEL_CUT_BLADE_UNCUT";
+constexpr int32_t kScissorsCut = 2;
 
-// The scissors' first blade cuts along its tags "Cut01" at its centre and "Cut02" 0.6 below.
+// The scissors' first blade cuts along its tags "Cut01" at its centre and "Cut02" 0.6 below; the
+// uncut blade has no such tags.
 class ScissorsCutTest : public MachineSceneTest {
 protected:
     void WriteRootFiles() override {
@@ -245,36 +248,56 @@ protected:
                                    "    translate 0 -0.6 0\nend\n\nbox 0 0 0 0.1 0.1 0.25\n",
                                    &error))
             << error;
+        ASSERT_TRUE(WriteTestModel(m_root, kUncutBladeModel, "data/models/cut_blade_uncut.uzq",
+                                   "part box size 0.2 0.2 0.5\nend\n\nbox 0 0 0 0.1 0.1 0.25\n", &error))
+            << error;
+    }
+    // A fuze laid across where the scissors' first blade (of the model given) closes, both goals,
+    // and the run stepped until they have closed, the fuze whole until then; the scissors.
+    const M3DOMObject* CloseScissorsOverAFuze(const char* firstBladeModel) {
+        LoadPlaced(FuzeText({{-0.5f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}}));
+        DefineElements(MachineElement(
+            "tmo_cut_scissors", element_type::kScissors, {MachineObject(kMachineBlock, 0.0f)},
+            MachinePart("tmo_cut_scissors_blade_a", 0.3f, 0.3f, {MachineObject(firstBladeModel, 1.5f)}) +
+                MachinePart("tmo_cut_scissors_blade_b", 0.3f, -0.3f, {MachineObject(kMachineBlock, 1.5f)})));
+        Place(PlacedAtWorld("tmo_cut_scissors", 0.0f, 1.0f));
+        StartRun();
+        const M3DOMObject* scissors = Placed(1);
+        Placed(0)->m_nGoal = kGoalToReach;
+        Placed(1)->m_nGoal = kGoalToReach;
+        const M3DOMObject* second = scissors->GetChild(1);
+        EXPECT_NE(second->m_pBody, nullptr);
+        for (int frame = 0; second->m_pBody && frame < 100 && scissors->m_nValN == 0; ++frame) {
+            dBodySetAngularVel(second->m_pBody->m_Body, 0.0, 0.0, 3.0);
+            EXPECT_TRUE(ActiveIntervals(Placed(0)->m_pFuzePath).empty()) << "frame " << frame;
+            Steps(1);
+        }
+        return scissors;
     }
 };
 
 // Closing across a fuze, the scissors leave a gap in it in the frame they cut, where their first
 // blade's line crosses it.
 TEST_F(ScissorsCutTest, ClosingScissorsCutTheFuzeAcrossTheirFirstBlade) {
-    LoadPlaced(FuzeText({{-0.5f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}}));
-    DefineElements(MachineElement(
-        "tmo_cut_scissors", element_type::kScissors, {MachineObject(kMachineBlock, 0.0f)},
-        MachinePart("tmo_cut_scissors_blade_a", 0.3f, 0.3f, {MachineObject(kBladeModel, 1.5f)}) +
-            MachinePart("tmo_cut_scissors_blade_b", 0.3f, -0.3f, {MachineObject(kMachineBlock, 1.5f)})));
-    Place(PlacedAtWorld("tmo_cut_scissors", 0.0f, 1.0f));
-    StartRun();
+    const M3DOMObject* scissors = CloseScissorsOverAFuze(kBladeModel);
+    ASSERT_EQ(scissors->m_nValN, kScissorsCut);
     M3DOMObject* fuze = Placed(0);
-    const M3DOMObject* scissors = Placed(1);
-    fuze->m_nGoal = kGoalToReach;
-    const M3DOMObject* second = scissors->GetChild(1);
-    ASSERT_NE(second->m_pBody, nullptr);
-    for (int frame = 0; frame < 100 && scissors->m_nValN == 0; ++frame) {
-        dBodySetAngularVel(second->m_pBody->m_Body, 0.0, 0.0, 3.0);
-        EXPECT_TRUE(ActiveIntervals(fuze->m_pFuzePath).empty()) << "frame " << frame;
-        Steps(1);
-    }
-    ASSERT_EQ(scissors->m_nValN, 2);
     const std::vector<const CFuzePath::Interval*> gaps = ActiveIntervals(fuze->m_pFuzePath);
     ASSERT_EQ(gaps.size(), 1u);
     CVector3 cut;
     fuze->m_pFuzePath->m_Spline.GetPoint(&cut, (gaps[0]->fFrom + gaps[0]->fTo) / 2.0f);
     EXPECT_NEAR(cut.x, 0.3f, 0.1f);
     EXPECT_EQ(fuze->m_bGoalReached, 1u);
+    StopRun();
+}
+
+// Scissors whose first blade has no "Cut01" still close and report their goal, but cut nothing.
+TEST_F(ScissorsCutTest, ScissorsWithoutTheirBladePointCloseButCutNothing) {
+    const M3DOMObject* scissors = CloseScissorsOverAFuze(kUncutBladeModel);
+    ASSERT_EQ(scissors->m_nValN, kScissorsCut);
+    EXPECT_EQ(scissors->m_bGoalReached, 1u);
+    EXPECT_TRUE(ActiveIntervals(Placed(0)->m_pFuzePath).empty());
+    EXPECT_EQ(Placed(0)->m_bGoalReached, 0u);
     StopRun();
 }
 

@@ -244,6 +244,39 @@ TEST_F(IgnitionTest, AStruckBalloonBurstsInTheRunAndLeavesTheWorld) {
     StopRun();
 }
 
+// An element without the point its rule goes by is passed over and the walk goes on: a candle
+// without "Heat" stays unlit, a balloon without "Explode" under the flame stays whole, silent and
+// unreported, and the flask after them still fills.
+TEST_F(IgnitionTest, AnElementWithoutItsPointIsPassedOver) {
+    constexpr char kPointlessCandle[] = "tmo_candle_pointless";
+    constexpr char kPointlessBalloon[] = "tmo_flame_balloon_pointless";
+    DefineElements(MachineElement(kPointlessCandle, kTippedFlame, {MachineObject(kMachineBlock, 0.0f)}) +
+                   MachineElement(kPointlessBalloon, element_type::kBalloon, {MachineObject(kMachineBlock, 1.0f)}) +
+                   MachineElement(kFlask, kGasFlask, {MachineObject(kFlaskModel, 0.0f)}));
+    Place(PlacedAtWorld(kPointlessCandle, 0.0f, 1.0f) + PlacedAtWorld(kPointlessBalloon, 0.0f, 1.0f) +
+          PlacedAtWorld(kFlask, 0.0f, 1.0f));
+    PlaceScene();
+    M3DOMObject* candle = Placed(0);
+    M3DOMObject* balloon = Placed(1);
+    const M3DOMObject* flask = Placed(2);
+    ASSERT_EQ(Holder(candle), nullptr);
+    ASSERT_EQ(balloon->FindTag("Explode"), nullptr);
+    candle->m_nGoal = kGoalToReach;
+    balloon->m_nGoal = kGoalToReach;
+    CScriptSound* sound = Sound("SOUND_FX_BALLOON");
+    ASSERT_NE(sound, nullptr);
+    const size_t voicesBefore = sound->m_Voices.size();
+    const CVector3 flame(0.0f, 1.05f, -0.5f);
+    Level().IgniteNear(nullptr, &flame, 1.0f);
+    EXPECT_EQ(candle->m_fValF, 0.0f);
+    EXPECT_EQ(candle->m_bGoalReached, 0u);
+    EXPECT_EQ(balloon->m_nValN, 0);
+    EXPECT_EQ(balloon->m_bGoalReached, 0u);
+    EXPECT_EQ(balloon->m_bVisible, 1);
+    EXPECT_EQ(sound->m_Voices.size(), voicesBefore);
+    EXPECT_FLOAT_EQ(flask->FindTag("Gas")->m_fValue, 10.0f) << "the walk went on";
+}
+
 // --- a fuze burning in a run --------------------------------------------------------------------
 
 // Lit in its middle, a fuze burns both ways with its sound looping on a voice of its own, stops

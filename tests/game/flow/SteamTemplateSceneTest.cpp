@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,21 +135,12 @@ class SteamSceneRepeatTest : public SteamTemplateSceneTest, public ::testing::Wi
 
 TEST_P(SteamSceneRepeatTest, RunsTwiceFromTheSameStartToTheSameBits) {
     constexpr int kRepeatSteps = 400;
-    std::vector<float> runs[2];
-    for (std::vector<float>& state : runs) {
-        LoadScene(GetParam());
-        StartRun();
-        for (int step = 0; step < kRepeatSteps; ++step)
-            HeatedStep();
-        state = SceneState();
+    ExpectSameBitsTwice(GetParam(), kRepeatSteps, [this] { HeatedStep(); }, [this](std::vector<float>& state) {
         for (int i = 0; const M3DOMObject* element = Placed(i); ++i) {
             for (int p = 0; const ConnectionPoint* point = element->GetConnection(kPipeKind, p); ++p)
                 state.push_back(point->m_fValue);
         }
-        StopRun();
-    }
-    ASSERT_EQ(runs[0].size(), runs[1].size());
-    EXPECT_EQ(std::memcmp(runs[0].data(), runs[1].data(), runs[0].size() * sizeof(float)), 0);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SteamSceneRepeatTest,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,29 @@ protected:
                 pending.push_back(child);
         }
         return state;
+    }
+    // Runs the scene twice from its start for steps steps, each made by step (one plain step
+    // without it), and expects both runs to leave the same bits: the scene's state with what
+    // extra adds to it.
+    void ExpectSameBitsTwice(const char* scene, int steps, const std::function<void()>& step = {},
+                             const std::function<void(std::vector<float>&)>& extra = {}) {
+        std::vector<float> runs[2];
+        for (std::vector<float>& state : runs) {
+            LoadScene(scene);
+            StartRun();
+            for (int i = 0; i < steps; ++i) {
+                if (step)
+                    step();
+                else
+                    Steps(1);
+            }
+            state = SceneState();
+            if (extra)
+                extra(state);
+            StopRun();
+        }
+        ASSERT_EQ(runs[0].size(), runs[1].size());
+        EXPECT_EQ(std::memcmp(runs[0].data(), runs[1].data(), runs[0].size() * sizeof(float)), 0);
     }
     // The element's part at index, which the run moves: none, and a failure, when it has no body.
     static const M3DOMObject* MovingPart(const M3DOMObject* element, int index) {

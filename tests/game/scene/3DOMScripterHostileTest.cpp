@@ -202,6 +202,16 @@ std::vector<HostileCase> HostileCases() {
              EXPECT_EQ(a->m_pList->m_nCount, 0u);
              EXPECT_EQ(a->m_nTypeID, 0);
          }},
+        // So would an object named by a closing brace that the block finder took for one ("3DO
+        // {" is a node named "3DO"): the brace stays a brace.
+        {"an object named by a closing brace", "A\r\n{\r\n{\r\n3DO }\r\nID 4\r\n}\r\n", 1,
+         "M3DOMScripter::AddScriptOs - ERROR: \"}\" names no object!\n", -1,
+         [](const M3DOMWorld& world) {
+             const M3DOMObject* a = world.m_pInstanceTree->FindByName("A");
+             ASSERT_NE(a, nullptr);
+             EXPECT_EQ(a->m_pOList->m_nCount, 0u);
+             EXPECT_EQ(a->m_nTypeID, 4);
+         }},
         {"empty text", "", 0, "", -1, nullptr},
         {"only separators and a comment", "// nothing\r\n \t,\r\n", 0, "", -1, nullptr},
     };
