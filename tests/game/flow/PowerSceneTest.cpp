@@ -1,6 +1,7 @@
 // The shipped powered elements in their scenes on the default data set: a battery lighting a lamp,
 // ringing a bell through every kind of gate, turning a gauge's needle, lighting a candle with a
-// lightning and setting off a crate of dynamite, and a ball throwing a switch; each scene run twice
+// lightning and setting off a crate of dynamite, a bolt cutting a lamp's cable and a ball throwing
+// a switch; each scene run twice
 // from the same start ends in the same bits.
 #include <gtest/gtest.h>
 
@@ -95,6 +96,23 @@ TEST_F(PowerSceneTest, TheBatterySetsOffTheDynamite) {
     StopRun();
 }
 
+// The lamp is lit until the flying bolt cuts its cable; in the step of the cut its power is gone.
+TEST_F(PowerSceneTest, TheBoltCuttingTheCableTakesTheLampsPower) {
+    StartScene("power_crossbow_lamp");
+    const M3DOMObject* lamp = Placed(1);
+    const ConnectionPoint* point = lamp->GetConnection(kPowerKind, 0);
+    ASSERT_NE(point, nullptr);
+    Steps(3);
+    ASSERT_NE(point->m_pLink, nullptr);
+    EXPECT_FLOAT_EQ(point->m_fValue, 10.0f);
+    StepUntil([&] { return point->m_pLink == nullptr; }, kSteps);
+    EXPECT_EQ(point->m_pLink, nullptr) << "the bolt cut the cable";
+    EXPECT_EQ(point->m_fValue, 0.0f);
+    Steps(3);
+    EXPECT_EQ(point->m_fValue, 0.0f);
+    StopRun();
+}
+
 // The falling ball throws the lever, which swings over to its rest at -1.0: the goal.
 TEST_F(PowerSceneTest, AFallingBallThrowsTheSwitch) {
     const M3DOMObject* element = StartScene("power_switch_ball");
@@ -122,7 +140,8 @@ TEST_P(PowerSceneRepeatTest, RunsToTheSameBitsTwice) {
 INSTANTIATE_TEST_SUITE_P(Scenes, PowerSceneRepeatTest,
                          ::testing::Values(RepeatCase{"power_battery_lamp", 50}, RepeatCase{"power_gates_bell", 100},
                                            RepeatCase{"power_gauge", 100}, RepeatCase{"power_lightning_candle", 150},
-                                           RepeatCase{"power_dynamite", 50}, RepeatCase{"power_switch_ball", 150}));
+                                           RepeatCase{"power_dynamite", 50}, RepeatCase{"power_switch_ball", 150},
+                                           RepeatCase{"power_crossbow_lamp", 150}));
 
 }  // namespace
 
