@@ -5,9 +5,11 @@
 // from the same start ends in the same bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <ostream>
+#include <vector>
 
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
@@ -113,14 +115,20 @@ TEST_F(PowerSceneTest, TheBoltCuttingTheCableTakesTheLampsPower) {
     StopRun();
 }
 
-// The falling ball throws the lever, which swings over to its rest at -1.0: the goal.
+// The falling ball throws the lever, which swings over out of the world to its rest at -1.0: the
+// goal.
 TEST_F(PowerSceneTest, AFallingBallThrowsTheSwitch) {
     const M3DOMObject* element = StartScene("power_switch_ball");
     const M3DOMObject* lever = element->GetChild(0);
     ASSERT_NE(lever, nullptr);
+    const CPhysicsBody* body = lever->m_pBody;
+    ASSERT_NE(body, nullptr);
     StepUntil([&] { return element->m_bGoalReached != 0; }, kSteps);
     EXPECT_EQ(lever->m_vRot.x, -1.0f);
+    EXPECT_EQ(lever->m_vAngularVelocity.x, 0.0f);
     EXPECT_EQ(element->m_bGoalReached, 1);
+    const std::vector<CPhysicsBody*> bodies = LevelBodies();
+    EXPECT_EQ(std::find(bodies.begin(), bodies.end(), body), bodies.end()) << "the swinging lever left the world";
     StopRun();
 }
 
