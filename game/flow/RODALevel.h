@@ -276,11 +276,17 @@ public:
         kPassSoundRocketFire,
         kPassSoundRocketExplode,
         kPassSoundCrossbow,
+        kPassSoundLightning,
         kPassSoundCount
     };
     // The sound played once on a new voice; nothing without a sound handler or the sound.
     void PlayPassSound(EPassSound sound);
     CScriptSound* m_pPassSounds[kPassSoundCount] = {};
+    // The bell's ring, looped while it rings; looked up by its first use and kept.
+    CScriptSound* BellSound();
+    CScriptSound* m_pBellSound = nullptr;
+    // One step's worth of sparks at the element's spark tags, each made on its first use.
+    void SparkOnce(M3DOMObject* element);
 
     // --- Fuzes -------------------------------------------------------------------------------
     // Every placed fuze gets a new path through its children's positions, in their order: zero

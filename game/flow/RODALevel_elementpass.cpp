@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kPassSoundNames[RODALevel::kPassSoundCount] = {
     "SOUND_FX_CATAPULT",    "SOUND_FX_PUSH_BUTTON",    "SOUND_FX_CANNON",
     "SOUND_FX_ROCKET_FIRE", "SOUND_FX_ROCKET_EXPLODE", "SOUND_FX_CROSSBOW",
+    "SOUND_FX_POWER_LIGHTNING",
 };
 
 M3DOMObject* ElementAt(const CPointerList::Node* node) {
@@ -70,13 +71,15 @@ void RunFuseGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock
 
 // Pass 1, seventh group: belts, power and light. The cases but the wheels are slots of those
 // families.
-void RunPowerAndLightGroup(RODALevel& level, M3DOMObject* element) {
+void RunPowerAndLightGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
     switch (element->m_nTypeID) {
     case kBeltWheelA:
     case kBeltWheelB:
         element_pass::UpdateBeltWheel(level, element);
         return;
-    case kIndicator:       // power: the indicator
+    case kIndicator:
+        element_pass::RunDownIndicator(level, element, clock);
+        return;
     case kToaster:         // power: the toaster
     case kMotorFlap:       // power: the flap
     case kVacuumBlower:    // wind: the vacuum blower
@@ -104,12 +107,14 @@ void RunFirstPass(RODALevel& level, M3DOMObject* element, const PassClock& clock
     const int32_t id = element->m_nTypeID;
     if (id == kGoalBodyCatch || id == kGoalBodyTest)
         element_pass::UpdateGoalBody(level, element);
-    // power and light: the electric lamp and the gravity tube
+    if (id == kElectricLamp)
+        element_pass::ReportLitLamp(level, element);
+    // power: the gravity tube
     if (IsFuzeName(element->m_szName))
         element_pass::UpdateFuzeSound(level, element);
     RunLeverGroup(level, element, clock);
     RunFuseGroup(level, element, clock);
-    RunPowerAndLightGroup(level, element);
+    RunPowerAndLightGroup(level, element, clock);
     RunExplosiveTail(level, element);
     // Only the element during whose turn a flame reached a fuze is marked.
     if (level.m_bFuzeTouched)
@@ -119,8 +124,10 @@ void RunFirstPass(RODALevel& level, M3DOMObject* element, const PassClock& clock
 // Pass 2, first group: sources, the crossbow and what power and wind drive.
 void RunDrivenGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
     const int32_t id = element->m_nTypeID;
-    if (id == kPowerSource)
-        return;  // power: the power source
+    if (id == kPowerSource) {
+        element_pass::FeedFromSource(level, element);
+        return;
+    }
     if (id == kCrossbow) {
         element_pass::UpdateCrossbow(level, element, clock);
         return;
@@ -131,22 +138,34 @@ void RunDrivenGroup(RODALevel& level, M3DOMObject* element, const PassClock& clo
     case kPushButton:
         element_pass::UpdatePushButtonPress(level, element);
         return;
-    case kPowerSwitch:        // power: the power switch
+    case kPowerSwitch:
+        element_pass::SettleSwitchLever(level, element);
+        return;
+    case kBell:
+        element_pass::RingBell(level, element, clock);
+        return;
+    case kPluggedExplosive:
+        element_pass::SetOffPluggedExplosive(level, element);
+        return;
     case kMotor:              // power: the motor
     case kGramophone:         // power: the gramophone
     case kVacuumBlower:       // wind: the vacuum blower's sound and fields
-    case kBell:               // power: the bell
-    case kPluggedExplosive:   // power and explosion: the plugged explosive
     default:
         return;
     }
 }
 
 // Pass 2, second group: gauges, the swing, and what heat and steam drive.
-void RunSwingGroup(M3DOMObject* element, const PassClock& clock) {
+void RunSwingGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
     const int32_t id = element->m_nTypeID;
-    if (id == kLightning || id == kGauge)
-        return;  // power: the lightning arc and the gauge
+    if (id == kLightning) {
+        element_pass::StrikeLightning(level, element, clock);
+        return;
+    }
+    if (id == kGauge) {
+        element_pass::TurnGaugeNeedle(level, element, clock);
+        return;
+    }
     if (id == kSingleSwing) {
         element_pass::UpdateSwing(element, clock);
         return;
@@ -173,7 +192,7 @@ void RunLiftGroup(RODALevel& level, M3DOMObject* element) {
 
 void RunSecondPass(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
     RunDrivenGroup(level, element, clock);
-    RunSwingGroup(element, clock);
+    RunSwingGroup(level, element, clock);
     RunLiftGroup(level, element);
     element_pass::RemoveWhenFallenOut(level, element);
 }
@@ -182,6 +201,18 @@ void RunSecondPass(RODALevel& level, M3DOMObject* element, const PassClock& cloc
 
 CPhysicsWorld* element_pass::WorldOf(const RODALevel& level) {
     return level.m_pGame ? level.m_pGame->m_pPhysicsWorld : nullptr;
+}
+
+void element_pass::LoopWhile(bool on, CScriptSound* sound, M3DOMObject* element) {
+    int32_t& voice = element->m_nSortKey;
+    if (on) {
+        if (voice < 0 && sound)
+            voice = sound->Play(CSoundDevice::kAnyVoice, 0);
+    } else if (voice >= 0) {
+        if (sound)
+            sound->Stop(voice);
+        voice = -1;
+    }
 }
 
 void RODALevel::PlayPassSound(EPassSound sound) {

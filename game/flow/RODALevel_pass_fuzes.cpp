@@ -1,7 +1,5 @@
 // The burning fuze in the per-element pass: its sound loops on a voice of its own while a front
 // burns, and its fronts move on by the step's time.
-#include "engine/sound/ScriptSound.h"
-#include "engine/sound/SoundDevice.h"
 #include "game/flow/FuzePath.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
@@ -10,7 +8,6 @@
 namespace {
 
 constexpr char kSoundFuze[] = "SOUND_FX_FUZE";
-constexpr int32_t kNoVoice = -1;
 
 }  // namespace
 
@@ -22,17 +19,7 @@ void element_pass::UpdateFuzeSound(RODALevel& level, M3DOMObject* element) {
     const CFuzePath* path = element->m_pFuzePath;
     if (!path)
         return;
-    // The word after VALN holds the voice during a run.
-    int32_t& voice = element->m_nSortKey;
-    CScriptSound* sound = level.FuzeSound();
-    if (path->m_pList->m_nCount > 0) {
-        if (voice < 0 && sound)
-            voice = sound->Play(CSoundDevice::kAnyVoice, 0);
-    } else if (voice >= 0) {
-        if (sound)
-            sound->Stop(voice);
-        voice = kNoVoice;
-    }
+    LoopWhile(path->m_pList->m_nCount > 0, level.FuzeSound(), element);
 }
 
 void element_pass::BurnFuzeOn(M3DOMObject* element, const PassClock& clock) {

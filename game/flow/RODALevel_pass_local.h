@@ -5,6 +5,7 @@
 #pragma once
 
 class CPhysicsWorld;
+class CScriptSound;
 class M3DOMObject;
 class RODALevel;
 
@@ -19,6 +20,10 @@ struct PassClock {
 
 // The controller's physics world; none without one.
 CPhysicsWorld* WorldOf(const RODALevel& level);
+
+// A looping sound kept on the element's voice (the word after VALN during a run): started on a
+// new voice while on and none is held, stopped and the voice given back (-1) once off.
+void LoopWhile(bool on, CScriptSound* sound, M3DOMObject* element);
 
 // Goal bodies (RODALevel_pass_goalbodies.cpp): a ball closer than 0.1 to the tag reports.
 void UpdateGoalBody(RODALevel& level, M3DOMObject* element);
@@ -64,5 +69,21 @@ void ExplodeTriggeredNitro(RODALevel& level, M3DOMObject* element);
 // element below the world's floor out of the world and the scene. True when it was deleted.
 void RemoveSpentExplosiveBody(RODALevel& level, M3DOMObject* element);
 bool RemoveWhenFallenOut(RODALevel& level, M3DOMObject* element);
+
+// Power (RODALevel_power.cpp), each on the power at the element's first cable point, none
+// without one: the lamp's goal above 3.0; the indicator's dial running down at 0.25 a second,
+// its goal, click and colour once it has; the source's 10.0 fed into its cable; the switch's
+// thrown lever out of the world while it swings, at rest at -1.0 with its goal and, powered and
+// mirrored, its sparks; the bell's goal, clapper and ring above 1.0; the plugged explosive set off
+// at 3.0; the lightning's goal, crackle, arc and fire above 1.0; the gauge's goal above 1.0 and
+// its needle easing to its reading.
+void ReportLitLamp(RODALevel& level, M3DOMObject* element);
+void RunDownIndicator(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+void FeedFromSource(RODALevel& level, M3DOMObject* element);
+void SettleSwitchLever(RODALevel& level, M3DOMObject* element);
+void RingBell(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+void SetOffPluggedExplosive(RODALevel& level, M3DOMObject* element);
+void StrikeLightning(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+void TurnGaugeNeedle(RODALevel& level, M3DOMObject* element, const PassClock& clock);
 
 }  // namespace element_pass

@@ -35,7 +35,7 @@ constexpr int32_t kDimmerSteps = 9;
 constexpr float kDimmerStep = 0.1f;
 // A battery takes no power from a cable: it only gives.
 constexpr char kBatteryName[] = "tmo_power_battery";
-// Where a static power part sparks when power starts to pass.
+// Where a static power part and a switch spark.
 constexpr const char* kSparkTags[] = {"Spark01", "Spark02"};
 
 // The part the point's object belongs to; none for a point without an object.
@@ -159,6 +159,10 @@ void RODALevel::SparkWhenPowerStarts(M3DOMObject* element, float value) {
     if (element->m_nValN != 0)
         return;
     element->m_nValN = 1;
+    SparkOnce(element);
+}
+
+void RODALevel::SparkOnce(M3DOMObject* element) {
     CGame* app = m_pGame ? m_pGame->m_pGame : nullptr;
     const double burst = app ? app->m_fStepTime : 0.0;
     for (const char* name : kSparkTags) {
@@ -167,7 +171,7 @@ void RODALevel::SparkWhenPowerStarts(M3DOMObject* element, float value) {
             continue;
         if (!tag->m_pEffect && m_pGame)
             m_pGame->CreateContactSparks(tag);
-        // One step's worth of sparks, and no more until power starts again.
+        // One step's worth of sparks.
         if (CParticleSystem* sparks = SystemOf(tag->m_pEffect)) {
             sparks->m_bEmitting = 1;
             sparks->Step(&burst);

@@ -65,6 +65,20 @@ inline constexpr CElementPoint kPluggedExplosivePoints[] = {{"Explode", ""}, {"P
 inline constexpr const char* kBrickWallParts[] = {
     "tmo_brick01", "tmo_brick02", "tmo_brick03", "tmo_brick04",
     "tmo_brick05", "tmo_brick06", "tmo_brick07", "tmo_brick08"};
+// The powered elements: cables plug in at "Power" points, one or two; the switch and the static
+// power part spark at "Spark01" and "Spark02"; the lamp shines from "Light". The part a gate or a
+// meter reads comes first.
+inline constexpr CElementPoint kOnePowerPoint[] = {{"Power", "Power"}};
+inline constexpr CElementPoint kTwoPowerPoints[] = {{"Power01", "Power"}, {"Power02", "Power"}};
+inline constexpr CElementPoint kSparkingPowerPoints[] = {
+    {"Power01", "Power"}, {"Power02", "Power"}, {"Spark01", ""}, {"Spark02", ""}};
+inline constexpr CElementPoint kLampPoints[] = {{"Power", "Power"}, {"Light", "Light"}};
+inline constexpr const char* kSwitchParts[] = {"tmo_power_switch_lever"};
+inline constexpr const char* kLampParts[] = {"tmo_power_lamp_socket"};
+inline constexpr const char* kBellParts[] = {"tmo_power_bell_clapper"};
+inline constexpr const char* kGaugeParts[] = {"tmo_power_gauge_needle"};
+inline constexpr const char* kDisrupterParts[] = {"tmo_power_disrupter_rotor"};
+inline constexpr const char* kDimmerParts[] = {"tmo_power_dimmer_knob"};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -124,6 +138,16 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_power_dynamite", element_type::kPluggedExplosive, {}, kPluggedExplosivePoints},
     {"tmo_brick_wall", element_type::kBreakable, kBrickWallParts, {}},
     {"tmo_fuse_timer", element_type::kTimedExplosive, {}, kCandlePoints},
+    {"tmo_power_battery", element_type::kPowerSource, {}, kOnePowerPoint},
+    {"tmo_power_switch", element_type::kPowerSwitch, kSwitchParts, kSparkingPowerPoints},
+    {"tmo_power_lamp", element_type::kElectricLamp, kLampParts, kLampPoints},
+    {"tmo_power_bell", element_type::kBell, kBellParts, kOnePowerPoint},
+    {"tmo_power_gauge", element_type::kGauge, kGaugeParts, kTwoPowerPoints},
+    {"tmo_power_lightning", element_type::kLightning, {}, kOnePowerPoint},
+    {"tmo_power_disrupter", element_type::kStaticPowerPart, kDisrupterParts, kSparkingPowerPoints},
+    {"tmo_power_indicator", element_type::kIndicator, {}, kTwoPowerPoints},
+    {"tmo_power_element", element_type::kPowerElement, {}, kTwoPowerPoints},
+    {"tmo_power_dimmer", element_type::kDimmer, kDimmerParts, kTwoPowerPoints},
 };
 
 }  // namespace element_rows

@@ -243,7 +243,7 @@ TEST_F(ContactReactionsTest, BellowsLeverStruckFromAboveStartsTheBellows) {
 }
 
 TEST_F(ContactReactionsTest, ThrownSwitchLeverSpringsBackWithItsSoundOnce) {
-    M3DOMObject* lever = Block("tmo_power_switch_lever", kStaticPartA, 0.0f, 0.0f, 0.0f);
+    M3DOMObject* lever = Block("tmo_power_switch_lever_struck", kStaticPartA, 0.0f, 0.0f, 0.0f);
     M3DOMObject* ball = Block("tmo_ball_light", kFreeBodySmooth, 0.0f, 0.3f);
     ASSERT_NE(lever, nullptr);
     ASSERT_NE(ball, nullptr);
