@@ -480,6 +480,10 @@ public:
     // The release of button 0 or 1: the lab choices and the start menu's sheets, the rubber
     // band's selection, and the held elements dropped by where the pointer is.
     void OnButtonUp(int button);
+    // A lab chosen in the lab-choice dialog: the career's is loaded already, the editor's is
+    // loaded here and the editor entered with its experiment list. False when no choice was
+    // pending.
+    bool FinishLabChoice();
     // The input update's steps, in their order.
     // The key 0x19's releases of this frame toggle the pause unless the editor was entered from
     // the start menu: 1 while paused.
