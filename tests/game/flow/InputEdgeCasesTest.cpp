@@ -2,8 +2,9 @@
 // for many frames runs its command once and a second key takes the latch; with a dialog open
 // no key command, click or context menu runs while picking and the pointer's rest go on; both
 // buttons pressed make one press, which letting go of one does not end; the wheel turns the held
-// element once per full step of 120; the game's pause key, which the editor entered from the
-// start menu ignores.
+// element once per full step of 120; a lab chosen in the lab-choice dialog taken without another
+// click; the cheat keys on the start screen; the game's pause key, which the editor entered from
+// the start menu ignores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
