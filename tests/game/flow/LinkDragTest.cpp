@@ -225,6 +225,32 @@ TEST_F(LinkDragTest, TheDraggedEndFollowsThePointerByItsKind) {
     }
 }
 
+// The start key while a loose end is dragged with one element held: the drag ends first, the
+// link with it, then the run starts with nothing held.
+TEST_F(LinkDragTest, TheStartKeyDropsTheDraggedEndBeforeTheRun) {
+    for (const int game : {0, 1}) {
+        SCOPED_TRACE(game ? "game mode" : "editor");
+        Prepare();
+        RODAGame& controller = Controller();
+        controller.m_bModeGame = game;
+        ASSERT_EQ(controller.m_pMOSelection->m_pList->m_nCount, 1);
+        ASSERT_EQ(controller.DetachDraggedEnd(Level().m_pLevelBar, CablePoint(kPostB)), 1);
+        controller.m_pMenuLink = controller.m_pDraggedLink;
+
+        controller.StartStopByKey();
+
+        EXPECT_EQ(controller.m_pDraggedLink, nullptr);
+        EXPECT_EQ(controller.m_pMenuLink, nullptr);
+        EXPECT_EQ(controller.m_bPendingPlug, 0);
+        EXPECT_EQ(LinkCount(), kLinkedLinks - 1);
+        EXPECT_EQ(CablePoint(kPostA)->m_pLink, nullptr);
+        EXPECT_EQ(controller.m_pMOSelection->m_pList->m_nCount, 0);
+        EXPECT_EQ(Level().m_bRunning, 1u);
+        controller.StartStopByKey();
+        EXPECT_EQ(Level().m_bRunning, 0u);
+    }
+}
+
 // The link hangs from a connector of the old level: a load ends the drag before it goes.
 TEST_F(LinkDragTest, ALoadEndsTheDragOfALinkOfTheOldLevel) {
     ASSERT_EQ(Controller().DetachDraggedEnd(Level().m_pElements, CablePoint(kPostB)), 1);
