@@ -6,7 +6,7 @@
 // and swings are set going at the start, and each belt wheel, belted to the belt gear after it,
 // is set spinning; the other models carry none of the mechanical tags, so the cases that need
 // one skip, and the time measured is mostly the walks, the belts and the bodies' contacts. The
-// later element families add their elements to the mix.
+// later element families add their elements to the mix; the lit scenes add lamps and sensors.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -155,5 +155,82 @@ void BM_MachineStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MachineStep)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same scenes with 20 powered electric lamps and 20 light-sensitive elements added in rows
+// above them: every sensor walks the whole element list for the lamps' light.
+constexpr int kLitPairs = 20;
+constexpr char kBenchLamp[] = "tmo_bench_lamp";
+constexpr int kPowerKind = 254;
+constexpr float kLampPower = 10.0f;
+
+std::string LitTemplatesText() {
+    std::string text = "TEMPLATES\r\n{\r\n";
+    const MixedKind lit[] = {{kBenchLamp, element_type::kElectricLamp, "", ""},
+                             {"tmo_bench_sensor", element_type::kLightSensitive, "", ""}};
+    for (const MixedKind& kind : lit) {
+        text += std::string("\t") + kind.name + "\r\n\t{\r\n\t\tID " + std::to_string(kind.id) +
+                "\r\n\t\tBKS 1\r\n\t\t3DO o\r\n\t\t{\r\n\t\t\tMODEL Lit\r\n\t\t\tVALUE 0\r\n\t\t}\r\n\t}\r\n";
+    }
+    return text + "}\r\n";
+}
+
+// The lamps and sensors, alternating ten to a row above the mixed elements' rows.
+std::string LitElementsText() {
+    std::string text;
+    for (int i = 0; i < 2 * kLitPairs; ++i) {
+        const std::string x = std::to_string(1.5 * (i % 10));
+        const std::string y = std::to_string(100.0 + 2.0 * (i / 10));
+        text += std::string("\t\t") + (i % 2 == 0 ? kBenchLamp : "tmo_bench_sensor") + "\r\n\t\t{\r\n\t\t\tPOS " + x +
+                ", " + y + ", 0\r\n\t\t}\r\n";
+    }
+    return text;
+}
+
+void BM_MachineStepLit(benchmark::State& state) {
+    RecordBodyWorld world;
+    std::string error;
+    if (!world.Init(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string templates = TemplatesText() + LitTemplatesText();
+    M3DOMWorld* objects = world.World();
+    objects->m_pScripter->AddScriptMOsFromMemory(nullptr, templates.data(), static_cast<int>(templates.size()), 1);
+    CLevelNodes nodes;
+    const int mixed = static_cast<int>(state.range(0)) * 2 / 3;
+    std::string level = LevelText(mixed);
+    const std::string end = "\t}\r\n\tlevel_bar";
+    level.insert(level.find(end), LitElementsText());
+    if (!objects->m_pTemplateTree->FindByName(kBenchLamp) || !world.ReadLevel(level, &nodes)) {
+        state.SkipWithError("the level does not read");
+        return;
+    }
+    UnstartedController controller(objects);
+    controller.SetLevel(nodes);
+    RODAGame& game = controller.Controller();
+    game.m_bStartScreen = 0;
+    game.m_bModeGame = 1;
+    game.m_pGame->m_fStepTime = kSubStep;
+    game.m_pGame->m_fSceneClock = 0.0;
+    BeltWheels(controller.Level().m_pElements);
+    controller.Level().StartStop();
+    if (!controller.Level().m_bRunning) {
+        state.SkipWithError("the run does not start");
+        return;
+    }
+    SpinWheels(controller.Level().m_pElements);
+    // The lamps lit as a battery's cable would light them.
+    for (int i = 0; M3DOMObject* element = controller.Level().m_pElements->GetChild(i); ++i) {
+        ConnectionPoint* power = element->GetConnection(kPowerKind, 0);
+        if (power && std::strcmp(element->m_szName, kBenchLamp) == 0)
+            power->m_fValue = kLampPower;
+    }
+    state.counters["elements"] = static_cast<double>(controller.Level().m_pElements->m_pList->m_nCount);
+    for (auto _ : state) {
+        game.m_pGame->m_fSceneClock += kSubStep;
+        game.Step();
+    }
+}
+BENCHMARK(BM_MachineStepLit)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
