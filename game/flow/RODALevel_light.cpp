@@ -56,12 +56,11 @@ float LampShare(float q, float d) {
     return q != 0.0f && std::isfinite(q) ? kMostMainLight : 0.0f;
 }
 
-// The strength of cone at point in the board plane; 0 outside or without a cone.
-float ConeStrength(const CForceCone* cone, const CVector3& point) {
-    float strength = 0.0f;
-    if (!cone || !cone->InfluenceBody(&point, &strength, nullptr))
-        return 0.0f;
-    return strength;
+// Whether point lies in cone in the board plane, with the cone's strength there; outside or
+// without a cone, not and 0.
+bool InCone(const CForceCone* cone, const CVector3& point, float* strength) {
+    *strength = 0.0f;
+    return cone && cone->InfluenceBody(&point, strength, nullptr);
 }
 
 void AddElectricLamp(GatheredLight& light, const M3DOMObject* receiver, const ConnectionPoint* at,
@@ -77,14 +76,11 @@ void AddElectricLamp(GatheredLight& light, const M3DOMObject* receiver, const Co
         return;
     }
     // The lens's first cone gathers for its second focus, its second cone for its main one.
-    const float first = ConeStrength(ConeAt(at), shine->m_vWorldPos);
-    if (first > 0.0f) {
-        light.second += share * first;
-        return;
-    }
-    const float second = ConeStrength(ConeAt(receiver->GetConnection(kLightPointKind, 1)), shine->m_vWorldPos);
-    if (second > 0.0f)
-        light.main += share * second;
+    float s = 0.0f;
+    if (InCone(ConeAt(at), shine->m_vWorldPos, &s))
+        light.second += share * s;
+    else if (InCone(ConeAt(receiver->GetConnection(kLightPointKind, 1)), shine->m_vWorldPos, &s))
+        light.main += share * s;
 }
 
 void AddPocketLamp(GatheredLight& light, const M3DOMObject* receiver, const ConnectionPoint* at,
@@ -94,7 +90,8 @@ void AddPocketLamp(GatheredLight& light, const M3DOMObject* receiver, const Conn
     const ConnectionPoint* shine = lamp->GetConnection(kLightPointKind, 0);
     if (!shine)
         return;
-    const float s = ConeStrength(ConeAt(shine), at->m_vWorldPos);
+    float s = 0.0f;
+    InCone(ConeAt(shine), at->m_vWorldPos, &s);
     if (receiver->m_nTypeID == element_type::kLens && shine->m_vWorldDir.x > 0.0f)
         light.second += s;
     else
