@@ -5,6 +5,7 @@
 // light faces and setting fire at a focus from 0.5 on, and two lenses each with its own colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -266,14 +267,16 @@ struct FocusCase {
     const char* name;
     float light;
     bool fire;
+    bool fromRight;  // the lamp in the second (right) cone, lighting the main (left) focus
 
     friend void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class LensFocusTest : public LightCasesTest, public ::testing::WithParamInterface<FocusCase> {};
 
-// An electric lamp in the lens's first (left) cone, powered to give the second focus the light
-// of the case: the candle at that focus lights from 0.5 on; the one at the dark focus does not.
+// An electric lamp in one of the lens's cones, powered to give the focus across the lens the
+// light of the case: the candle at that focus lights from 0.5 on; the one at the dark focus does
+// not.
 TEST_P(LensFocusTest, ACandleAtTheFocusCatchesFireFromHalfTheLightOn) {
     const FocusCase c = GetParam();
     // Where the candle's flame holder stands from the candle.
@@ -287,30 +290,67 @@ TEST_P(LensFocusTest, ACandleAtTheFocusCatchesFireFromHalfTheLightOn) {
     LoadPlaced("");
 
     constexpr float kLampDistance = 0.5f;
-    Place(PlacedAtWorld(kLens, 0.0f, 0.0f) + PlacedAtWorld(kLamp, -kLampDistance, 0.0f) +
-          PlacedAtWorld(test_elements::kCandle, kFocusOffset - dx, -dy) +
-          PlacedAtWorld(test_elements::kCandle, -kFocusOffset - dx, -dy));
+    const float side = c.fromRight ? -1.0f : 1.0f;
+    // The candle at the lit focus first.
+    Place(PlacedAtWorld(kLens, 0.0f, 0.0f) + PlacedAtWorld(kLamp, -side * kLampDistance, 0.0f) +
+          PlacedAtWorld(test_elements::kCandle, side * kFocusOffset - dx, -dy) +
+          PlacedAtWorld(test_elements::kCandle, -side * kFocusOffset - dx, -dy));
     StartRun();
     const M3DOMObject* lens = Placed(0);
     Placed(2)->m_fValF = 0.0f;
     Placed(3)->m_fValF = 0.0f;
+    const CForceCone* cone = ConeAt(Light(lens, c.fromRight ? 1 : 0));
+    ASSERT_NE(cone, nullptr);
     float s = 0.0f;
-    ASSERT_NE(ConeAt(Light(lens, 0)), nullptr);
-    ConeAt(Light(lens, 0))->InfluenceBody(&Light(Placed(1))->m_vWorldPos, &s, nullptr);
-    ASSERT_GT(s, 0.0f) << "the lamp stands in the first cone";
-    // light = power x 0.1 x s / (d x 5)
+    cone->InfluenceBody(&Light(Placed(1))->m_vWorldPos, &s, nullptr);
+    ASSERT_GT(s, 0.0f) << "the lamp stands in the cone";
+    // light = power x 0.1 x s / (d x 5), the main sum held to 1.0
     const float power = c.light * kLampDistance * 5.0f / (0.1f * s);
     StepsWithLamps(power, 3);
-    EXPECT_NEAR(Red(lens->GetO(3)), c.light, 1e-5f);
-    EXPECT_EQ(Red(lens->GetO(2)), 0.0f);
+    const C3DObject* lit = lens->GetO(c.fromRight ? 2 : 3);
+    const C3DObject* dark = lens->GetO(c.fromRight ? 3 : 2);
+    EXPECT_NEAR(Red(lit), c.fromRight ? std::min(c.light, 1.0f) : c.light, 1e-5f);
+    EXPECT_EQ(Red(dark), 0.0f);
     EXPECT_EQ(Placed(2)->m_fValF, c.fire ? 1.0f : 0.0f) << "the lit focus";
     EXPECT_EQ(Placed(3)->m_fValF, 0.0f) << "the dark focus";
     StopRun();
 }
 
+// The second sum has no cap.
 INSTANTIATE_TEST_SUITE_P(Lights, LensFocusTest,
-                         ::testing::Values(FocusCase{"Dim", 0.45f, false}, FocusCase{"Half", 0.51f, true},
-                                           FocusCase{"Bright", 3.0f, true}));
+                         ::testing::Values(FocusCase{"DimFromLeft", 0.45f, false, false},
+                                           FocusCase{"HalfFromLeft", 0.51f, true, false},
+                                           FocusCase{"BrightFromLeft", 3.0f, true, false},
+                                           FocusCase{"DimFromRight", 0.45f, false, true},
+                                           FocusCase{"HalfFromRight", 0.51f, true, true},
+                                           FocusCase{"BrightFromRight", 3.0f, true, true}));
+
+// A light-family element without a light point, and a lens without its focus objects, do
+// nothing of what needs them and do not fail; the lens still takes the light at its point.
+TEST_F(LightCasesTest, MissingPointsAndFociSkipTheirStep) {
+    const MachineObjectText plain = MachineObject(kMachineBlock, 0.0f);
+    std::string definitions;
+    std::string placed;
+    float x = 0.0f;
+    for (int type : {element_type::kPhotocell, element_type::kLens, kLightSensitive}) {
+        const std::string name = "tmo_light_bare_" + std::to_string(type);
+        definitions += MachineElement(name.c_str(), type, {plain});
+        placed += PlacedAtWorld(name.c_str(), x, 0.0f, {kGoal});
+        x += 0.5f;
+    }
+    constexpr char kBareLens[] = "tmo_light_test_bare_lens";
+    definitions += MachineElement(kBareLens, element_type::kLens, {MachineObject(kLeftModel, 0.0f)});
+    DefineElements(definitions);
+    Place(placed + PlacedAtWorld(kBareLens, 3.0f, 0.0f) + PlacedAtWorld(kPocketRight, 2.5f, 0.0f, {"VALF 1"}) +
+          PlacedAtWorld(kLamp, 1.0f, 0.3f));
+    StartRun();
+    StepsWithLamps(10.0f, 5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Placed(i)->m_bGoalReached, 0) << Placed(i)->m_szName;
+    EXPECT_GT(Light(Placed(3))->m_fValue, 0.0f) << "the pocket lamp's light at the bare lens";
+    ExpectAllValuesFinite();
+    StopRun();
+}
 
 // Two lenses of one template in different light: each writes its colours into its own copy of
 // the shader, and the handler's shader keeps its own.
