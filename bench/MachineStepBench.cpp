@@ -6,7 +6,7 @@
 // and swings are set going at the start, and each belt wheel, belted to the belt gear after it,
 // is set spinning; the other models carry none of the mechanical tags, so the cases that need
 // one skip, and the time measured is mostly the walks, the belts and the bodies' contacts. The
-// later element families add their elements to the mix.
+// later element families add their elements to the mix; the lit scenes add lamps and sensors.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -116,20 +116,37 @@ void SpinWheels(const M3DOMObject* elements) {
     }
 }
 
-void BM_MachineStep(benchmark::State& state) {
+// The lamps lit as a battery's cable would light them.
+constexpr char kBenchLamp[] = "tmo_bench_lamp";
+constexpr int kPowerKind = 254;
+constexpr float kLampPower = 10.0f;
+
+void LightLamps(const M3DOMObject* elements) {
+    for (int i = 0; M3DOMObject* element = elements->GetChild(i); ++i) {
+        ConnectionPoint* power = element->GetConnection(kPowerKind, 0);
+        if (power && std::strcmp(element->m_szName, kBenchLamp) == 0)
+            power->m_fValue = kLampPower;
+    }
+}
+
+// The mixed scene of state.range(0) elements with the further templates and elements, run and
+// timed a fixed step at a time.
+void RunMachineStep(benchmark::State& state, const std::string& moreTemplates, const std::string& moreElements) {
     RecordBodyWorld world;
     std::string error;
     if (!world.Init(&error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::string templates = TemplatesText();
+    const std::string templates = TemplatesText() + moreTemplates;
     M3DOMWorld* objects = world.World();
     objects->m_pScripter->AddScriptMOsFromMemory(nullptr, templates.data(), static_cast<int>(templates.size()), 1);
     CLevelNodes nodes;
     // The gears count as elements: half the scene's elements are the mixed ones.
     const int mixed = static_cast<int>(state.range(0)) * 2 / 3;
-    if (!objects->m_pTemplateTree->FindByName(kKinds[0].name) || !world.ReadLevel(LevelText(mixed), &nodes)) {
+    std::string level = LevelText(mixed);
+    level.insert(level.find("\t}\r\n\tlevel_bar"), moreElements);
+    if (!objects->m_pTemplateTree->FindByName(kKinds[0].name) || !world.ReadLevel(level, &nodes)) {
         state.SkipWithError("the level does not read");
         return;
     }
@@ -146,14 +163,52 @@ void BM_MachineStep(benchmark::State& state) {
         state.SkipWithError("the run does not start");
         return;
     }
-    SpinWheels(controller.Level().m_pElements);
     // The start restored the experiment into new nodes.
+    SpinWheels(controller.Level().m_pElements);
+    LightLamps(controller.Level().m_pElements);
     state.counters["elements"] = static_cast<double>(controller.Level().m_pElements->m_pList->m_nCount);
     for (auto _ : state) {
         game.m_pGame->m_fSceneClock += kSubStep;
         game.Step();
     }
 }
+
+void BM_MachineStep(benchmark::State& state) {
+    RunMachineStep(state, "", "");
+}
 BENCHMARK(BM_MachineStep)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same scenes with 20 powered electric lamps and 20 light-sensitive elements added in rows
+// above them: every sensor walks the whole element list for the lamps' light.
+constexpr int kLitPairs = 20;
+constexpr char kBenchSensor[] = "tmo_bench_sensor";
+
+std::string LitTemplatesText() {
+    std::string text = "TEMPLATES\r\n{\r\n";
+    const MixedKind lit[] = {{kBenchLamp, element_type::kElectricLamp, "", ""},
+                             {kBenchSensor, element_type::kLightSensitive, "", ""}};
+    for (const MixedKind& kind : lit) {
+        text += std::string("\t") + kind.name + "\r\n\t{\r\n\t\tID " + std::to_string(kind.id) +
+                "\r\n\t\tBKS 1\r\n\t\t3DO o\r\n\t\t{\r\n\t\t\tMODEL Lit\r\n\t\t\tVALUE 0\r\n\t\t}\r\n\t}\r\n";
+    }
+    return text + "}\r\n";
+}
+
+// The lamps and sensors, alternating ten to a row high above the mixed elements' rows.
+std::string LitElementsText() {
+    std::string text;
+    for (int i = 0; i < 2 * kLitPairs; ++i) {
+        const std::string x = std::to_string(1.5 * (i % 10));
+        const std::string y = std::to_string(100.0 + 2.0 * (i / 10));
+        text += std::string("\t\t") + (i % 2 == 0 ? kBenchLamp : kBenchSensor) + "\r\n\t\t{\r\n\t\t\tPOS " + x +
+                ", " + y + ", 0\r\n\t\t}\r\n";
+    }
+    return text;
+}
+
+void BM_MachineStepLit(benchmark::State& state) {
+    RunMachineStep(state, LitTemplatesText(), LitElementsText());
+}
+BENCHMARK(BM_MachineStepLit)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

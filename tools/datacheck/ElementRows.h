@@ -79,6 +79,11 @@ inline constexpr const char* kBellParts[] = {"tmo_power_bell_clapper"};
 inline constexpr const char* kGaugeParts[] = {"tmo_power_gauge_needle"};
 inline constexpr const char* kDisrupterParts[] = {"tmo_power_disrupter_rotor"};
 inline constexpr const char* kDimmerParts[] = {"tmo_power_dimmer_knob"};
+inline constexpr CElementPoint kLightPoint[] = {{"Light", "Light"}};
+inline constexpr CElementPoint kPhotocellPoints[] = {{"Light", "Light"}, {"Power", "Power"}};
+inline constexpr CElementPoint kLensPoints[] = {{"Light01", "Light"}, {"Light02", "Light"}};
+inline constexpr const char* kPocketLampParts[] = {"tmo_light_pocketlamp_glass"};
+inline constexpr CElementPoint kPocketLampPoints[] = {{"Button", ""}, {"Light", "Light"}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -148,6 +153,10 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_power_indicator", element_type::kIndicator, {}, kTwoPowerPoints},
     {"tmo_power_element", element_type::kPowerElement, {}, kTwoPowerPoints},
     {"tmo_power_dimmer", element_type::kDimmer, kDimmerParts, kTwoPowerPoints},
+    {"tmo_light_photocell", element_type::kPhotocell, {}, kPhotocellPoints},
+    {"tmo_light_lens", element_type::kLens, {}, kLensPoints},
+    {"tmo_light_pocketlamp", element_type::kPocketLamp, kPocketLampParts, kPocketLampPoints},
+    {"tmo_light_sensor", element_type::kLightSensitive, {}, kLightPoint},
 };
 
 }  // namespace element_rows
