@@ -128,4 +128,5 @@ void RODAGame::TrackPointerRest() {
         m_dLastMouseMove = MainTime();
     m_nLastMouseX = m_pGame->m_nPointerX;
     m_nLastMouseY = m_pGame->m_nPointerY;
+    UpdateHoverText();
 }
