@@ -60,7 +60,7 @@ constexpr float kLinkWidth = 0.03f;
 // The title over the board and, on the start screen, the lab's name and the version.
 constexpr float kTitleScale = 0.005f;
 constexpr float kTitleCentreX = -0.85f;
-constexpr float kTitleY = 2.75f;
+constexpr float kTitleY = 2.0f;
 constexpr uint32_t kTitleColor = 0xA0FFFFFF;
 constexpr float kLabNameCentreX = 0.83f;
 constexpr float kLabNameY = 1.6f;

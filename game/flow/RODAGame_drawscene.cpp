@@ -273,6 +273,8 @@ void RODAGame::DrawCertificate() {
     CTexture2D* glyphs = m_pGame ? DeviceTextureOf(m_pGame->m_pMenuFontTexture) : nullptr;
     if (!device || !font || !glyphs)
         return;
+    // Flat text over the sheet, whatever lies nearer.
+    device->SetRenderState(kRenderDepthTest, kDepthOff);
     device->SetRenderState(kRenderLighting, 0);
     device->SetRenderState(kRenderAlphaBlendEnable, 1);
     device->SetRenderState(kRenderSourceBlend, kBlendSourceAlpha);
@@ -314,6 +316,7 @@ void RODAGame::DrawCertificate() {
     device->SetTexture(0, nullptr);
     device->SetRenderState(kRenderAlphaBlendEnable, 0);
     device->SetRenderState(kRenderLighting, 1);
+    device->SetRenderState(kRenderDepthTest, kDepthOn);
 }
 
 void RODAGame::DrawSymbolAt(const CVector3& p, float turn, CShader* shader) {
