@@ -146,7 +146,8 @@ void RODAGame::DrawLevelBarCounts() {
     C3DObject* before = digits ? digits->GetO(1) : nullptr;
     if (!bar)
         return;
-    const bool open = m_pMOLevelBarPlank && m_pMOLevelBarPlank->m_vRot.x != 0.0f;
+    // In game mode the plank closes the bar; the editor keeps its items at hand.
+    const bool open = !m_bModeGame || (m_pMOLevelBarPlank && m_pMOLevelBarPlank->m_vRot.x != 0.0f);
     const double time = MainTime();
     if (digit && before) {
         digit->m_bVisible = 1;
@@ -266,7 +267,9 @@ void RODAGame::DrawLightningArcs() {
 void RODAGame::DrawTitle() {
     CRenderDevice* device = m_pGame->m_pRenderDevice;
     CTexture2D* glyphs = DeviceTextureOf(m_pGame->m_pMenuFontTexture);
-    if (!glyphs)
+    // The texts belong to the scene they stand over.
+    const M3DOMObject* scene = m_bStartScreen ? m_pMOMenu : m_pMOGame;
+    if (!glyphs || !scene || !scene->m_bVisible)
         return;
     device->SetTexture(0, glyphs);
     device->SetRenderState(kRenderAlphaBlendEnable, 1);

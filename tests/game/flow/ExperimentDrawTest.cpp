@@ -289,8 +289,8 @@ TEST_F(ExperimentDrawTest, ALevelBarCountShowsItsLastTwoDigitsAndNoneBelowZero) 
     }
 }
 
-// Items 0.9 apart from the bar's top: shown within [-2.2, 3.0) while the plank is turned; the
-// digit pair shows the units last, the roller's object the digit before.
+// Items 0.9 apart from the bar's top: shown within [-2.2, 3.0) while the plank is turned (in
+// game mode); the digit pair shows the units last, the roller's object the digit before.
 TEST_F(ExperimentDrawTest, LevelBarItemsShowWithinTheBarWhileThePlankIsTurned) {
     M3DOMObject* bar = Level().m_pLevelBar;
     std::vector<M3DOMObject*> items;
@@ -304,6 +304,7 @@ TEST_F(ExperimentDrawTest, LevelBarItemsShowWithinTheBarWhileThePlankIsTurned) {
     M3DOMObject* digits = Controller().m_pMONumberSmall;
     ASSERT_NE(digits, nullptr);
     ASSERT_NE(digits->GetO(1), nullptr);
+    Controller().m_bModeGame = 1;
     Controller().m_pMOLevelBarPlank->m_vRot.x = -1.0f;
     Controller().Draw();
     for (size_t i = 0; i < items.size(); ++i)
@@ -319,6 +320,11 @@ TEST_F(ExperimentDrawTest, LevelBarItemsShowWithinTheBarWhileThePlankIsTurned) {
     Controller().Draw();
     for (M3DOMObject* item : items)
         EXPECT_EQ(item->m_bVisible, 0);
+    // The editor keeps the bar's items at hand whatever the plank does.
+    Controller().m_bModeGame = 0;
+    Controller().Draw();
+    EXPECT_EQ(items[1]->m_bVisible, 1);
+    EXPECT_EQ(items[7]->m_bVisible, 0);
 }
 
 // The sprite is bound once for emitters that share it; the plain pass leaves out the emitters
