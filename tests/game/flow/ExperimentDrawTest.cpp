@@ -277,6 +277,33 @@ TEST_F(ExperimentDrawTest, MarksStandBesideTheElementOrTheFuzesMiddle) {
     EXPECT_TRUE(Near(places[2], CVector3(1.12f, -2.0f, 0.0f)));
 }
 
+// The held elements drawn in the selection shader: the element of the open menu left out while
+// the group does not look valid.
+TEST_F(ExperimentDrawTest, TheHeldElementsAreDrawnWithTheMenusElementOnlyWhileValid) {
+    M3DOMObject* held = Controller().m_pMOSelection;
+    ASSERT_NE(held, nullptr);
+    M3DOMObject* first = Place(test_elements::kBall, CVector3(-1.0f, 0.5f, 0.0f), held);
+    M3DOMObject* second = Place(test_elements::kBall, CVector3(1.0f, 0.5f, 0.0f), held);
+    ASSERT_TRUE(first && second);
+    CShader* valid = Controller().m_pShaderSelectionValid;
+    CShader* invalid = Controller().m_pShaderSelectionInvalid;
+    ASSERT_TRUE(valid && invalid);
+    Controller().m_pMOHitLast = first;
+    for (CShader* shown : {invalid, valid}) {
+        Controller().m_pShaderSelection = shown;
+        ClearCalls();
+        Controller().DrawObjectsHighlighted(held, shown);
+        const std::vector<CVector3> places = DrawnPlaces();
+        if (shown == invalid) {
+            ASSERT_EQ(places.size(), 1u);
+            EXPECT_TRUE(Near(places[0], second->m_vPos));
+        } else {
+            EXPECT_EQ(places.size(), 2u);
+        }
+    }
+    Controller().m_pMOHitLast = nullptr;
+}
+
 TEST_F(ExperimentDrawTest, ALevelBarCountShowsItsLastTwoDigitsAndNoneBelowZero) {
     const int cases[][3] = {{7, 0, 7}, {0, 0, 0}, {42, 4, 2}, {99, 9, 9}, {100, 0, 0}, {123, 2, 3}, {-3, 0, 0},
                             {-100, 0, 0}};
