@@ -304,6 +304,46 @@ TEST_F(ExperimentDrawTest, TheHeldElementsAreDrawnWithTheMenusElementOnlyWhileVa
     Controller().m_pMOHitLast = nullptr;
 }
 
+// A hovered zone shows the stretch handle at the pointer on its edge band, not inside it, and
+// not while the run goes.
+TEST_F(ExperimentDrawTest, AZoneShowsItsHandleOnlyOnItsEdge) {
+    // The test elements' goal zone, known to the drawing by the zone's name.
+    M3DOMObject* zone = Place(test_elements::kGoalZone, CVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(zone, nullptr);
+    snprintf(zone->m_szName, sizeof zone->m_szName, "%s", "tmo_zone");
+    zone->m_nGoal = 0;
+    CVector3 min;
+    CVector3 max;
+    ASSERT_NE(zone->GetO(0), nullptr);
+    ASSERT_TRUE(zone->GetO(0)->GetWorldBounds(&min, &max));
+    M3DOMObject* cursor = Controller().m_pMOCursor;
+    ASSERT_NE(cursor, nullptr);
+    Controller().HitMO = zone;
+    const float middleY = (min.y + max.y) * 0.5f;
+    struct Case {
+        CVector3 pointer;
+        bool running;
+        bool shown;
+    };
+    const Case cases[] = {
+        {CVector3(max.x - 0.05f, middleY, 0.0f), false, true},
+        {CVector3((min.x + max.x) * 0.5f, middleY, 0.0f), false, false},
+        {CVector3(max.x - 0.05f, middleY, 0.0f), true, false},
+    };
+    for (const Case& c : cases) {
+        cursor->m_vPos = c.pointer;
+        Level().m_bRunning = c.running ? 1 : 0;
+        ClearCalls();
+        Controller().Draw();
+        bool atPointer = false;
+        for (const CVector3& p : DrawnPlaces())
+            atPointer = atPointer || Near(p, c.pointer);
+        EXPECT_EQ(atPointer, c.shown) << c.pointer.x << ", " << c.running;
+    }
+    Level().m_bRunning = 0;
+    Controller().HitMO = nullptr;
+}
+
 TEST_F(ExperimentDrawTest, ALevelBarCountShowsItsLastTwoDigitsAndNoneBelowZero) {
     const int cases[][3] = {{7, 0, 7}, {0, 0, 0}, {42, 4, 2}, {99, 9, 9}, {100, 0, 0}, {123, 2, 3}, {-3, 0, 0},
                             {-100, 0, 0}};
