@@ -80,12 +80,6 @@ M3DOMObject* ChildAt(const CPointerList::Node* node) {
     return static_cast<M3DOMObject*>(node->m_data);
 }
 
-// A link whose ends the player may take off: neither is fixed.
-bool IsEditableLink(const CConnection* link) {
-    return link && (!link->m_pEndA || link->m_pEndA->m_fValue2 == 0.0f) &&
-           (!link->m_pEndB || link->m_pEndB->m_fValue2 == 0.0f);
-}
-
 }  // namespace
 
 void RODAGame::LevelBarDigits(int32_t count, int* tens, int* units) {
