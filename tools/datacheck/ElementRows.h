@@ -79,6 +79,19 @@ inline constexpr const char* kBellParts[] = {"tmo_power_bell_clapper"};
 inline constexpr const char* kGaugeParts[] = {"tmo_power_gauge_needle"};
 inline constexpr const char* kDisrupterParts[] = {"tmo_power_disrupter_rotor"};
 inline constexpr const char* kDimmerParts[] = {"tmo_power_dimmer_knob"};
+// The heat elements: the flame sources catch at "Heat"; the cannon's barrel aims and smokes, its
+// ball is its second part; the rocket flies along its stand's "Direction" with its engine at
+// "Engine" and bursts at "Explode"; the twin rotor's first rotor takes the belt; the flask's gas
+// streams from "Gas".
+inline constexpr const char* kHeatCannonParts[] = {"tmo_heat_cannon_barrel", "tmo_heat_cannon_ball"};
+inline constexpr CElementPoint kHeatCannonPoints[] = {{"Heat", "Heat"}, {"Direction", ""}, {"Smoke", ""}};
+inline constexpr const char* kTwinRotorParts[] = {"tmo_heat_twin_rotor_upper", "tmo_heat_twin_rotor_lower"};
+inline constexpr CElementPoint kTwinRotorPoints[] = {{"Heat", "Heat"}, {"Wheel", "Wheel"}};
+inline constexpr const char* kHeatRocketParts[] = {"tmo_heat_rocket_rocket"};
+inline constexpr CElementPoint kHeatRocketPoints[] = {{"Heat", "Heat"}, {"Direction", ""}, {"Engine", ""}, {"Explode", ""}};
+inline constexpr const char* kBlowtorchParts[] = {"tmo_heat_blowtorch_pump"};
+inline constexpr const char* kGasFlaskParts[] = {"tmo_flask_acid"};
+inline constexpr CElementPoint kGasFlaskPoints[] = {{"Heat", "Heat"}, {"Gas", ""}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -148,6 +161,11 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_power_indicator", element_type::kIndicator, {}, kTwoPowerPoints},
     {"tmo_power_element", element_type::kPowerElement, {}, kTwoPowerPoints},
     {"tmo_power_dimmer", element_type::kDimmer, kDimmerParts, kTwoPowerPoints},
+    {"tmo_heat_cannon", element_type::kCannon, kHeatCannonParts, kHeatCannonPoints},
+    {"tmo_heat_twin_rotor", element_type::kHeatedSpinner, kTwinRotorParts, kTwinRotorPoints},
+    {"tmo_heat_rocket", element_type::kRocket, kHeatRocketParts, kHeatRocketPoints},
+    {"tmo_heat_blowtorch", element_type::kBlowtorch, kBlowtorchParts, kCandlePoints},
+    {"tmo_heat_gas_flask", element_type::kGasFlask, kGasFlaskParts, kGasFlaskPoints},
 };
 
 }  // namespace element_rows
