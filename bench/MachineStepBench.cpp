@@ -6,13 +6,16 @@
 // and swings are set going at the start, and each belt wheel, belted to the belt gear after it,
 // is set spinning; the other models carry none of the mechanical tags, so the cases that need
 // one skip, and the time measured is mostly the walks, the belts and the bodies' contacts. The
-// later element families add their elements to the mix.
+// later element families add their elements to the mix. A lit candle walks the whole element list
+// every pass (heating, lighting, fuzes, balloons), so the scene of 50 lit candles among 50 other
+// elements measures that quadratic walk.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
 #include "game/app/Game.h"
+#include "game/flow/ElementEffects.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -66,18 +69,30 @@ const MixedKind kKinds[] = {
 };
 constexpr int kKindCount = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
 
+// A lit candle: its flame holder on a static block.
+constexpr char kCandleName[] = "tmo_candle_bench";
+constexpr char kCandleTemplate[] = "\ttmo_candle_bench\r\n\t{\r\n\t\tID 46\r\n\t\tBKS 1\r\n\t\tBITS 00110000\r\n"
+                                   "\t\t3DO wick\r\n\t\t{\r\n\t\t\tMODEL Wick\r\n\t\t\tVALUE 0.5\r\n\t\t}\r\n\t}\r\n";
+
 std::string TemplatesText() {
     std::string text = "TEMPLATES\r\n{\r\n";
     for (const MixedKind& kind : kKinds) {
         text += std::string("\t") + kind.name + "\r\n\t{\r\n\t\tID " + std::to_string(kind.id) + "\r\n\t\tBKS 1\r\n" +
                 BENCH_OBJECT("1") + kind.parts + "\t}\r\n";
     }
-    return text + "}\r\n";
+    return text + kCandleTemplate + "}\r\n";
 }
 
-// A static gear under every element, ten elements to a row 1.5 apart.
-std::string LevelText(int elements) {
+// A static gear under every element, ten elements to a row 1.5 apart; then the lit candles, ten to
+// a row below them.
+std::string LevelText(int elements, int candles = 0) {
     std::string text = "level\r\n{\r\n\tlevel_elements\r\n\t{\r\n";
+    for (int i = 0; i < candles; ++i) {
+        const std::string x = std::to_string(1.5 * (i % 10) + 0.7);
+        const std::string y = std::to_string(-3.0 - 2.0 * (i / 10));
+        text += std::string("\t\t") + kCandleName + "\r\n\t\t{\r\n\t\t\tPOS " + x + ", " + y +
+                ", 0\r\n\t\t\tVALF 1\r\n\t\t}\r\n";
+    }
     for (int i = 0; i < elements; ++i) {
         const MixedKind& kind = kKinds[i % kKindCount];
         const std::string x = std::to_string(1.5 * (i % 10));
@@ -116,7 +131,9 @@ void SpinWheels(const M3DOMObject* elements) {
     }
 }
 
-void BM_MachineStep(benchmark::State& state) {
+// The run of the scene of mixed elements (two thirds of them, a gear under every second one) and
+// lit candles; skipped with the reason when it does not start.
+void RunMachineSteps(benchmark::State& state, int others, int candles) {
     RecordBodyWorld world;
     std::string error;
     if (!world.Init(&error)) {
@@ -127,9 +144,9 @@ void BM_MachineStep(benchmark::State& state) {
     M3DOMWorld* objects = world.World();
     objects->m_pScripter->AddScriptMOsFromMemory(nullptr, templates.data(), static_cast<int>(templates.size()), 1);
     CLevelNodes nodes;
-    // The gears count as elements: half the scene's elements are the mixed ones.
-    const int mixed = static_cast<int>(state.range(0)) * 2 / 3;
-    if (!objects->m_pTemplateTree->FindByName(kKinds[0].name) || !world.ReadLevel(LevelText(mixed), &nodes)) {
+    // The gears count as elements: two thirds of the others are the mixed ones.
+    const int mixed = others * 2 / 3;
+    if (!objects->m_pTemplateTree->FindByName(kKinds[0].name) || !world.ReadLevel(LevelText(mixed, candles), &nodes)) {
         state.SkipWithError("the level does not read");
         return;
     }
@@ -149,11 +166,27 @@ void BM_MachineStep(benchmark::State& state) {
     SpinWheels(controller.Level().m_pElements);
     // The start restored the experiment into new nodes.
     state.counters["elements"] = static_cast<double>(controller.Level().m_pElements->m_pList->m_nCount);
+    // The candles whose flame carries its heat cone, which the walk tests every element against.
+    int cones = 0;
+    for (int i = 0; const M3DOMObject* element = controller.Level().m_pElements->GetChild(i); ++i) {
+        if (std::strcmp(element->m_szName, kCandleName) == 0 && ConeAt(element->GetConnection(kFlameHolderKind, 0)))
+            ++cones;
+    }
+    state.counters["cones"] = cones;
     for (auto _ : state) {
         game.m_pGame->m_fSceneClock += kSubStep;
         game.Step();
     }
 }
+void BM_MachineStep(benchmark::State& state) {
+    RunMachineSteps(state, static_cast<int>(state.range(0)), 0);
+}
 BENCHMARK(BM_MachineStep)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// 50 lit candles among the others, each walking the whole list every pass.
+void BM_MachineStepCandles(benchmark::State& state) {
+    RunMachineSteps(state, static_cast<int>(state.range(0)), 50);
+}
+BENCHMARK(BM_MachineStepCandles)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,7 +13,8 @@
 
 class M3DOMWorld;
 
-// The element templates: "tmo_gear" (an object with the points Gear01 and Wheel01),
+// The models "Cog" (Gear01, Wheel01), "Socket" (Power01, Power02), "Plain" and "Wick" (a flame
+// holder, Heat). The element templates: "tmo_gear" (an object with the points Gear01 and Wheel01),
 // "tmo_socket" (Power01 and Power02), "tmo_power_plug" and "tmo_ball" (no points); the object
 // template "to_level_bar_board".
 class RecordBodyWorld {
