@@ -82,14 +82,7 @@ bool HasLightableFuse(int32_t id) {
     return id == kExplosive || id == kCannon || id == kRocket || IsBomb(id);
 }
 
-// The cone's strength at point in the board plane; 0 outside it or without a cone.
-float StrengthAt(const CForceCone* cone, const CVector3& point) {
-    float strength = 0.0f;
-    if (!cone || !cone->InfluenceBody(&point, &strength, nullptr))
-        return 0.0f;
-    return strength;
-}
-
+// Whether point lies in the cone in the board plane, with its strength there; not without a cone.
 bool InCone(const CForceCone* cone, const CVector3& point, float* strength) {
     *strength = 0.0f;
     return cone && cone->InfluenceBody(&point, strength, nullptr) != 0;
@@ -138,7 +131,8 @@ void LightInCone(RODALevel& level, M3DOMObject* element, const CForceCone* cone)
     if (element->m_fValF != 0.0f)
         return;
     const ConnectionPoint* holder = HolderOf(element);
-    if (!holder || StrengthAt(cone, holder->m_vWorldPos) <= kLightingStrength)
+    float strength = 0.0f;
+    if (!holder || !InCone(cone, holder->m_vWorldPos, &strength) || strength <= kLightingStrength)
         return;
     level.LightCandle(element);
     if (IsCandleName(element->m_szName))
