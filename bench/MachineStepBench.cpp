@@ -6,9 +6,8 @@
 // and swings are set going at the start, and each belt wheel, belted to the belt gear after it,
 // is set spinning; the other models carry none of the mechanical tags, so the cases that need
 // one skip, and the time measured is mostly the walks, the belts and the bodies' contacts. The
-// later element families add their elements to the mix. A lit candle walks the whole element list
-// every pass (heating, lighting, fuzes, balloons), so the scene of 50 lit candles among 50 other
-// elements measures that quadratic walk.
+// later element families add their elements to the mix; the lit scenes add lamps and sensors, the
+// candle scene 50 lit candles, each walking the whole element list every pass.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -69,30 +68,18 @@ const MixedKind kKinds[] = {
 };
 constexpr int kKindCount = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
 
-// A lit candle: its flame holder on a static block.
-constexpr char kCandleName[] = "tmo_candle_bench";
-constexpr char kCandleTemplate[] = "\ttmo_candle_bench\r\n\t{\r\n\t\tID 46\r\n\t\tBKS 1\r\n\t\tBITS 00110000\r\n"
-                                   "\t\t3DO wick\r\n\t\t{\r\n\t\t\tMODEL Wick\r\n\t\t\tVALUE 0.5\r\n\t\t}\r\n\t}\r\n";
-
 std::string TemplatesText() {
     std::string text = "TEMPLATES\r\n{\r\n";
     for (const MixedKind& kind : kKinds) {
         text += std::string("\t") + kind.name + "\r\n\t{\r\n\t\tID " + std::to_string(kind.id) + "\r\n\t\tBKS 1\r\n" +
                 BENCH_OBJECT("1") + kind.parts + "\t}\r\n";
     }
-    return text + kCandleTemplate + "}\r\n";
+    return text + "}\r\n";
 }
 
-// A static gear under every element, ten elements to a row 1.5 apart; then the lit candles, ten to
-// a row below them.
-std::string LevelText(int elements, int candles = 0) {
+// A static gear under every element, ten elements to a row 1.5 apart.
+std::string LevelText(int elements) {
     std::string text = "level\r\n{\r\n\tlevel_elements\r\n\t{\r\n";
-    for (int i = 0; i < candles; ++i) {
-        const std::string x = std::to_string(1.5 * (i % 10) + 0.7);
-        const std::string y = std::to_string(-3.0 - 2.0 * (i / 10));
-        text += std::string("\t\t") + kCandleName + "\r\n\t\t{\r\n\t\t\tPOS " + x + ", " + y +
-                ", 0\r\n\t\t\tVALF 1\r\n\t\t}\r\n";
-    }
     for (int i = 0; i < elements; ++i) {
         const MixedKind& kind = kKinds[i % kKindCount];
         const std::string x = std::to_string(1.5 * (i % 10));
@@ -131,22 +118,37 @@ void SpinWheels(const M3DOMObject* elements) {
     }
 }
 
-// The run of the scene of mixed elements (two thirds of them, a gear under every second one) and
-// lit candles; skipped with the reason when it does not start.
-void RunMachineSteps(benchmark::State& state, int others, int candles) {
+// The lamps lit as a battery's cable would light them.
+constexpr char kBenchLamp[] = "tmo_bench_lamp";
+constexpr int kPowerKind = 254;
+constexpr float kLampPower = 10.0f;
+
+void LightLamps(const M3DOMObject* elements) {
+    for (int i = 0; M3DOMObject* element = elements->GetChild(i); ++i) {
+        ConnectionPoint* power = element->GetConnection(kPowerKind, 0);
+        if (power && std::strcmp(element->m_szName, kBenchLamp) == 0)
+            power->m_fValue = kLampPower;
+    }
+}
+
+// The mixed scene of state.range(0) elements with the further templates and elements, run and
+// timed a fixed step at a time.
+void RunMachineStep(benchmark::State& state, const std::string& moreTemplates, const std::string& moreElements) {
     RecordBodyWorld world;
     std::string error;
     if (!world.Init(&error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::string templates = TemplatesText();
+    const std::string templates = TemplatesText() + moreTemplates;
     M3DOMWorld* objects = world.World();
     objects->m_pScripter->AddScriptMOsFromMemory(nullptr, templates.data(), static_cast<int>(templates.size()), 1);
     CLevelNodes nodes;
-    // The gears count as elements: two thirds of the others are the mixed ones.
-    const int mixed = others * 2 / 3;
-    if (!objects->m_pTemplateTree->FindByName(kKinds[0].name) || !world.ReadLevel(LevelText(mixed, candles), &nodes)) {
+    // The gears count as elements: half the scene's elements are the mixed ones.
+    const int mixed = static_cast<int>(state.range(0)) * 2 / 3;
+    std::string level = LevelText(mixed);
+    level.insert(level.find("\t}\r\n\tlevel_bar"), moreElements);
+    if (!objects->m_pTemplateTree->FindByName(kKinds[0].name) || !world.ReadLevel(level, &nodes)) {
         state.SkipWithError("the level does not read");
         return;
     }
@@ -163,29 +165,84 @@ void RunMachineSteps(benchmark::State& state, int others, int candles) {
         state.SkipWithError("the run does not start");
         return;
     }
-    SpinWheels(controller.Level().m_pElements);
     // The start restored the experiment into new nodes.
+    SpinWheels(controller.Level().m_pElements);
+    LightLamps(controller.Level().m_pElements);
     state.counters["elements"] = static_cast<double>(controller.Level().m_pElements->m_pList->m_nCount);
-    // The candles whose flame carries its heat cone, which the walk tests every element against.
+    // The flame holders whose flame carries its heat cone, which a candle's walk tests.
     int cones = 0;
-    for (int i = 0; const M3DOMObject* element = controller.Level().m_pElements->GetChild(i); ++i) {
-        if (std::strcmp(element->m_szName, kCandleName) == 0 && ConeAt(element->GetConnection(kFlameHolderKind, 0)))
-            ++cones;
-    }
+    for (int i = 0; const M3DOMObject* element = controller.Level().m_pElements->GetChild(i); ++i)
+        cones += ConeAt(element->GetConnection(kFlameHolderKind, 0)) ? 1 : 0;
     state.counters["cones"] = cones;
     for (auto _ : state) {
         game.m_pGame->m_fSceneClock += kSubStep;
         game.Step();
     }
 }
+
 void BM_MachineStep(benchmark::State& state) {
-    RunMachineSteps(state, static_cast<int>(state.range(0)), 0);
+    RunMachineStep(state, "", "");
 }
 BENCHMARK(BM_MachineStep)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// 50 lit candles among the others, each walking the whole list every pass.
+// The same scenes with 20 powered electric lamps and 20 light-sensitive elements added in rows
+// above them: every sensor walks the whole element list for the lamps' light.
+constexpr int kLitPairs = 20;
+constexpr char kBenchSensor[] = "tmo_bench_sensor";
+
+std::string LitTemplatesText() {
+    std::string text = "TEMPLATES\r\n{\r\n";
+    const MixedKind lit[] = {{kBenchLamp, element_type::kElectricLamp, "", ""},
+                             {kBenchSensor, element_type::kLightSensitive, "", ""}};
+    for (const MixedKind& kind : lit) {
+        text += std::string("\t") + kind.name + "\r\n\t{\r\n\t\tID " + std::to_string(kind.id) +
+                "\r\n\t\tBKS 1\r\n\t\t3DO o\r\n\t\t{\r\n\t\t\tMODEL Lit\r\n\t\t\tVALUE 0\r\n\t\t}\r\n\t}\r\n";
+    }
+    return text + "}\r\n";
+}
+
+// The lamps and sensors, alternating ten to a row high above the mixed elements' rows.
+std::string LitElementsText() {
+    std::string text;
+    for (int i = 0; i < 2 * kLitPairs; ++i) {
+        const std::string x = std::to_string(1.5 * (i % 10));
+        const std::string y = std::to_string(100.0 + 2.0 * (i / 10));
+        text += std::string("\t\t") + (i % 2 == 0 ? kBenchLamp : kBenchSensor) + "\r\n\t\t{\r\n\t\t\tPOS " + x +
+                ", " + y + ", 0\r\n\t\t}\r\n";
+    }
+    return text;
+}
+
+void BM_MachineStepLit(benchmark::State& state) {
+    RunMachineStep(state, LitTemplatesText(), LitElementsText());
+}
+BENCHMARK(BM_MachineStepLit)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The 50-element scene with 50 lit candles added in rows below it, each candle's flame carrying its
+// heat cone: every candle walks the whole element list (heating, lighting, fuzes, balloons).
+constexpr int kLitCandles = 50;
+constexpr char kBenchCandle[] = "tmo_candle_bench";
+
+std::string CandleTemplateText() {
+    return std::string("TEMPLATES\r\n{\r\n\t") + kBenchCandle + "\r\n\t{\r\n\t\tID " +
+           std::to_string(element_type::kTippedFlame) +
+           "\r\n\t\tBKS 1\r\n\t\tBITS 00110000\r\n\t\t3DO o\r\n\t\t{\r\n\t\t\tMODEL Wick\r\n\t\t\tVALUE 0.5\r\n"
+           "\t\t}\r\n\t}\r\n}\r\n";
+}
+
+std::string CandlesText() {
+    std::string text;
+    for (int i = 0; i < kLitCandles; ++i) {
+        const std::string x = std::to_string(1.5 * (i % 10) + 0.7);
+        const std::string y = std::to_string(-3.0 - 2.0 * (i / 10));
+        text += std::string("\t\t") + kBenchCandle + "\r\n\t\t{\r\n\t\t\tPOS " + x + ", " + y +
+                ", 0\r\n\t\t\tVALF 1\r\n\t\t}\r\n";
+    }
+    return text;
+}
+
 void BM_MachineStepCandles(benchmark::State& state) {
-    RunMachineSteps(state, static_cast<int>(state.range(0)), 50);
+    RunMachineStep(state, CandleTemplateText(), CandlesText());
 }
 BENCHMARK(BM_MachineStepCandles)->Arg(50)->Unit(benchmark::kMicrosecond);
 

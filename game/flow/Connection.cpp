@@ -25,6 +25,13 @@ CPhysicsChain* CConnection::GetChain() const {
     return GetKind() == kConnectionRope ? static_cast<CPhysicsChain*>(m_pLink) : nullptr;
 }
 
+bool IsEditableLink(const CConnection* link) {
+    // A fixed end holds another value here.
+    constexpr float kFreeEnd = 0.0f;
+    return link && (!link->m_pEndA || link->m_pEndA->m_fValue2 == kFreeEnd) &&
+           (!link->m_pEndB || link->m_pEndB->m_fValue2 == kFreeEnd);
+}
+
 const char* LinkShaderName(int kind) {
     switch (kind) {
     case kConnectionRope:

@@ -49,6 +49,8 @@ public:
     int32_t m_bActive = 1;  // cleared when the link is cut
 };
 
+// A link whose ends the player may take off: neither of its ends is fixed.
+bool IsEditableLink(const CConnection* link);
 // The shader a link of the kind is drawn with: "rope", "power_cable" or "drive_belt"; none for
 // another kind.
 const char* LinkShaderName(int kind);

@@ -30,6 +30,7 @@
 #include "game/scene/3DObjectList.h"
 #include "game/scene/ConnectorKinds.h"
 #include "game/scene/FlipCounter.h"
+#include "game/ui/HoverHint.h"
 #include "game/ui/MessageListView.h"
 
 namespace {
@@ -153,6 +154,8 @@ RODAGame::~RODAGame() {
         delete counter;
         counter = nullptr;
     }
+    delete m_pHoverHint;
+    m_pHoverHint = nullptr;
 }
 
 M3DOMWorld* RODAGame::World() const {
@@ -171,6 +174,8 @@ void RODAGame::InitGame() {
     m_pGame->m_bUseElapsedTime = 0;
     m_StringTable.Load(kStringTablePath);
     WarmUpGlyphs();
+    delete m_pHoverHint;
+    m_pHoverHint = new CHoverHint(&m_StringTable);
 
     M3DOMWorld* world = World();
     if (world)
@@ -235,6 +240,7 @@ void RODAGame::LookUpSceneObjects() {
     m_pMOCursor = LookUpNode(kCursorNode);
     m_pMOSelection = LookUpNode(kSelectionNode);
     m_pMOCameraTarget = LookUpNode(kCameraTargetNode);
+    m_pMONumberSmall = LookUpNode(kSmallNumberNode);
 
     // These rest where the script put them until they are sent elsewhere.
     for (M3DOMObject* mo : {m_pMOElementBars, m_pMOProf, m_pMOScrollUp, m_pMOScrollDown})
@@ -389,18 +395,6 @@ void RODAGame::UpdateElementBars() {
     if (m_pMOBonusBird && m_pGame && !m_pGame->m_nBonusBird)
         m_pMOBonusBird->SetVisible(0);
 }
-
-// The game's flow fills these.
-void RODAGame::DrawScene() {}
-
-void RODAGame::DrawShadows() {}
-
-void RODAGame::Draw() {
-    if (m_bStartScreen && m_pStartScreenLamp)
-        m_pStartScreenLamp->DrawLight();
-}
-
-void RODAGame::DrawHoverText() {}
 
 int RODAGame::LoadCurrentLevel(CWorldContentRecord* record) {
     return m_pLevel ? static_cast<int>(m_pLevel->LoadCurrent(record)) : 0;

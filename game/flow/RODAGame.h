@@ -280,6 +280,28 @@ public:
     void DrawShadows();
     void Draw();
     void DrawHoverText();
+
+    // --- Drawing the experiment's overlays -------------------------------------------------
+    // The burn paths of the fuzes of list: keys at their points (and one at the cursor for the
+    // fuze being laid), inner tangents from the neighbours, drawn with shader.
+    void UpdateFuzePaths(M3DOMObject* list, CShader* shader);
+    // The line from an element to its target; only while both lie within the board's reach.
+    void DrawTargetLine(M3DOMObject* from, M3DOMObject* to);
+    // The goal, anti-goal and unlock marks of the elements of list.
+    void DrawElementSymbols(M3DOMObject* list);
+    // The placement check, then with draw the held elements in the selection shader.
+    void UpdateSelectionShader(int draw);
+    // Every object of root's subtree drawn with shader; the element of the open context menu
+    // left out while the held group does not look valid.
+    void DrawObjectsHighlighted(M3DOMObject* root, CShader* shader);
+    // The certificate's texts over its sheet.
+    void DrawCertificate();
+    // The two digits a level-bar item's COUNT shows: its last two, "00" for one below 0.
+    static void LevelBarDigits(int32_t count, int* tens, int* units);
+    // The hover hint fed with the key under the pointer; the input update's last look.
+    void UpdateHoverText();
+    // "mo_number_small": the digit pair the level bar's counts are drawn with.
+    M3DOMObject* m_pMONumberSmall = nullptr;
     // Loads the record's experiment into the level; 0 when nothing was loaded.
     int LoadCurrentLevel(CWorldContentRecord* record);
 
@@ -480,6 +502,10 @@ public:
     // The release of button 0 or 1: the lab choices and the start menu's sheets, the rubber
     // band's selection, and the held elements dropped by where the pointer is.
     void OnButtonUp(int button);
+    // A lab chosen in the lab-choice dialog: the career's is loaded already, the editor's is
+    // loaded here and the editor entered with its experiment list. False when no choice was
+    // pending.
+    bool FinishLabChoice();
     // The input update's steps, in their order.
     // The key 0x19's releases of this frame toggle the pause unless the editor was entered from
     // the start menu: 1 while paused.
@@ -936,6 +962,23 @@ private:
                                  const CVector3& direction);
     // A node of the instance tree by name; none when missing.
     M3DOMObject* FindSceneObject(const char* name) const;
+    // Draw's parts.
+    void DrawHeldAndOutlined();
+    void DrawLevelBarCounts();
+    void DrawEmitters();
+    void DrawEditorTargetLines();
+    void DrawLightningArcs();
+    void DrawTitle();
+    void DrawRubberBand();
+    void DrawEditorMarks();
+    void DrawHandles();
+    // The symbol object drawn at p, turned about z, with shader (its own without one).
+    void DrawSymbolAt(const CVector3& p, float turn, CShader* shader);
+    // The line through every pass of shader, width wide, seen from the camera.
+    void DrawLineWithShader(CPolyline* line, CShader* shader, float width);
+    // A text of the menu font in the scene, facing the camera; its width at that scale.
+    void DrawSceneText(const char* text, int length, float x, float y, float z, float scale, uint32_t color);
+    float SceneTextWidth(const char* text, int length, float scale) const;
     // The element scripts into the instance tree: 0 when they cannot be read.
     int LoadElementScripts();
     // The five score displays; one whose node is missing shows nothing.

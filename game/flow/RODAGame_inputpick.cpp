@@ -18,8 +18,6 @@ namespace {
 
 constexpr char kContextButtonMark[] = "mo_button_context_";
 constexpr int kLeftButton = 0;
-// A connector whose link is fixed holds another value here.
-constexpr float kFreeEnd = 0.0f;
 
 bool IsBelow(const M3DOMObject* mo, const M3DOMObject* ancestor) {
     for (const M3DOMObject* up = mo ? mo->GetParent() : nullptr; up; up = up->GetParent()) {
@@ -27,12 +25,6 @@ bool IsBelow(const M3DOMObject* mo, const M3DOMObject* ancestor) {
             return true;
     }
     return false;
-}
-
-// A link whose ends the player may take off: neither connector is fixed.
-bool IsEditable(const CConnection* link) {
-    return link && (!link->m_pEndA || link->m_pEndA->m_fValue2 == kFreeEnd) &&
-           (!link->m_pEndB || link->m_pEndB->m_fValue2 == kFreeEnd);
 }
 
 }  // namespace
@@ -95,7 +87,7 @@ void RODAGame::UpdateContextMenuOffer() {
     const bool moved = m_pGame->m_nPointerX != m_nLastMouseX || m_pGame->m_nPointerY != m_nLastMouseY;
     const bool rested = !moved && MainTime() - m_dLastMouseMove > kMenuRestTime;
     if (!menu->m_bVisible && rested && m_pHoveredLink) {
-        if (IsEditable(m_pHoveredLink)) {
+        if (IsEditableLink(m_pHoveredLink)) {
             m_pMenuLink = m_pHoveredLink;
             m_pMOHitLast = nullptr;
             OpenContextMenu(nullptr, &pointer, 1);
@@ -113,7 +105,7 @@ void RODAGame::UpdateContextMenuOffer() {
     }
     // In game mode only the player's own elements and links keep it.
     const bool locked = m_pMOHitLast && !m_pMOHitLast->m_nUnlocked;
-    const bool fixedLink = m_pMenuLink && !IsEditable(m_pMenuLink);
+    const bool fixedLink = m_pMenuLink && !IsEditableLink(m_pMenuLink);
     if (m_bModeGame && menu->m_bVisible && (locked || fixedLink)) {
         menu->SetVisible(0);
         m_pMOHitLast = nullptr;
@@ -128,4 +120,5 @@ void RODAGame::TrackPointerRest() {
         m_dLastMouseMove = MainTime();
     m_nLastMouseX = m_pGame->m_nPointerX;
     m_nLastMouseY = m_pGame->m_nPointerY;
+    UpdateHoverText();
 }

@@ -33,29 +33,26 @@ void RODAGame::EndPress() {
             if (input && input->IsKeyDown(kDeleteKey))
                 DropHeldElements();
         }
+        bool released = false;
         for (int button = 0; button < 2; ++button) {
-            if (m_bButtonDown[button])
+            if (m_bButtonDown[button]) {
                 OnButtonUp(button);
+                released = true;
+            }
         }
+        // The click that chose a lab was pressed and released in the dialog, so no button of the
+        // game's was down for it; the choice is taken as soon as the desktop has the focus back,
+        // rather than eating the player's next click on the desk.
+        if (!released)
+            FinishLabChoice();
     }
     ResetRubberBand();
     m_pMOGrabbed = nullptr;
 }
 
 void RODAGame::OnButtonUp(int /*button*/) {
-    if (DesktopHasFocus()) {
-        if (nMode == kEditorLabChoice) {
-            nMode = 0;
-            if (LoadLab()) {
-                EnterEditor();
-                ShowExperimentSelection();
-            }
-        } else if (nMode == kLabChoice) {
-            nMode = 0;
-        } else if (m_bStartScreen && nMode == 0 && HitSubMO) {
-            OnStartMenu(HitSubMO);
-        }
-    }
+    if (DesktopHasFocus() && !FinishLabChoice() && m_bStartScreen && nMode == 0 && HitSubMO)
+        OnStartMenu(HitSubMO);
     // The start screen's desk has nothing to select or put down.
     if (!m_bStartScreen && m_pLevel && m_pMOSelection) {
         if (!m_pMOGrabbed) {
@@ -66,6 +63,24 @@ void RODAGame::OnButtonUp(int /*button*/) {
         }
     }
     m_pShaderSelection = m_pShaderSelectionValid;
+}
+
+bool RODAGame::FinishLabChoice() {
+    if (!DesktopHasFocus())
+        return false;
+    if (nMode == kEditorLabChoice) {
+        nMode = 0;
+        if (LoadLab()) {
+            EnterEditor();
+            ShowExperimentSelection();
+        }
+        return true;
+    }
+    if (nMode == kLabChoice) {
+        nMode = 0;
+        return true;
+    }
+    return false;
 }
 
 void RODAGame::SelectInRubberBand() {

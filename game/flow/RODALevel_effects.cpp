@@ -133,6 +133,9 @@ void RODALevel::RefreshEffects(M3DOMObject* element) {
         UpdatePocketLampLight(element);
     if (type == element_type::kLens || type == element_type::kPocketLamp)
         PlaceConeAt(element->GetConnection(kLightPointKind, 0));
+    // The lens gathers through a second cone at its second light point, facing the other way.
+    if (type == element_type::kLens)
+        PlaceConeAt(element->GetConnection(kLightPointKind, 1));
     ConnectionPoint* holder = element->GetConnection(kFlameHolderKind, 0);
     if (holder && !holder->m_pEffect) {
         if (IsCandle(element))
@@ -183,6 +186,8 @@ void RODALevel::PrepareFlames(M3DOMObject* element) {
     if (CForceCone* updraft = ConeAt(holder))
         updraft->SetPosition(&holder->m_vWorldPos);
     AimCone(ConeAt(element->GetConnection(kLightPointKind, 0)), element->GetConnection(kLightPointKind, 0));
+    if (element->m_nTypeID == element_type::kLens)
+        AimCone(ConeAt(element->GetConnection(kLightPointKind, 1)), element->GetConnection(kLightPointKind, 1));
     for (int i = 0; i < kMagneticPoints; ++i)
         AimCone(ConeAt(element->GetConnection(kMagneticPointKind, i)), element->GetConnection(kMagneticPointKind, i));
     if (!IsWindMaker(element))

@@ -88,13 +88,15 @@ void RunPowerAndLightGroup(RODALevel& level, M3DOMObject* element, const PassClo
     case kIndicator:
         element_pass::RunDownIndicator(level, element, clock);
         return;
+    case kPhotocell:
+    case kLens:
+    case kLightSensitive:
+        element_pass::GatherLight(level, element, clock);
+        return;
     case kToaster:         // power: the toaster
     case kMotorFlap:       // power: the flap
     case kVacuumBlower:    // wind: the vacuum blower
     case kWindVane:        // wind: the wind vane
-    case kPhotocell:       // light: the photocell
-    case kLens:            // light: the burning lens
-    case kLightSensitive:  // light: the light-sensitive element
     default:
         return;
     }

@@ -86,6 +86,14 @@ void SetOffPluggedExplosive(RODALevel& level, M3DOMObject* element);
 void StrikeLightning(RODALevel& level, M3DOMObject* element, const PassClock& clock);
 void TurnGaugeNeedle(RODALevel& level, M3DOMObject* element, const PassClock& clock);
 
+// Light (RODALevel_light.cpp): the photocell, the burning lens and the light-sensitive element
+// gather at their first light point the light of every electric lamp (a tenth of its power over
+// five times the distance; the lens through its two cones) and every lit pocket lamp (its cone's
+// strength there); the main sum held to 1.0. The sensor's frame eases towards 1 less the light,
+// its goal at 0.5 or less; the photocell puts ten times the light into its cable, its goal above
+// 1.0; the lens shows each sum on its focus billboard and sets fire at that focus from 0.5 on.
+void GatherLight(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+
 // Fire and heat (RODALevel_fire.cpp): the level bar's flames kept at their holders (also while
 // stopped); a lit tipped flame pointing down put out; a lit candle's cone heating boilers, flasks
 // and the twin rotor, lighting candles and fuses above 0.84, starting fuzes at most every 0.25 s

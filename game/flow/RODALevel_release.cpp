@@ -58,6 +58,8 @@ void RODALevel::ReleaseAttachments(M3DOMObject* element) {
         return;
     ReleaseConeAt(element->GetConnection(kFlameHolderKind, 0));
     ReleaseConeAt(element->GetConnection(kLightPointKind, 0));
+    if (element->m_nTypeID == element_type::kLens)
+        ReleaseConeAt(element->GetConnection(kLightPointKind, 1));
     for (int i = 0; i < kMagneticPoints; ++i)
         ReleaseConeAt(element->GetConnection(kMagneticPointKind, i));
     for (const char* name : kEmitterTags) {

@@ -1,7 +1,7 @@
 // A small world for the tests and the fuzz target of the record body: the recording device,
-// tool-made models with tags of three connector kinds, the connector kinds, and element
-// templates; a level of a few elements is read from text. No test framework, so that the fuzz
-// target builds it too.
+// tool-made models with tags of five connector kinds ("Lit" carries Light01 and Power01, "Wick" a
+// flame holder, Heat), the connector kinds, and element templates; a level of a few elements is
+// read from text. No test framework, so that the fuzz target builds it too.
 #pragma once
 
 #include <memory>
@@ -13,8 +13,7 @@
 
 class M3DOMWorld;
 
-// The models "Cog" (Gear01, Wheel01), "Socket" (Power01, Power02), "Plain" and "Wick" (a flame
-// holder, Heat). The element templates: "tmo_gear" (an object with the points Gear01 and Wheel01),
+// The element templates: "tmo_gear" (an object with the points Gear01 and Wheel01),
 // "tmo_socket" (Power01 and Power02), "tmo_power_plug" and "tmo_ball" (no points); the object
 // template "to_level_bar_board".
 class RecordBodyWorld {

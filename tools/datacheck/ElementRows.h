@@ -79,6 +79,11 @@ inline constexpr const char* kBellParts[] = {"tmo_power_bell_clapper"};
 inline constexpr const char* kGaugeParts[] = {"tmo_power_gauge_needle"};
 inline constexpr const char* kDisrupterParts[] = {"tmo_power_disrupter_rotor"};
 inline constexpr const char* kDimmerParts[] = {"tmo_power_dimmer_knob"};
+inline constexpr CElementPoint kLightPoint[] = {{"Light", "Light"}};
+inline constexpr CElementPoint kPhotocellPoints[] = {{"Light", "Light"}, {"Power", "Power"}};
+inline constexpr CElementPoint kLensPoints[] = {{"Light01", "Light"}, {"Light02", "Light"}};
+inline constexpr const char* kPocketLampParts[] = {"tmo_light_pocketlamp_glass"};
+inline constexpr CElementPoint kPocketLampPoints[] = {{"Button", ""}, {"Light", "Light"}};
 // The heat elements: the flame sources catch at "Heat"; the cannon's barrel aims and smokes, its
 // ball is its second part; the rocket flies along its stand's "Direction" with its engine at
 // "Engine" and bursts at "Explode"; the twin rotor's first rotor takes the belt; the flask's gas
@@ -161,6 +166,10 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_power_indicator", element_type::kIndicator, {}, kTwoPowerPoints},
     {"tmo_power_element", element_type::kPowerElement, {}, kTwoPowerPoints},
     {"tmo_power_dimmer", element_type::kDimmer, kDimmerParts, kTwoPowerPoints},
+    {"tmo_light_photocell", element_type::kPhotocell, {}, kPhotocellPoints},
+    {"tmo_light_lens", element_type::kLens, {}, kLensPoints},
+    {"tmo_light_pocketlamp", element_type::kPocketLamp, kPocketLampParts, kPocketLampPoints},
+    {"tmo_light_sensor", element_type::kLightSensitive, {}, kLightPoint},
     {"tmo_heat_cannon", element_type::kCannon, kHeatCannonParts, kHeatCannonPoints},
     {"tmo_heat_twin_rotor", element_type::kHeatedSpinner, kTwinRotorParts, kTwinRotorPoints},
     {"tmo_heat_rocket", element_type::kRocket, kHeatRocketParts, kHeatRocketPoints},

@@ -2,8 +2,9 @@
 // for many frames runs its command once and a second key takes the latch; with a dialog open
 // no key command, click or context menu runs while picking and the pointer's rest go on; both
 // buttons pressed make one press, which letting go of one does not end; the wheel turns the held
-// element once per full step of 120; the game's pause key, which the editor entered from the
-// start menu ignores.
+// element once per full step of 120; a lab chosen in the lab-choice dialog taken without another
+// click; the cheat keys on the start screen; the game's pause key, which the editor entered from
+// the start menu ignores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,9 +22,14 @@
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
 #include "game/ui/ChildLookup.h"
+#include "game/files/WorldContent.h"
+#include "game/files/WorldContentRecord.h"
+#include "game/ui/DlgLabChoose.h"
 #include "game/ui/DlgMemoBox.h"
+#include "game/ui/MessageListView.h"
 #include "game/ui/WndDesktop.h"
 #include "tests/game/flow/PlayFixture.h"
+#include "tests/support/MessageTexts.h"
 #include "tests/support/ScanCodes.h"
 #include "winapi/window/WindowTestHooks.h"
 
@@ -220,6 +226,48 @@ TEST_F(InputEdgeCasesTest, TheWheelTurnsTheHeldElementOncePerFullStep) {
     winapi::InjectWheel(2);
     m_driver.RunFrame();
     EXPECT_NEAR(Angle(plank) - before, 2.0f * step, 1e-4f);
+}
+
+// Frames of 0.02 s in which the clipboard's sheets slide in.
+constexpr int kSheetFrames = 60;
+
+TEST_F(InputEdgeCasesTest, ALabChosenInTheDialogTakesEffectWithoutAnotherClick) {
+    m_driver.RunFrames(kSheetFrames);
+    const M3DOMObject* select = Game().m_pWorld->m_pInstanceTree->FindByName("clipboard_paper_select");
+    ASSERT_NE(select, nullptr);
+    ClickAt(PixelOn(select));
+    CWnd* labs = Game().m_pLabChoose;
+    ASSERT_TRUE(Shown(labs));
+    ASSERT_EQ(Controller().nMode, CDlgLabChoose::kCareerLabMode);
+    m_driver.ClickWindow(ChildOf<CWnd>(labs, CDlgLabChoose::kChooseID));
+    EXPECT_FALSE(Shown(labs));
+    EXPECT_EQ(Controller().nMode, 0) << "the choice ends with the click that made it";
+
+    // The next click on a sheet is the sheet's, not the end of the choice.
+    const M3DOMObject* newGame = Game().m_pWorld->m_pInstanceTree->FindByName("clipboard_paper_new_game");
+    ASSERT_NE(newGame, nullptr);
+    ClickAt(PixelOn(newGame));
+    EXPECT_EQ(Controller().m_bStartScreen, 0);
+}
+
+TEST_F(InputEdgeCasesTest, TheCheatOnTheStartScreenPassesEveryExperimentOnce) {
+    m_driver.RunFrames(kSheetFrames);
+    CWorldContent* lab = Controller().m_pLab;
+    ASSERT_NE(lab, nullptr);
+    ASSERT_GT(lab->GetCount(), 0);
+    for (const CWorldContentRecord* record : lab->GetRecords())
+        ASSERT_EQ(record->m_nType, 0u) << "open before";
+    const std::string cheat = "Cheat: All experiments set to 'already passed'.";
+
+    HoldKeys({RODAGame::kCheatKeyZ, RODAGame::kCheatKeyI});
+    EXPECT_EQ(lab->GetRecords().front()->m_nType, 0u) << "not without the third key";
+    for (int frame = 0; frame < 3; ++frame)
+        HoldKeys({RODAGame::kCheatKeyZ, RODAGame::kCheatKeyI, RODAGame::kCheatKeyM});
+    HoldKeys({});
+    for (const CWorldContentRecord* record : lab->GetRecords())
+        EXPECT_EQ(record->m_nType, 1u);
+    const std::vector<std::string> messages = MessageTexts(Controller().m_pMessageList);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), cheat), 1) << "once while the keys are held";
 }
 
 // The game's own pause key pauses and silences the game, and then the input update does nothing

@@ -1,6 +1,8 @@
-// A drawn link picked up by one end and dragged, the drag cancelled, links picked under the
-// pointer, and the links stepped by the controller's fixed step.
+// A drawn link picked up by one end and dragged, its loose end following the pointer, the drag
+// cancelled, links picked under the pointer, and the links stepped by the controller's fixed step.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/core/PointArray.h"
 #include "engine/graphics/Polyline.h"
@@ -10,6 +12,7 @@
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
+#include "game/machines/RopeSim.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DObject.h"
@@ -153,6 +156,98 @@ TEST_F(LinkDragTest, CancelDraggedLinkFreesTheLinkAndItsConnector) {
         // Nothing left to cancel.
         controller.CancelDraggedLink();
         EXPECT_EQ(LinkCount(), kLinkedLinks - 1);
+    }
+}
+
+float Distance(const CVector3& a, const CVector3& b) {
+    CVector3 d;
+    return a.Subtract(&d, b)->Length();
+}
+
+bool Near(const CVector3& a, const CVector3& b) {
+    return Distance(a, b) < 1e-5f;
+}
+
+struct FollowCase {
+    const char* name;
+    const char* tag;
+    int pickedPost;
+};
+
+// Each frame the dragged end follows the pointer: a rope straight from the connector that holds
+// it to the pointer; a power cable from the plug's wire (the connector without one) to just
+// behind the pointer, the other way round when it was picked up by its first end; a belt round
+// its wheel to a small loose wheel beside the pointer.
+TEST_F(LinkDragTest, TheDraggedEndFollowsThePointerByItsKind) {
+    const FollowCase cases[] = {
+        {"rope", kPostRopeTag, kPostB},  {"cable by its second end", kPostCableTag, kPostB},
+        {"cable by its first end", kPostCableTag, kPostA}, {"belt", kPostBeltTag, kPostB},
+    };
+    const CVector3 pointer(0.7f, 0.4f, 0.0f);
+    for (const FollowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare();
+        RODAGame& controller = Controller();
+        ASSERT_NE(controller.m_pMOCursor, nullptr);
+        ConnectionPoint* picked = PointOf(ElementAt(Level(), c.pickedPost), c.tag);
+        ASSERT_EQ(controller.DetachDraggedEnd(Level().m_pLevelBar, picked), 1);
+        CConnection* link = controller.m_pDraggedLink;
+        const ConnectionPoint* holder = link->m_pEndA;
+        controller.m_pMOCursor->m_vPos = pointer;
+
+        controller.FollowDraggedLooseEnd();
+
+        const CPointArray& path = link->m_pPath->m_Points;
+        if (c.tag == kPostRopeTag) {
+            ASSERT_EQ(path.m_nCount, 2);
+            EXPECT_TRUE(Near(path.m_pPoints[0], holder->m_vWorldPos));
+            EXPECT_TRUE(Near(path.m_pPoints[1], pointer));
+        } else if (c.tag == kPostCableTag) {
+            const CRopeSim* cable = link->GetRopeSim();
+            ASSERT_NE(cable, nullptr);
+            const auto* plug = static_cast<const M3DOMObject*>(holder->m_pPlug);
+            const ConnectionPoint* wire = plug ? plug->FindTag("Wire") : nullptr;
+            const CVector3 fixed = wire ? wire->m_vWorldPos : holder->m_vWorldPos;
+            const CVector3 loose(pointer.x, pointer.y, pointer.z + 0.1f);
+            const bool swapped = controller.m_bDraggedFirstEnd != 0;
+            EXPECT_EQ(swapped, c.pickedPost == kPostA);
+            EXPECT_TRUE(Near(cable->m_vStart, swapped ? loose : fixed));
+            EXPECT_TRUE(Near(cable->m_vEnd, swapped ? fixed : loose));
+        } else {
+            // The loose wheel's centre is offset from the pointer; the path runs round it.
+            const CVector3 wheel(pointer.x - 0.3f, pointer.y - 0.2f, pointer.z + 0.1f);
+            ASSERT_GT(path.m_nCount, 2);
+            float nearest = 1e9f;
+            for (int i = 0; i < path.m_nCount; ++i)
+                nearest = std::min(nearest, Distance(path.m_pPoints[i], wheel));
+            EXPECT_NEAR(nearest, CConnectionList::kLooseEndRadius, 1e-3f);
+        }
+    }
+}
+
+// The start key while a loose end is dragged with one element held: the drag ends first, the
+// link with it, then the run starts with nothing held.
+TEST_F(LinkDragTest, TheStartKeyDropsTheDraggedEndBeforeTheRun) {
+    for (const int game : {0, 1}) {
+        SCOPED_TRACE(game ? "game mode" : "editor");
+        Prepare();
+        RODAGame& controller = Controller();
+        controller.m_bModeGame = game;
+        ASSERT_EQ(controller.m_pMOSelection->m_pList->m_nCount, 1);
+        ASSERT_EQ(controller.DetachDraggedEnd(Level().m_pLevelBar, CablePoint(kPostB)), 1);
+        controller.m_pMenuLink = controller.m_pDraggedLink;
+
+        controller.StartStopByKey();
+
+        EXPECT_EQ(controller.m_pDraggedLink, nullptr);
+        EXPECT_EQ(controller.m_pMenuLink, nullptr);
+        EXPECT_EQ(controller.m_bPendingPlug, 0);
+        EXPECT_EQ(LinkCount(), kLinkedLinks - 1);
+        EXPECT_EQ(CablePoint(kPostA)->m_pLink, nullptr);
+        EXPECT_EQ(controller.m_pMOSelection->m_pList->m_nCount, 0);
+        EXPECT_EQ(Level().m_bRunning, 1u);
+        controller.StartStopByKey();
+        EXPECT_EQ(Level().m_bRunning, 0u);
     }
 }
 

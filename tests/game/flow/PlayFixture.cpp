@@ -32,8 +32,6 @@ constexpr int kSettleFrames = 60;
 // How far from a node's middle a pixel showing it is looked for, and in which steps.
 constexpr int kSearchRadius = 80;
 constexpr int kSearchStep = 4;
-// The start screen's desk where no sheet or prop lies.
-constexpr POINT kEmptyDeskPixel{20, 740};
 // A pointer move in this many frames.
 constexpr int kDragSteps = 4;
 
@@ -195,10 +193,7 @@ void PlayTest::EnterEditor() {
     CWnd* labs = Game().m_pLabChooseEnhanced;
     ASSERT_TRUE(Shown(labs));
     m_driver.ClickWindow(ChildOf<CWnd>(labs, CDlgLabChoose::kChooseID));
-    // A release the game sees once the lab is chosen enters the editor: that click's own when
-    // the desktop had the focus back for its press, else the next one's.
-    if (Controller().nMode == CDlgLabChoose::kEditorLabMode)
-        m_driver.Click(kEmptyDeskPixel.x, kEmptyDeskPixel.y);
+    // The choice is taken with the click that made it.
     ASSERT_EQ(Controller().m_bStartScreen, 0);
     ASSERT_EQ(Controller().m_bModeGame, 0);
     CDlgChooseLevel* choice = Game().m_pChooseLevel;
