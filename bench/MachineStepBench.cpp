@@ -6,13 +6,15 @@
 // and swings are set going at the start, and each belt wheel, belted to the belt gear after it,
 // is set spinning; the other models carry none of the mechanical tags, so the cases that need
 // one skip, and the time measured is mostly the walks, the belts and the bodies' contacts. The
-// later element families add their elements to the mix; the lit scenes add lamps and sensors.
+// later element families add their elements to the mix; the lit scenes add lamps and sensors, the
+// candle scene 50 lit candles, each walking the whole element list every pass.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
 #include "game/app/Game.h"
+#include "game/flow/ElementEffects.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -167,6 +169,11 @@ void RunMachineStep(benchmark::State& state, const std::string& moreTemplates, c
     SpinWheels(controller.Level().m_pElements);
     LightLamps(controller.Level().m_pElements);
     state.counters["elements"] = static_cast<double>(controller.Level().m_pElements->m_pList->m_nCount);
+    // The flame holders whose flame carries its heat cone, which a candle's walk tests.
+    int cones = 0;
+    for (int i = 0; const M3DOMObject* element = controller.Level().m_pElements->GetChild(i); ++i)
+        cones += ConeAt(element->GetConnection(kFlameHolderKind, 0)) ? 1 : 0;
+    state.counters["cones"] = cones;
     for (auto _ : state) {
         game.m_pGame->m_fSceneClock += kSubStep;
         game.Step();
@@ -210,5 +217,33 @@ void BM_MachineStepLit(benchmark::State& state) {
     RunMachineStep(state, LitTemplatesText(), LitElementsText());
 }
 BENCHMARK(BM_MachineStepLit)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The 50-element scene with 50 lit candles added in rows below it, each candle's flame carrying its
+// heat cone: every candle walks the whole element list (heating, lighting, fuzes, balloons).
+constexpr int kLitCandles = 50;
+constexpr char kBenchCandle[] = "tmo_candle_bench";
+
+std::string CandleTemplateText() {
+    return std::string("TEMPLATES\r\n{\r\n\t") + kBenchCandle + "\r\n\t{\r\n\t\tID " +
+           std::to_string(element_type::kTippedFlame) +
+           "\r\n\t\tBKS 1\r\n\t\tBITS 00110000\r\n\t\t3DO o\r\n\t\t{\r\n\t\t\tMODEL Wick\r\n\t\t\tVALUE 0.5\r\n"
+           "\t\t}\r\n\t}\r\n}\r\n";
+}
+
+std::string CandlesText() {
+    std::string text;
+    for (int i = 0; i < kLitCandles; ++i) {
+        const std::string x = std::to_string(1.5 * (i % 10) + 0.7);
+        const std::string y = std::to_string(-3.0 - 2.0 * (i / 10));
+        text += std::string("\t\t") + kBenchCandle + "\r\n\t\t{\r\n\t\t\tPOS " + x + ", " + y +
+                ", 0\r\n\t\t\tVALF 1\r\n\t\t}\r\n";
+    }
+    return text;
+}
+
+void BM_MachineStepCandles(benchmark::State& state) {
+    RunMachineStep(state, CandleTemplateText(), CandlesText());
+}
+BENCHMARK(BM_MachineStepCandles)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

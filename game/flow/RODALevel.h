@@ -287,6 +287,9 @@ public:
     CScriptSound* m_pBellSound = nullptr;
     // One step's worth of sparks at the element's spark tags, each made on its first use.
     void SparkOnce(M3DOMObject* element);
+    // The gas flask's hiss, looped while its gas streams out; looked up by its first use and kept.
+    CScriptSound* FlaskSound();
+    CScriptSound* m_pFlaskSound = nullptr;
 
     // --- Fuzes -------------------------------------------------------------------------------
     // Every placed fuze gets a new path through its children's positions, in their order: zero

@@ -34,8 +34,10 @@ bool IsBomb(int32_t id) {
 // Pass 1, fifth group: flames, bellows and levers.
 void RunLeverGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
     switch (element->m_nTypeID) {
-    case kTippedFlame:  // fire: the tipped flame goes out
-    case kBellows:      // wind: the struck bellows blows
+    case kTippedFlame:
+        element_pass::UpdateTippedFlame(level, element);
+        return;
+    case kBellows:  // wind: the struck bellows blows
         return;
     case kCatapult:
         element_pass::UpdateCatapult(level, element, clock);
@@ -55,8 +57,14 @@ void RunFuseGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock
         element_pass::UpdateBoiler(level, element, clock);
         return;
     }
-    if (IsCandleName(element->m_szName) || id == kBlowtorch)
-        return;  // fire: candles and the blowtorch light what they reach
+    if (IsCandleName(element->m_szName)) {
+        element_pass::WalkCandleFlame(level, element, clock);
+        return;
+    }
+    if (id == kBlowtorch) {
+        element_pass::WalkBlowtorchFlame(level, element, clock);
+        return;
+    }
     if (id == kCannon || id == kRocket || id == kTimedExplosive) {
         element_pass::UpdateFusedLauncher(level, element, clock);
         return;
@@ -180,8 +188,12 @@ void RunSwingGroup(RODALevel& level, M3DOMObject* element, const PassClock& cloc
         element_pass::BurnFuzeOn(element, clock);
         return;
     }
-    if (id == kWindmill || id == kGasFlask)
-        return;  // wind and heat: the windmill and the gas flask
+    if (id == kGasFlask) {
+        element_pass::VentGasFlask(level, element, clock);
+        return;
+    }
+    if (id == kWindmill)
+        return;  // wind: the windmill
 }
 
 // Pass 2, third group: what floats.
@@ -229,7 +241,7 @@ void RODALevel::UpdateElements() {
         return;
     const PassClock clock{m_pGame->m_pGame->m_fSceneClock, m_pGame->m_pGame->m_fStepTime};
     ClearPowerMarks();
-    // fire: the level bar's flames kept at their holders
+    element_pass::KeepLevelBarFlames(*this);
 
     if (m_pGame->m_bModeGame && !bCompleted && m_nLevelCompletedTries == 0 && m_dTimeLeft > 0.0) {
         m_dTimeLeft -= clock.dt;

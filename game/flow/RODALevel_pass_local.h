@@ -94,4 +94,16 @@ void TurnGaugeNeedle(RODALevel& level, M3DOMObject* element, const PassClock& cl
 // 1.0; the lens shows each sum on its focus billboard and sets fire at that focus from 0.5 on.
 void GatherLight(RODALevel& level, M3DOMObject* element, const PassClock& clock);
 
+// Fire and heat (RODALevel_fire.cpp): the level bar's flames kept at their holders (also while
+// stopped); a lit tipped flame pointing down put out; a lit candle's cone heating boilers, flasks
+// and the twin rotor, lighting candles and fuses above 0.84, starting fuzes at most every 0.25 s
+// and bursting balloons above it; the lit blowtorch's flame filling flasks and lighting candles,
+// fuses, fuzes and balloons within its reach; the gas flask venting, its hiss and goal by the
+// particles alive.
+void KeepLevelBarFlames(RODALevel& level);
+void UpdateTippedFlame(RODALevel& level, M3DOMObject* element);
+void WalkCandleFlame(RODALevel& level, M3DOMObject* candle, const PassClock& clock);
+void WalkBlowtorchFlame(RODALevel& level, M3DOMObject* torch, const PassClock& clock);
+void VentGasFlask(RODALevel& level, M3DOMObject* flask, const PassClock& clock);
+
 }  // namespace element_pass

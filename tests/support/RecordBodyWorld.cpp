@@ -70,7 +70,8 @@ bool RecordBodyWorld::Init(std::string* error) {
     } models[] = {{"Cog", "Gear01", "Wheel01"},
                   {"Socket", "Power01", "Power02"},
                   {"Lit", "Light01", "Power01"},
-                  {"Plain", nullptr, nullptr}};
+                  {"Plain", nullptr, nullptr},
+                  {"Wick", "Heat", nullptr}};
     for (const auto& model : models) {
         if (!AddToolModelResource(&m_Gfx, &m_Device, model.name, TaggedModel(model.first, model.second), error))
             return false;

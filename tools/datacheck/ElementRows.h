@@ -84,6 +84,19 @@ inline constexpr CElementPoint kPhotocellPoints[] = {{"Light", "Light"}, {"Power
 inline constexpr CElementPoint kLensPoints[] = {{"Light01", "Light"}, {"Light02", "Light"}};
 inline constexpr const char* kPocketLampParts[] = {"tmo_light_pocketlamp_glass"};
 inline constexpr CElementPoint kPocketLampPoints[] = {{"Button", ""}, {"Light", "Light"}};
+// The heat elements: the flame sources catch at "Heat"; the cannon's barrel aims and smokes, its
+// ball is its second part; the rocket flies along its stand's "Direction" with its engine at
+// "Engine" and bursts at "Explode"; the twin rotor's first rotor takes the belt; the flask's gas
+// streams from "Gas".
+inline constexpr const char* kHeatCannonParts[] = {"tmo_heat_cannon_barrel", "tmo_heat_cannon_ball"};
+inline constexpr CElementPoint kHeatCannonPoints[] = {{"Heat", "Heat"}, {"Direction", ""}, {"Smoke", ""}};
+inline constexpr const char* kTwinRotorParts[] = {"tmo_heat_twin_rotor_upper", "tmo_heat_twin_rotor_lower"};
+inline constexpr CElementPoint kTwinRotorPoints[] = {{"Heat", "Heat"}, {"Wheel", "Wheel"}};
+inline constexpr const char* kHeatRocketParts[] = {"tmo_heat_rocket_rocket"};
+inline constexpr CElementPoint kHeatRocketPoints[] = {{"Heat", "Heat"}, {"Direction", ""}, {"Engine", ""}, {"Explode", ""}};
+inline constexpr const char* kBlowtorchParts[] = {"tmo_heat_blowtorch_pump"};
+inline constexpr const char* kGasFlaskParts[] = {"tmo_flask_acid"};
+inline constexpr CElementPoint kGasFlaskPoints[] = {{"Heat", "Heat"}, {"Gas", ""}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -157,6 +170,11 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_light_lens", element_type::kLens, {}, kLensPoints},
     {"tmo_light_pocketlamp", element_type::kPocketLamp, kPocketLampParts, kPocketLampPoints},
     {"tmo_light_sensor", element_type::kLightSensitive, {}, kLightPoint},
+    {"tmo_heat_cannon", element_type::kCannon, kHeatCannonParts, kHeatCannonPoints},
+    {"tmo_heat_twin_rotor", element_type::kHeatedSpinner, kTwinRotorParts, kTwinRotorPoints},
+    {"tmo_heat_rocket", element_type::kRocket, kHeatRocketParts, kHeatRocketPoints},
+    {"tmo_heat_blowtorch", element_type::kBlowtorch, kBlowtorchParts, kCandlePoints},
+    {"tmo_heat_gas_flask", element_type::kGasFlask, kGasFlaskParts, kGasFlaskPoints},
 };
 
 }  // namespace element_rows
