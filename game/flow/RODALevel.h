@@ -287,6 +287,11 @@ public:
     CScriptSound* m_pBellSound = nullptr;
     // One step's worth of sparks at the element's spark tags, each made on its first use.
     void SparkOnce(M3DOMObject* element);
+    // The motors' sounds (RODALevel_motors.cpp): the gravity tube's and the toaster's, played
+    // once, and the motor's hum, looped; each looked up by its first use and kept.
+    enum EMotorSound { kMotorSoundGravitation, kMotorSoundToaster, kMotorSoundMotor, kMotorSoundCount };
+    CScriptSound* MotorSound(EMotorSound sound);
+    CScriptSound* m_pMotorSounds[kMotorSoundCount] = {};
 
     // --- Fuzes -------------------------------------------------------------------------------
     // Every placed fuze gets a new path through its children's positions, in their order: zero
