@@ -79,6 +79,14 @@ inline constexpr const char* kBellParts[] = {"tmo_power_bell_clapper"};
 inline constexpr const char* kGaugeParts[] = {"tmo_power_gauge_needle"};
 inline constexpr const char* kDisrupterParts[] = {"tmo_power_disrupter_rotor"};
 inline constexpr const char* kDimmerParts[] = {"tmo_power_dimmer_knob"};
+// The motors and powered mechanisms: the motor's and the gramophone's belts run on their
+// pulley's and crank's "Wheel" points; the powered ones plug in at "Power".
+inline constexpr const char* kMotorParts[] = {"tmo_power_motor_rotor"};
+inline constexpr CElementPoint kMotorPoints[] = {{"Power", "Power"}, {"Wheel", "Wheel"}};
+inline constexpr const char* kToasterParts[] = {"tmo_power_toaster_toast", "tmo_power_toaster_dummy"};
+inline constexpr const char* kGramophoneParts[] = {"tmo_power_gramophone_arm", "tmo_power_gramophone_crank",
+                                                   "tmo_power_gramophone_disc"};
+inline constexpr const char* kPoweredFlapParts[] = {"tmo_power_flap_board"};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -148,6 +156,11 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_power_indicator", element_type::kIndicator, {}, kTwoPowerPoints},
     {"tmo_power_element", element_type::kPowerElement, {}, kTwoPowerPoints},
     {"tmo_power_dimmer", element_type::kDimmer, kDimmerParts, kTwoPowerPoints},
+    {"tmo_power_motor", element_type::kMotor, kMotorParts, kMotorPoints},
+    {"tmo_power_gravity_tube", element_type::kGravityTube, {}, kOnePowerPoint},
+    {"tmo_power_toaster", element_type::kToaster, kToasterParts, kOnePowerPoint},
+    {"tmo_power_gramophone", element_type::kGramophone, kGramophoneParts, kBeltWheelPoints},
+    {"tmo_power_flap", element_type::kMotorFlap, kPoweredFlapParts, kOnePowerPoint},
 };
 
 }  // namespace element_rows
