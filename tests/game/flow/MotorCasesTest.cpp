@@ -26,6 +26,7 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/MachineScene.h"
+#include "tests/game/flow/PoweredCases.h"
 
 namespace motor_cases_test {
 
@@ -33,9 +34,7 @@ namespace {
 
 using namespace element_type;
 
-constexpr int kPowerKind = 254;
 constexpr int kBeltKind = 255;
-constexpr char kGoal[] = "GOAL 1";
 constexpr float kEarth = -9.81f;
 constexpr float kMoon = -1.7f;
 constexpr float kNone = 0.0f;
@@ -43,9 +42,6 @@ constexpr float kNone = 0.0f;
 constexpr float kStatic = 0.5f;
 constexpr float kMoving = 1.5f;
 constexpr float kNoBody = 3.0f;
-
-// A box 0.2 wide with "Power01" on its left.
-constexpr char kCaseModel[] = "MODEL_MOTOR_TEST_CASE";
 
 constexpr char kTube[] = "tmo_motor_test_tube";
 constexpr char kToaster[] = "tmo_motor_test_toaster";
@@ -61,22 +57,11 @@ constexpr float kLeverStart = 0.5f;
 constexpr float kRotorRadius = 0.1f;
 constexpr float kCrankRadius = 0.2f;
 
-class MotorCasesTest : public MachineSceneTest {
+class MotorCasesTest : public PoweredCasesTest {
 protected:
-    void WriteRootFiles() override {
-        MachineSceneTest::WriteRootFiles();
-        std::string error;
-        ASSERT_TRUE(WriteTestModel(m_root, kCaseModel, "data/models/motor_test_case.uzq",
-                                   "part box size 0.2 0.2 0.2\nend\n\n"
-                                   "tag Power01\n    translate -0.1 0 0\nend\n\n"
-                                   "box 0 0 0 0.1 0.1 0.25\n",
-                                   &error))
-            << error;
-    }
     void SetUp() override {
-        MachineSceneTest::SetUp();
-        g_pGame = m_game.get();
-        const MachineObjectText box = MachineObject(kCaseModel, kStatic);
+        PoweredCasesTest::SetUp();
+        const MachineObjectText box = MachineObject(kPowerBoxModel, kStatic);
         const MachineObjectText look = MachineObject(kMachineBlock, kNoBody, {"SHADER green"});
         const std::string radius = "VALF " + std::to_string(kRotorRadius);
         DefineElements(
@@ -97,29 +82,6 @@ protected:
                                MachinePart("tmo_motor_test_crank", 0.3f, 0.0f, {look},
                                            {"VALF " + std::to_string(kCrankRadius)}) +
                                MachinePart("tmo_motor_test_disc", 0.0f, 0.2f, {look})));
-    }
-    void TearDown() override {
-        g_pGame = nullptr;
-        MachineSceneTest::TearDown();
-    }
-    // The element placed alone at the origin as a goal to reach, the run started.
-    M3DOMObject* StartWith(const char* name, std::vector<std::string> lines = {}) {
-        lines.push_back(kGoal);
-        Place(PlacedAtWorld(name, 0.0f, 0.0f, lines));
-        StartRun();
-        return Placed(0);
-    }
-    static ConnectionPoint* Power(const M3DOMObject* element) { return element->GetConnection(kPowerKind, 0); }
-    void StepsAt(M3DOMObject* element, float power, int count) {
-        for (int i = 0; i < count; ++i) {
-            Power(element)->m_fValue = power;
-            Steps(1);
-        }
-    }
-    CScriptSound* Sound(const char* name) const { return m_game->m_pSoundHandler->Find(name); }
-    size_t Voices(const char* name) const {
-        const CScriptSound* sound = Sound(name);
-        return sound ? sound->m_Voices.size() : 0;
     }
     // How many of the device's voices play.
     int Playing() const {
@@ -472,30 +434,6 @@ TEST_F(MotorCasesTest, TheGramophoneKeepsOneVoiceAcrossATurnTheOtherWay) {
     EXPECT_EQ(disc->m_nValN, 0);
     EXPECT_EQ(gramophone->m_nSortKey, -1);
     EXPECT_EQ(Playing(), before);
-    StopRun();
-}
-
-// A part, object or point the element lacks skips its case without a failure.
-TEST_F(MotorCasesTest, ElementsMissingTheirPartsSkipTheirCase) {
-    const MachineObjectText plain = MachineObject(kMachineBlock, kStatic);
-    const int types[] = {kGravityTube, element_type::kToaster, kMotorFlap, element_type::kMotor,
-                         element_type::kGramophone};
-    std::string definitions;
-    std::string placed;
-    float x = 0.0f;
-    for (int type : types) {
-        const std::string name = "tmo_motor_bare_" + std::to_string(type);
-        definitions += MachineElement(name.c_str(), type, {plain});
-        placed += PlacedAtWorld(name.c_str(), x, 0.0f, {kGoal, "VALN 1"});
-        x += 0.5f;
-    }
-    DefineElements(definitions);
-    Place(placed);
-    StartRun();
-    Steps(20);
-    for (int i = 0; Placed(i); ++i)
-        EXPECT_EQ(Placed(i)->m_bGoalReached, 0) << Placed(i)->m_szName;
-    EXPECT_EQ(PhysicsWorld().m_fGravityY, kEarth);
     StopRun();
 }
 
