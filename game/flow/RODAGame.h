@@ -92,6 +92,9 @@ public:
     // The run's world: emptied, the element bars' pult and signal as static furniture, the
     // level's elements' bodies, and the gravity of the level's mode, which the level keeps.
     void BuildPhysicsWorld();
+    // The world's gravity and the level's current mode by mode: earth, moon or none; a mode
+    // outside those is earth's, as the level stores it.
+    void SetGravityMode(uint32_t mode);
     // Every rope with both ends hung in the physics world on a chain between its ends' bodies.
     void BuildRopeChains();
 

@@ -47,10 +47,15 @@ void RODAGame::BuildPhysicsWorld() {
     if (!m_pLevel)
         return;
     m_pLevel->SetUpMechanisms();
-    uint32_t mode = m_pLevel->m_nGravity;
+    SetGravityMode(m_pLevel->m_nGravity);
+    BuildRopeChains();
+}
+
+void RODAGame::SetGravityMode(uint32_t mode) {
     if (mode >= std::size(kGravityByMode))
         mode = 0;
-    m_pPhysicsWorld->SetGravity(kGravityByMode[mode]);
-    m_pLevel->m_nGravityCurrent = mode;
-    BuildRopeChains();
+    if (m_pPhysicsWorld)
+        m_pPhysicsWorld->SetGravity(kGravityByMode[mode]);
+    if (m_pLevel)
+        m_pLevel->m_nGravityCurrent = mode;
 }

@@ -290,6 +290,11 @@ public:
     // The gas flask's hiss, looped while its gas streams out; looked up by its first use and kept.
     CScriptSound* FlaskSound();
     CScriptSound* m_pFlaskSound = nullptr;
+    // The motors' sounds (RODALevel_motors.cpp): the gravity tube's and the toaster's, played
+    // once, and the motor's hum, looped; each looked up by its first use and kept.
+    enum EMotorSound { kMotorSoundGravitation, kMotorSoundToaster, kMotorSoundMotor, kMotorSoundCount };
+    CScriptSound* MotorSound(EMotorSound sound);
+    CScriptSound* m_pMotorSounds[kMotorSoundCount] = {};
 
     // --- Fuzes -------------------------------------------------------------------------------
     // Every placed fuze gets a new path through its children's positions, in their order: zero

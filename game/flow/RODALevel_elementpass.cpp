@@ -93,8 +93,12 @@ void RunPowerAndLightGroup(RODALevel& level, M3DOMObject* element, const PassClo
     case kLightSensitive:
         element_pass::GatherLight(level, element, clock);
         return;
-    case kToaster:         // power: the toaster
-    case kMotorFlap:       // power: the flap
+    case kToaster:
+        element_pass::UpdateToaster(level, element, clock);
+        return;
+    case kMotorFlap:
+        element_pass::DrivePoweredFlap(element);
+        return;
     case kVacuumBlower:    // wind: the vacuum blower
     case kWindVane:        // wind: the wind vane
     default:
@@ -119,7 +123,8 @@ void RunFirstPass(RODALevel& level, M3DOMObject* element, const PassClock& clock
         element_pass::UpdateGoalBody(level, element);
     if (id == kElectricLamp)
         element_pass::ReportLitLamp(level, element);
-    // power: the gravity tube
+    if (id == kGravityTube)
+        element_pass::UpdateGravityTube(level, element, clock);
     if (IsFuzeName(element->m_szName))
         element_pass::UpdateFuzeSound(level, element);
     RunLeverGroup(level, element, clock);
@@ -157,8 +162,12 @@ void RunDrivenGroup(RODALevel& level, M3DOMObject* element, const PassClock& clo
     case kPluggedExplosive:
         element_pass::SetOffPluggedExplosive(level, element);
         return;
-    case kMotor:              // power: the motor
-    case kGramophone:         // power: the gramophone
+    case kMotor:
+        element_pass::RunMotor(level, element);
+        return;
+    case kGramophone:
+        element_pass::PlayGramophone(level, element);
+        return;
     case kVacuumBlower:       // wind: the vacuum blower's sound and fields
     default:
         return;

@@ -106,4 +106,18 @@ void WalkCandleFlame(RODALevel& level, M3DOMObject* candle, const PassClock& clo
 void WalkBlowtorchFlame(RODALevel& level, M3DOMObject* torch, const PassClock& clock);
 void VentGasFlask(RODALevel& level, M3DOMObject* flask, const PassClock& clock);
 
+// Motors and powered mechanisms (RODALevel_motors.cpp), each skipped for a missing part, object
+// or point. Pass 1: the gravity tube setting the world's gravity to its preset above 3.0 power
+// and back to the level's at or below, with its lamp, goal, sound and growing flash; the
+// toaster's lever running down with the power, browning the toast, which pops once at the
+// lever's rest; the powered flap's hinge motor turning its part back the way it leans. Pass 2:
+// the motor's rotor turned at minus the power, its goal above 0.5, its hum above 1.0 and its
+// belt driven; the gramophone's disc turned by its crank, playing forward or backward on one
+// voice and reporting at a crank speed of -9.0.
+void UpdateGravityTube(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+void UpdateToaster(RODALevel& level, M3DOMObject* element, const PassClock& clock);
+void DrivePoweredFlap(M3DOMObject* element);
+void RunMotor(RODALevel& level, M3DOMObject* element);
+void PlayGramophone(RODALevel& level, M3DOMObject* element);
+
 }  // namespace element_pass

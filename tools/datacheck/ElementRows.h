@@ -97,6 +97,14 @@ inline constexpr CElementPoint kHeatRocketPoints[] = {{"Heat", "Heat"}, {"Direct
 inline constexpr const char* kBlowtorchParts[] = {"tmo_heat_blowtorch_pump"};
 inline constexpr const char* kGasFlaskParts[] = {"tmo_flask_acid"};
 inline constexpr CElementPoint kGasFlaskPoints[] = {{"Heat", "Heat"}, {"Gas", ""}};
+// The motors and powered mechanisms: the motor's and the gramophone's belts run on their
+// pulley's and crank's "Wheel" points; the powered ones plug in at "Power".
+inline constexpr const char* kMotorParts[] = {"tmo_power_motor_rotor"};
+inline constexpr CElementPoint kMotorPoints[] = {{"Power", "Power"}, {"Wheel", "Wheel"}};
+inline constexpr const char* kToasterParts[] = {"tmo_power_toaster_toast", "tmo_power_toaster_dummy"};
+inline constexpr const char* kGramophoneParts[] = {"tmo_power_gramophone_arm", "tmo_power_gramophone_crank",
+                                                   "tmo_power_gramophone_disc"};
+inline constexpr const char* kPoweredFlapParts[] = {"tmo_power_flap_board"};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -175,6 +183,11 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_heat_rocket", element_type::kRocket, kHeatRocketParts, kHeatRocketPoints},
     {"tmo_heat_blowtorch", element_type::kBlowtorch, kBlowtorchParts, kCandlePoints},
     {"tmo_heat_gas_flask", element_type::kGasFlask, kGasFlaskParts, kGasFlaskPoints},
+    {"tmo_power_motor", element_type::kMotor, kMotorParts, kMotorPoints},
+    {"tmo_power_gravity_tube", element_type::kGravityTube, {}, kOnePowerPoint},
+    {"tmo_power_toaster", element_type::kToaster, kToasterParts, kOnePowerPoint},
+    {"tmo_power_gramophone", element_type::kGramophone, kGramophoneParts, kBeltWheelPoints},
+    {"tmo_power_flap", element_type::kMotorFlap, kPoweredFlapParts, kOnePowerPoint},
 };
 
 }  // namespace element_rows

@@ -23,6 +23,7 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/MachineScene.h"
+#include "tests/game/flow/PoweredCases.h"
 #include "tests/support/TestElements.h"
 
 namespace power_cases_test {
@@ -31,14 +32,8 @@ namespace {
 
 using namespace element_type;
 
-constexpr int kPowerKind = 254;
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kSpent = 2;
-constexpr char kGoal[] = "GOAL 1";
-
-// A powered box: 0.2 wide, "Power01" on its left and "Power02" on its right, the spark tags on
-// top.
-constexpr char kPowerBoxModel[] = "MODEL_POWER_BOX";
 
 constexpr char kLamp[] = "tmo_power_test_lamp";
 constexpr char kBell[] = "tmo_power_test_bell";
@@ -51,24 +46,10 @@ constexpr char kIndicator[] = "tmo_power_test_indicator";
 constexpr char kSwitch[] = "tmo_power_test_switch";
 constexpr char kLever[] = "tmo_power_switch_lever";
 
-class PowerCasesTest : public MachineSceneTest {
+class PowerCasesTest : public PoweredCasesTest {
 protected:
-    void WriteRootFiles() override {
-        MachineSceneTest::WriteRootFiles();
-        std::string error;
-        ASSERT_TRUE(WriteTestModel(m_root, kPowerBoxModel, "data/models/power_box.uzq",
-                                   "part box size 0.2 0.2 0.2\nend\n\n"
-                                   "tag Power01\n    translate -0.1 0 0\nend\n"
-                                   "tag Power02\n    translate 0.1 0 0\nend\n"
-                                   "tag Spark01\n    translate -0.05 0.1 0\nend\n"
-                                   "tag Spark02\n    translate 0.05 0.1 0\nend\n\n"
-                                   "box 0 0 0 0.1 0.1 0.25\n",
-                                   &error))
-            << error;
-    }
     void SetUp() override {
-        MachineSceneTest::SetUp();
-        g_pGame = m_game.get();
+        PoweredCasesTest::SetUp();
         LoadPlaced("");
         const MachineObjectText box = MachineObject(kPowerBoxModel, 0.0f);
         const MachineObjectText plain = MachineObject(kMachineBlock, 0.0f);
@@ -80,33 +61,6 @@ protected:
                        MachineElement(kIndicator, element_type::kIndicator,
                                       {box, MachineObject(kMachineBlock, 0.0f, {"ROT xyz 0, 0, 0.05"}), plain}) +
                        MachineElement(kSwitch, kPowerSwitch, {box}, MachinePart(kLever, 0.0f, 0.3f, {})));
-    }
-    void TearDown() override {
-        g_pGame = nullptr;
-        MachineSceneTest::TearDown();
-    }
-    // The element placed alone at the origin as a goal to reach, the run started: the placed
-    // element.
-    M3DOMObject* StartWith(const char* name, std::vector<std::string> lines = {}) {
-        lines.push_back(kGoal);
-        Place(PlacedAtWorld(name, 0.0f, 0.0f, lines));
-        StartRun();
-        return Placed(0);
-    }
-    static ConnectionPoint* Power(const M3DOMObject* element, int n = 0) {
-        return element->GetConnection(kPowerKind, n);
-    }
-    CScriptSound* Sound(const char* name) const { return m_game->m_pSoundHandler->Find(name); }
-    size_t Voices(const char* name) const {
-        const CScriptSound* sound = Sound(name);
-        return sound ? sound->m_Voices.size() : 0;
-    }
-    // Steps with the element's first point held at power.
-    void StepsAt(M3DOMObject* element, float power, int count) {
-        for (int i = 0; i < count; ++i) {
-            Power(element)->m_fValue = power;
-            Steps(1);
-        }
     }
 };
 
@@ -146,11 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                       GoalCase{"GaugeAtOne", kGauge, 1.0f, false}, GoalCase{"GaugeAboveOne", kGauge, 1.01f, true},
                       GoalCase{"ArcAtOne", kArc, 1.0f, false}, GoalCase{"ArcAboveOne", kArc, 1.01f, true}));
 
-// An element without a cable point does nothing and does not fail.
+// An element without a cable point, or without the parts and objects its case needs, does nothing
+// and does not fail.
 TEST_F(PowerCasesTest, ElementsWithoutACablePointSkipTheirCase) {
     const MachineObjectText plain = MachineObject(kMachineBlock, 0.0f);
     const int types[] = {kElectricLamp, element_type::kBell, kPluggedExplosive, element_type::kGauge, kLightning,
-                         kPowerSource, kPowerSwitch, element_type::kIndicator};
+                         kPowerSource, kPowerSwitch, element_type::kIndicator,
+                         kGravityTube, kToaster, kMotorFlap, kMotor, kGramophone};
     std::string definitions;
     std::string placed;
     float x = 0.0f;
