@@ -1,13 +1,19 @@
 // The shipped heat elements in their scenes on the default data set: a chain of flames from one
 // candle to the next, along a fuze to a rocket and a cannon; a candle heating a boiler that feeds a
 // whistle; a candle under a gas flask; a blowtorch lighting a bomb and a fuze; a twin rotor over a
-// candle. Each reaches its outcome and runs twice from the same start to the same bits.
+// candle; a lit candlestick tumbling down a steep plank. Each reaches its outcome and runs twice
+// from the same start to the same bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <ostream>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Vector3.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/Shader.h"
 #include "game/app/Game.h"
@@ -26,6 +32,12 @@ constexpr float kLit = 1.0f;
 constexpr float kFired = 3.0f;
 constexpr int32_t kSpent = 2;
 constexpr int kFlameKind = 3;
+// The plank: half its length and thickness. The candlestick's body is at least this far across
+// from its centre to its side.
+constexpr float kPlankHalfLength = 0.8f;
+constexpr float kPlankHalfHeight = 0.08f;
+constexpr float kStickHalfWidth = 0.1f;
+constexpr int kMostSlideSteps = 400;
 
 class HeatSceneTest : public TemplateSceneTest {
 protected:
@@ -131,6 +143,57 @@ TEST_F(HeatSceneTest, ATwinRotorOverACandleHeatsAndDarkens) {
     StopRun();
 }
 
+// Where a point lies against a plank: along its length from its centre, and across it, above
+// its top when positive.
+struct PlankOffset {
+    float along;
+    float across;
+};
+PlankOffset OffsetFromPlank(const M3DOMObject* plank, const CVector3& at) {
+    const float turn = plank->m_vRot.z;
+    const float dx = at.x - plank->m_vPos.x;
+    const float dy = at.y - plank->m_vPos.y;
+    return {dx * std::cos(turn) + dy * std::sin(turn), -dx * std::sin(turn) + dy * std::cos(turn)};
+}
+
+// Dropped onto the upper end of a steep plank, the lit candlestick never sinks into it while it
+// tumbles down, nor into the flat plank at its foot, where it comes to rest still burning.
+TEST_F(HeatSceneTest, ALitCandlestickTumblesDownASteepSlide) {
+    const M3DOMObject* slide = StartAtZero("fire_candlestick_slide");
+    const M3DOMObject* foot = Placed(1);
+    const M3DOMObject* stick = Placed(2);
+    ASSERT_NE(stick->m_pBody, nullptr);
+    ASSERT_EQ(stick->m_fValF, kLit);
+    ASSERT_LT(slide->m_vRot.z, -0.6f) << "a steep slide";
+    const float slideLowEnd = slide->m_vPos.x + kPlankHalfLength * std::cos(slide->m_vRot.z);
+    float lowestOverSlide = 1.0f;
+    float lowestOverFoot = 1.0f;
+    CVector3 last = stick->m_vPos;
+    int still = 0;
+    const int steps = StepUntil(
+        [&] { return still >= 10; }, kMostSlideSteps,
+        [&] {
+            Steps(1);
+            for (const auto& [plank, lowest] : {std::pair{slide, &lowestOverSlide}, std::pair{foot, &lowestOverFoot}}) {
+                const PlankOffset offset = OffsetFromPlank(plank, stick->m_vPos);
+                if (std::fabs(offset.along) < kPlankHalfLength)
+                    *lowest = std::min(*lowest, offset.across);
+            }
+            const CVector3 now = stick->m_vPos;
+            still = now.x == last.x && now.y == last.y ? still + 1 : 0;
+            last = now;
+        });
+    EXPECT_LT(steps, kMostSlideSteps) << "it comes to rest";
+    EXPECT_GE(lowestOverSlide, kPlankHalfHeight + kStickHalfWidth - 0.01f) << "never into the slide";
+    EXPECT_GE(lowestOverFoot, kPlankHalfHeight + kStickHalfWidth - 0.01f) << "never into the flat plank";
+    EXPECT_GT(stick->m_vPos.x, slideLowEnd) << "down past the slide's lower end";
+    const PlankOffset rest = OffsetFromPlank(foot, stick->m_vPos);
+    EXPECT_LT(std::fabs(rest.along), kPlankHalfLength) << "on the flat plank";
+    EXPECT_NEAR(rest.across, kPlankHalfHeight + kStickHalfWidth, 0.01f) << "lying on its side on top of it";
+    EXPECT_EQ(stick->m_fValF, kLit) << "never fast enough to be blown out";
+    StopRun();
+}
+
 struct RepeatCase {
     const char* scene;
     int steps;
@@ -162,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, HeatSceneRepeatTest,
                          ::testing::Values(RepeatCase{"fire_candle_chain", 1500}, RepeatCase{"fire_candle_boiler", 300},
                                            RepeatCase{"fire_candle_flask", 300},
                                            RepeatCase{"fire_blowtorch_bomb", 400},
-                                           RepeatCase{"fire_twin_rotor", 300}));
+                                           RepeatCase{"fire_twin_rotor", 300},
+                                           RepeatCase{"fire_candlestick_slide", 300}));
 
 }  // namespace
 
