@@ -194,6 +194,23 @@ TEST_F(HeatSceneTest, ALitCandlestickTumblesDownASteepSlide) {
     StopRun();
 }
 
+// A standing candle and one turned by 2.4 about z, its flame pointing down at y -0.74, stay lit;
+// the one turned upside down goes out in the first frames, its glow with it.
+TEST_F(HeatSceneTest, ACandleTurnedOverGoesOut) {
+    StartAtZero("fire_candle_turned_over");
+    Steps(5);
+    const float expected[] = {kLit, kLit, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+        const M3DOMObject* candle = Placed(i);
+        ASSERT_NE(candle, nullptr);
+        EXPECT_EQ(candle->m_fValF, expected[i]) << "candle " << i;
+        const C3DObject* glow = candle->GetO(1);
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->m_bVisible != 0, expected[i] == kLit) << "candle " << i;
+    }
+    StopRun();
+}
+
 struct RepeatCase {
     const char* scene;
     int steps;
