@@ -59,6 +59,8 @@ constexpr char kPushed[] = "tmo_wind_test_crate";
 constexpr char kUnpushed[] = "tmo_wind_test_heavy_crate";
 constexpr char kVane[] = "tmo_wind_test_vane";
 constexpr char kBareVane[] = "tmo_wind_test_bare_vane";
+constexpr char kWheellessMill[] = "tmo_wind_test_wheelless_windmill";
+constexpr char kTwinBellows[] = "tmo_wind_test_twin_bellows";
 
 constexpr float kStatic = 0.5f;
 constexpr float kNoBody = 3.0f;
@@ -105,6 +107,9 @@ protected:
                            MachinePart(kLever, 0.0f, 0.2f, {MachineObject(kMachineBlock, kStatic)})) +
             MachineElement(kWindmill, element_type::kWindmill, {MachineObject(kCatcherModel, kStatic)},
                            MachinePart(kWings, 0.0f, 0.0f, {look}) + MachinePart(kWheel, 0.0f, 0.0f, {look})) +
+            MachineElement(kWheellessMill, element_type::kWindmill, {MachineObject(kCatcherModel, kStatic)},
+                           MachinePart("tmo_wind_test_wheelless_wings", 0.0f, 0.0f, {look})) +
+            MachineElement(kTwinBellows, element_type::kBellows, {MachineObject(kTwinModel, kStatic)}) +
             MachineElement(kCandle, kTippedFlame,
                            {MachineObject(kWickModel, kStatic), MachineObject(kMachineWheel, kNoBody, {"VISIBLE 0"})},
                            "", {"BITS 00110000"}) +
@@ -214,6 +219,22 @@ TEST_P(WindmillTest, AWindmillTurnsByTheWindAndItsFacing) {
 
 INSTANTIATE_TEST_SUITE_P(Facings, WindmillTest,
                          ::testing::Values(MillCase{"Plain", false, -1.0f}, MillCase{"Mirrored", true, 1.0f}));
+
+// A windmill without its wheel takes no wind; a bellows' second point carries no cone pair and
+// blows nothing out on that side.
+TEST_F(WindCasesTest, WhatLacksItsPartsOrConeIsLeftAlone) {
+    Place(PlacedAtWorld(kBellows, 0.0f, 0.0f) + PlacedAtWorld(kWheellessMill, kDownwind, 0.0f) +
+          PlacedAtWorld(kTwinBellows, 2.0f, 0.0f) + PlacedAtWorld(kCandle, 2.0f - kDownwind, 0.0f, {"VALF 1"}));
+    StartRun();
+    ASSERT_EQ(Cone(Placed(2), 1), nullptr);
+    Wind(Placed(0))->m_fValue = 50.0f;
+    Wind(Placed(2), 1)->m_fValue = 500.0f;
+    Steps(3);
+    EXPECT_EQ(Wind(Placed(1))->m_fValue, 0.0f);
+    EXPECT_EQ(Placed(1)->m_nPowerMark, 0);
+    EXPECT_EQ(Placed(3)->m_fValF, 1.0f);
+    StopRun();
+}
 
 // --- the bellows ----------------------------------------------------------------------------------
 
