@@ -245,6 +245,15 @@ void element_pass::LoopWhile(bool on, CScriptSound* sound, M3DOMObject* element)
     }
 }
 
+void element_pass::LoopAt(bool on, CScriptSound* sound, M3DOMObject* element, int hertz) {
+    int32_t& voice = element->m_nSortKey;
+    if (on && sound && voice >= 0 && !sound->IsVoicePlaying(voice))
+        sound->Play(voice, 0);
+    LoopWhile(on, sound, element);
+    if (on && sound && voice >= 0)
+        sound->SetFrequency(hertz, voice);
+}
+
 void RODALevel::PlayPassSound(EPassSound sound) {
     if (static_cast<unsigned>(sound) >= kPassSoundCount)
         return;

@@ -24,6 +24,8 @@ CPhysicsWorld* WorldOf(const RODALevel& level);
 // A looping sound kept on the element's voice (the word after VALN during a run): started on a
 // new voice while on and none is held, stopped and the voice given back (-1) once off.
 void LoopWhile(bool on, CScriptSound* sound, M3DOMObject* element);
+// The same at hertz, started again on the same voice once it has ended.
+void LoopAt(bool on, CScriptSound* sound, M3DOMObject* element, int hertz);
 
 // Goal bodies (RODALevel_pass_goalbodies.cpp): a ball closer than 0.1 to the tag reports.
 void UpdateGoalBody(RODALevel& level, M3DOMObject* element);

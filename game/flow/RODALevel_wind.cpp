@@ -160,16 +160,6 @@ int Pitch(float speed) {
     return static_cast<int>(std::min(kHumBase + kHumPerSpeed * std::fabs(speed), kHighestPitch));
 }
 
-// The hum on the blower's voice while on, started again on that voice once it has ended.
-void HumAt(bool on, CScriptSound* sound, M3DOMObject* element, int hertz) {
-    int32_t& voice = element->m_nSortKey;
-    if (on && sound && voice >= 0 && !sound->IsVoicePlaying(voice))
-        sound->Play(voice, 0);
-    element_pass::LoopWhile(on, sound, element);
-    if (on && sound && voice >= 0)
-        sound->SetFrequency(hertz, voice);
-}
-
 CScriptSound* VacuumSound(const RODALevel& level) {
     const CGame* app = level.m_pGame ? level.m_pGame->m_pGame : nullptr;
     const CSoundHandler* sounds = app ? app->m_pSoundHandler : nullptr;
@@ -264,7 +254,7 @@ void element_pass::RunVacuumBlower(RODALevel& level, M3DOMObject* blower, const 
         if (CForceCone* cone = ConeOf(wind))
             cone->m_fStrength = speed * kConePerSpeed;
     }
-    HumAt(speed > kHums, VacuumSound(level), blower, Pitch(v));
+    LoopAt(speed > kHums, VacuumSound(level), blower, Pitch(v));
     if (ConnectionPoint* wind = WindPoint(blower, 0)) {
         if (CParticleSystem* gust = SystemOf(wind->m_pEffect)) {
             if (wind->m_pEffect->m_pEmitter)
