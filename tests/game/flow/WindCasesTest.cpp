@@ -362,6 +362,27 @@ TEST_P(VacuumPushTest, OnlyABodyOfTheWindsMaskIsPushed) {
 INSTANTIATE_TEST_SUITE_P(Bodies, VacuumPushTest,
                          ::testing::Values(PushCase{"Crate", kPushed, true}, PushCase{"Heavy", kUnpushed, false}));
 
+// The vacuum blower pushing a crate while a struck bellows turns a windmill: two runs from the
+// same start end bit for bit alike.
+TEST_F(WindCasesTest, AWindyRunRepeatsBitForBit) {
+    Place(PlacedAtWorld(kVacuum, 0.0f, 0.0f) + PlacedAtWorld(kPushed, kDownwind, 0.0f) +
+          PlacedAtWorld(kBellows, 0.0f, 1.0f) + PlacedAtWorld(kWindmill, kDownwind, 1.0f));
+    std::vector<float> runs[2];
+    for (std::vector<float>& values : runs) {
+        StartRun();
+        Placed(2)->m_fValF = 1.0f;
+        Wind(Placed(2))->m_fValue = 5.0f;
+        StepsAt(Placed(0), 10.0f, 50);
+        CVector3 crate;
+        Placed(1)->m_pBody->GetPosition(&crate);
+        values = {crate.x, crate.y, Placed(0)->GetChild(0)->m_vAngularVelocity.z,
+                  Placed(3)->FindByName(kWings, 0)->m_vAngularVelocity.x, Placed(2)->m_fValF};
+        StopRun();
+    }
+    EXPECT_NE(runs[0][3], 0.0f) << "the bellows turned the windmill";
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
 // --- the wind vane --------------------------------------------------------------------------------
 
 struct VaneCase {
