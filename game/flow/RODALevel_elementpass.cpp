@@ -37,7 +37,8 @@ void RunLeverGroup(RODALevel& level, M3DOMObject* element, const PassClock& cloc
     case kTippedFlame:
         element_pass::UpdateTippedFlame(level, element);
         return;
-    case kBellows:  // wind: the struck bellows blows
+    case kBellows:
+        element_pass::RunDownBellows(level, element, clock);
         return;
     case kCatapult:
         element_pass::UpdateCatapult(level, element, clock);
@@ -74,7 +75,7 @@ void RunFuseGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock
         return;
     }
     if (IsWindMaker(element))
-        return;  // wind: the windmill, the bellows and the vacuum blower blow
+        element_pass::BlowFromWindPoints(level, element, clock);
 }
 
 // Pass 1, seventh group: belts, power and light. The cases but the wheels are slots of those
@@ -99,8 +100,12 @@ void RunPowerAndLightGroup(RODALevel& level, M3DOMObject* element, const PassClo
     case kMotorFlap:
         element_pass::DrivePoweredFlap(element);
         return;
-    case kVacuumBlower:    // wind: the vacuum blower
-    case kWindVane:        // wind: the wind vane
+    case kVacuumBlower:
+        element_pass::SetVacuumFields(level, element, clock);
+        return;
+    case kWindVane:
+        element_pass::ReadWindVane(level, element);
+        return;
     default:
         return;
     }
@@ -168,7 +173,9 @@ void RunDrivenGroup(RODALevel& level, M3DOMObject* element, const PassClock& clo
     case kGramophone:
         element_pass::PlayGramophone(level, element);
         return;
-    case kVacuumBlower:       // wind: the vacuum blower's sound and fields
+    case kVacuumBlower:
+        element_pass::RunVacuumBlower(level, element, clock);
+        return;
     default:
         return;
     }
@@ -202,7 +209,7 @@ void RunSwingGroup(RODALevel& level, M3DOMObject* element, const PassClock& cloc
         return;
     }
     if (id == kWindmill)
-        return;  // wind: the windmill
+        element_pass::SlowWindmill(element, clock);
 }
 
 // Pass 2, third group: what floats.
@@ -236,6 +243,15 @@ void element_pass::LoopWhile(bool on, CScriptSound* sound, M3DOMObject* element)
             sound->Stop(voice);
         voice = -1;
     }
+}
+
+void element_pass::LoopAt(bool on, CScriptSound* sound, M3DOMObject* element, int hertz) {
+    int32_t& voice = element->m_nSortKey;
+    if (on && sound && voice >= 0 && !sound->IsVoicePlaying(voice))
+        sound->Play(voice, 0);
+    LoopWhile(on, sound, element);
+    if (on && sound && voice >= 0)
+        sound->SetFrequency(hertz, voice);
 }
 
 void RODALevel::PlayPassSound(EPassSound sound) {

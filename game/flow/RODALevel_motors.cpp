@@ -91,17 +91,6 @@ int Pitch(float perSpeed, float base, float speed) {
     return static_cast<int>(std::min(base + perSpeed * std::fabs(speed), kHighestPitch));
 }
 
-// The looping sound on the element's voice while on, started again on the same voice once it
-// has ended, at hertz; stopped and the voice given back once off.
-void LoopAt(bool on, CScriptSound* sound, M3DOMObject* element, int hertz) {
-    int32_t& voice = element->m_nSortKey;
-    if (on && sound && voice >= 0 && !sound->IsVoicePlaying(voice))
-        sound->Play(voice, 0);
-    element_pass::LoopWhile(on, sound, element);
-    if (on && sound && voice >= 0)
-        sound->SetFrequency(hertz, voice);
-}
-
 // The gramophone's record played the way sense says; looked up at every use.
 CScriptSound* RecordSound(const RODALevel& level, int32_t sense) {
     const CGame* app = level.m_pGame ? level.m_pGame->m_pGame : nullptr;

@@ -24,6 +24,8 @@ CPhysicsWorld* WorldOf(const RODALevel& level);
 // A looping sound kept on the element's voice (the word after VALN during a run): started on a
 // new voice while on and none is held, stopped and the voice given back (-1) once off.
 void LoopWhile(bool on, CScriptSound* sound, M3DOMObject* element);
+// The same at hertz, started again on the same voice once it has ended.
+void LoopAt(bool on, CScriptSound* sound, M3DOMObject* element, int hertz);
 
 // Goal bodies (RODALevel_pass_goalbodies.cpp): a ball closer than 0.1 to the tag reports.
 void UpdateGoalBody(RODALevel& level, M3DOMObject* element);
@@ -119,5 +121,19 @@ void UpdateToaster(RODALevel& level, M3DOMObject* element, const PassClock& cloc
 void DrivePoweredFlap(M3DOMObject* element);
 void RunMotor(RODALevel& level, M3DOMObject* element);
 void PlayGramophone(RODALevel& level, M3DOMObject* element);
+
+// Wind (RODALevel_wind.cpp), each skipped for a "Wind" point without its cone pair, a windmill
+// without its wings or wheel, a wind vane without its lift, follower or flag. Pass 1: the
+// windmill, the bellows and the vacuum blower setting their cones' push, turning the windmills
+// and blowing out the lit candles in them; the struck bellows running down; the vacuum blower's
+// fields by its power; the wind vane summing the wind at its point, raising its lift and
+// fluttering its flag. Pass 2: the vacuum blower's wheel, cones, hum, wind effect and goal; the
+// windmill's wings slowing by half a second.
+void BlowFromWindPoints(RODALevel& level, M3DOMObject* blower, const PassClock& clock);
+void RunDownBellows(RODALevel& level, M3DOMObject* bellows, const PassClock& clock);
+void SetVacuumFields(RODALevel& level, M3DOMObject* blower, const PassClock& clock);
+void RunVacuumBlower(RODALevel& level, M3DOMObject* blower, const PassClock& clock);
+void SlowWindmill(M3DOMObject* windmill, const PassClock& clock);
+void ReadWindVane(RODALevel& level, M3DOMObject* vane);
 
 }  // namespace element_pass
