@@ -1,0 +1,145 @@
+// Every reference solution found beside a lab text (<folder>/solutions/<lab>-<nn>.txt for the
+// lab <folder>/<lab>.txt) played on the driven game through its own input: the experiment stays
+// unsolved through its time allowance with nothing placed, and the solution solves it within
+// its own time. The shipped labs' solutions join by being added; a small lab of the tests' own
+// keeps the player itself proven. Then the career played in order from a new career, through
+// its certificates, once the career lab holds all its experiments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/app/Game.h"
+#include "game/flow/RODAGame.h"
+#include "game/flow/RODALevel.h"
+#include "game/scene/3DOMObject.h"
+#include "engine/gui/Wnd.h"
+#include "game/ui/DlgLevelDone.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/GameRoot.h"
+#include "tests/support/SolutionPlayer.h"
+#include "tests/support/TempDir.h"
+
+namespace career_solutions_test {
+
+namespace {
+
+// A small window: every case is a whole game start and a run of many frames.
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// The career lab's experiments, with a certificate after every fifth.
+constexpr int kCareerExperiments = 20;
+constexpr int kCertificateEvery = 5;
+
+std::vector<SolutionFile> AllSolutions() {
+    std::vector<SolutionFile> cases = SolutionFilesIn(SOLUTION_TEST_LAB_DIR);
+    for (const SolutionFile& c : SolutionFilesIn(SHIPPED_LABS_DIR))
+        cases.push_back(c);
+    return cases;
+}
+
+int ExperimentsIn(const std::string& labText) {
+    int count = 0;
+    for (size_t at = 0; (at = labText.find("experiment ", at)) != std::string::npos; ++at) {
+        if (at == 0 || labText[at - 1] == '\n')
+            ++count;
+    }
+    return count;
+}
+
+class CareerSolutionsTest : public ::testing::TestWithParam<SolutionFile> {};
+
+TEST_P(CareerSolutionsTest, SolvesWithinItsTimeAndNotWithNothingPlaced) {
+    const SolutionFile& c = GetParam();
+    CSolution solution;
+    int line = 0;
+    std::string error;
+    ASSERT_TRUE(ReadSolutionFile(c.solution, &solution, &line, &error)) << c.solution << ":" << line << ": " << error;
+
+    GameRoot root;
+    ASSERT_TRUE(GameDriver::PrepareRoot(root, BRENLOW_DATA_DIR, kWidth, kHeight, &error)) << error;
+    ASSERT_TRUE(SolutionPlayer::WriteCareerLab(root, BRENLOW_LAB_TOOL, c.labText, c.experiment, &error)) << error;
+    GameDriver driver;
+    ASSERT_TRUE(driver.Start()) << driver.FailureLines();
+    SolutionPlayer player(driver);
+    ASSERT_TRUE(player.OpenExperiment(c.experiment, solution.experiment, &error)) << c.name << ": " << error;
+
+    const double allowance = player.Allowance();
+    ASSERT_GT(allowance, 0.0) << c.name << ": the experiment has no time allowance";
+    const SolutionRun empty = player.StartAndRun(allowance);
+    EXPECT_FALSE(empty.solved) << c.name << " (" << solution.experiment << ") is solved with nothing placed, at step "
+                               << empty.frames;
+    player.Stop();
+    ASSERT_EQ(player.Level().m_bRunning, 0u);
+    if (empty.solved)
+        return;
+
+    ASSERT_TRUE(player.Perform(solution, &error)) << c.solution << ": " << error;
+    const double within = solution.solvedWithin > 0.0 ? solution.solvedWithin : allowance;
+    const SolutionRun run = player.StartAndRun(within);
+    EXPECT_TRUE(run.solved) << c.name << " (" << solution.experiment << "): not solved within " << within
+                            << " s; goals still missing: " << player.MissingGoals();
+    if (run.solved) {
+        printf("%s (%s): solved at step %d (%.2f s of %.0f s)\n", c.name.c_str(), solution.experiment.c_str(),
+               run.frames, run.seconds, within);
+        RecordProperty("solved_at_step", run.frames);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Labs, CareerSolutionsTest, ::testing::ValuesIn(AllSolutions()),
+                         [](const ::testing::TestParamInfo<SolutionFile>& info) { return info.param.name; });
+
+// The career lab's solutions played one after another from a new career, leaving each solve by
+// the level-done dialog's continue button.
+TEST(CareerCertificatesTest, ANewCareerReachesEachCertificateAndTheNextExperiment) {
+    const std::string labText = std::string(SHIPPED_LABS_DIR) + "/tolp.txt";
+    const int experiments = ExperimentsIn(ReadText(labText));
+    if (experiments < kCareerExperiments)
+        GTEST_SKIP() << "the career lab holds " << experiments << " of its " << kCareerExperiments << " experiments";
+    std::vector<CSolution> solutions(kCareerExperiments);
+    for (int i = 0; i < kCareerExperiments; ++i) {
+        char file[64];
+        snprintf(file, sizeof file, "/solutions/tolp-%02d.txt", i + 1);
+        int line = 0;
+        std::string error;
+        if (!ReadSolutionFile(std::string(SHIPPED_LABS_DIR) + file, &solutions[i], &line, &error))
+            GTEST_SKIP() << "no playable solution " << file << ":" << line << ": " << error;
+    }
+
+    std::string error;
+    GameRoot root;
+    ASSERT_TRUE(GameDriver::PrepareRoot(root, BRENLOW_DATA_DIR, kWidth, kHeight, &error)) << error;
+    ASSERT_TRUE(SolutionPlayer::WriteCareerLab(root, BRENLOW_LAB_TOOL, labText, 1, &error)) << error;
+    GameDriver driver;
+    ASSERT_TRUE(driver.Start()) << driver.FailureLines();
+    SolutionPlayer player(driver);
+    ASSERT_TRUE(player.OpenExperiment(1, solutions[0].experiment, &error)) << error;
+    for (int i = 0; i < kCareerExperiments; ++i) {
+        const CSolution& solution = solutions[i];
+        SCOPED_TRACE(solution.experiment);
+        ASSERT_STREQ(player.Level().m_szName, solution.experiment.c_str());
+        ASSERT_TRUE(player.Perform(solution, &error)) << error;
+        const double within = solution.solvedWithin > 0.0 ? solution.solvedWithin : player.Allowance();
+        ASSERT_TRUE(player.StartAndRun(within).solved) << "goals still missing: " << player.MissingGoals();
+        CDlgLevelDone* levelDone = driver.Game()->m_pLevelDone;
+        for (int frame = 0; frame < 100 && !(levelDone->m_nFlags & CWnd::kVisible); ++frame)
+            driver.RunFrame();
+        ASSERT_TRUE(levelDone->m_nFlags & CWnd::kVisible) << "no level-done dialog";
+        driver.ClickWindow(levelDone->GetChildByID(CDlgLevelDone::kContinueID));
+        const bool due = (i + 1) % kCertificateEvery == 0;
+        EXPECT_EQ(player.Controller().m_pMOCertificate->m_bVisible != 0, due) << "after experiment " << i + 1;
+        if (!due || i + 1 == kCareerExperiments)
+            continue;
+        // The certificate is left by a click, and the next experiment opens.
+        driver.Click(kWidth / 2, kHeight / 2);
+        driver.RunFrames(60);
+        EXPECT_EQ(player.Controller().m_nLevelID, i + 1);
+        ASSERT_STREQ(player.Level().m_szName, solutions[i + 1].experiment.c_str());
+    }
+}
+
+}  // namespace
+
+}  // namespace career_solutions_test
