@@ -10,8 +10,11 @@
 #include "engine/gui/ListBox.h"
 #include "engine/gui/Wnd.h"
 #include "game/app/Game.h"
+#include "game/flow/Connection.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/SceneNames.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
@@ -41,10 +44,41 @@ constexpr int kSearchRadius = 80;
 constexpr int kSearchStep = 2;
 // A pointer move in this many frames.
 constexpr int kDragSteps = 4;
+// The game's fixed step, in seconds.
+constexpr double kFixedStep = 0.01;
 // The experiment's background: what shows where no element lies, if it is picked at all.
 constexpr char kBoardNode[] = "mo_background";
 // A dropped element's origin lies this close to the point it was dropped at.
 constexpr float kDropTolerance = 0.05f;
+
+// A connector this close to a link's board point is the one meant.
+constexpr float kConnectorReach = 0.3f;
+
+// The level bar's loose ends of the drawn links, by the kind of connector each is laid to.
+struct LooseEnd {
+    const char* dummy;
+    int kind;
+};
+constexpr LooseEnd kLooseEnds[] = {
+    {kBeltDummyTemplate, kConnectionBelt},
+    {kPowerPlugDummyTemplate, kConnectionCable},
+    {kRopeDummyTemplate, kConnectionRope},
+};
+
+// The element's connector of that kind nearest the point, and its distance; none.
+ConnectionPoint* NearestConnector(const M3DOMObject* element, int kind, const CVector3& point, float* distance) {
+    ConnectionPoint* nearest = nullptr;
+    for (int n = 0; ConnectionPoint* connector = element->GetConnection(kind, n); ++n) {
+        const float dx = connector->m_vWorldPos.x - point.x;
+        const float dy = connector->m_vWorldPos.y - point.y;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (!nearest || d < *distance) {
+            nearest = connector;
+            *distance = d;
+        }
+    }
+    return nearest;
+}
 
 const C3DObject* FirstObjectOf(const M3DOMObject* node) {
     if (!node)
@@ -304,14 +338,18 @@ bool SolutionPlayer::OpenExperiment(int experiment, const std::string& name, std
     return true;
 }
 
-bool SolutionPlayer::Take(const CSolutionStep& step, std::string* why) {
-    M3DOMObject* item = nullptr;
+M3DOMObject* SolutionPlayer::BarItem(const std::string& name) const {
     for (int i = 0; M3DOMObject* child = Level().m_pLevelBar ? Level().m_pLevelBar->GetChild(i) : nullptr; ++i) {
-        if (step.item == child->m_szName)
-            item = child;
+        if (name == child->m_szName)
+            return child;
     }
+    return nullptr;
+}
+
+bool SolutionPlayer::TakeFromBar(const std::string& name, std::string* why) {
+    M3DOMObject* item = BarItem(name);
     if (!item) {
-        *why = "the level bar holds no " + step.item;
+        *why = "the level bar holds no " + name;
         return false;
     }
     CVector3 min;
@@ -321,15 +359,21 @@ bool SolutionPlayer::Take(const CSolutionStep& step, std::string* why) {
     if (!o || !o->GetWorldBounds(&min, &max) ||
         !PixelOnNode(item, PixelOf(CVector3((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f)),
                      &pixel)) {
-        *why = "no pixel shows the level bar's " + step.item;
+        *why = "no pixel shows the level bar's " + name;
         return false;
     }
     MoveTo(pixel);
     m_driver.Click(pixel.x, pixel.y);
     if (Held() == 0) {
-        *why = "the level bar's " + step.item + " was not taken";
+        *why = "the level bar's " + name + " was not taken";
         return false;
     }
+    return true;
+}
+
+bool SolutionPlayer::Take(const CSolutionStep& step, std::string* why) {
+    if (!TakeFromBar(step.item, why))
+        return false;
     const int before = Placed();
     const CVector3 point = BoardPoint(step.points[0]);
     MoveTo(PixelOf(point));
@@ -387,6 +431,92 @@ bool SolutionPlayer::TurnOrFlip(const CSolutionStep& step, std::string* why) {
     return true;
 }
 
+bool SolutionPlayer::Link(const CSolutionStep& step, std::string* why) {
+    POINT pixels[2];
+    M3DOMObject* elements[2];
+    for (int end = 0; end < 2; ++end) {
+        elements[end] = ElementAt(BoardPoint(step.points[end]), &pixels[end]);
+        if (!elements[end]) {
+            *why = "no element at " + PointText(step.points[end]);
+            return false;
+        }
+    }
+    // The loose end in the level bar whose kind the first element has a connector of there.
+    const LooseEnd* chosen = nullptr;
+    ConnectionPoint* ends[2] = {};
+    std::string nearest;
+    for (const LooseEnd& end : kLooseEnds) {
+        float distance = 0.0f;
+        ConnectionPoint* connector = NearestConnector(elements[0], end.kind, BoardPoint(step.points[0]), &distance);
+        if (!connector)
+            continue;
+        char text[160];
+        snprintf(text, sizeof text, " %s at (%.3g, %.3g)", connector->m_szName, connector->m_vWorldPos.x,
+                 connector->m_vWorldPos.y);
+        nearest += text;
+        if (distance <= kConnectorReach && BarItem(end.dummy)) {
+            chosen = &end;
+            ends[0] = connector;
+        }
+    }
+    if (!chosen) {
+        *why = std::string("no link in the level bar for a connector of the ") + elements[0]->m_szName + " within " +
+               std::to_string(kConnectorReach) + " of " + PointText(step.points[0]) +
+               (nearest.empty() ? ": it has none" : "; its connectors:" + nearest);
+        return false;
+    }
+    float distance = 0.0f;
+    ends[1] = NearestConnector(elements[1], chosen->kind, BoardPoint(step.points[1]), &distance);
+    if (!ends[1] || distance > kConnectorReach) {
+        *why = std::string("the ") + elements[1]->m_szName + " has no connector of the link's kind within " +
+               std::to_string(kConnectorReach) + " of " + PointText(step.points[1]);
+        return false;
+    }
+    if (!TakeFromBar(chosen->dummy, why))
+        return false;
+    // Each end pressed on its element as near its connector as the element shows.
+    for (int end = 0; end < 2; ++end) {
+        if (!PixelOnNode(elements[end], PixelOf(ends[end]->m_vWorldPos), &pixels[end])) {
+            *why = std::string("no pixel shows the ") + elements[end]->m_szName + " near its " + ends[end]->m_szName;
+            return false;
+        }
+        MoveTo(pixels[end]);
+        m_driver.RunFrames(kPlacementCheckFrames);
+        m_driver.Click(pixels[end].x, pixels[end].y);
+    }
+    if (Held() != 0)
+        m_driver.TypeKey(RODAGame::kEscapeKey);
+    const CConnection* link = ends[0]->m_pLink;
+    const bool linked = link && link == ends[1]->m_pLink && link->m_pEndB;
+    if (!linked || Held() != 0) {
+        *why = std::string("the ") + ends[0]->m_szName + " of the " + elements[0]->m_szName + " and the " +
+               ends[1]->m_szName + " of the " + elements[1]->m_szName + " were not linked";
+        return false;
+    }
+    return true;
+}
+
+bool SolutionPlayer::Fuze(const CSolutionStep& step, std::string* why) {
+    // The level bar holds a fuze as the fuze itself, or as its dummy once one was put back.
+    if (!TakeFromBar(BarItem(element_type::kFuzeName) ? element_type::kFuzeName : kFuzeDummyTemplate, why))
+        return false;
+    const int before = Placed();
+    for (const CSolutionPoint& point : step.points) {
+        const POINT pixel = PixelOf(BoardPoint(point));
+        MoveTo(pixel);
+        m_driver.RunFrames(kPlacementCheckFrames);
+        m_driver.Click(pixel.x, pixel.y);
+    }
+    m_driver.TypeKey(RODAGame::kEscapeKey);
+    const M3DOMObject* fuze = Placed() == before + 1 ? Level().m_pElements->GetChild(Placed() - 1) : nullptr;
+    if (!fuze || !element_type::IsFuzeName(fuze->m_szName) ||
+        fuze->m_pList->m_nCount != static_cast<int>(step.points.size()) || Held() != 0) {
+        *why = "the fuze was not laid through its " + std::to_string(step.points.size()) + " points";
+        return false;
+    }
+    return true;
+}
+
 bool SolutionPlayer::Click(const CSolutionStep& step, std::string* why) {
     POINT pixel;
     if (!ElementAt(BoardPoint(step.points[0]), &pixel)) {
@@ -414,9 +544,10 @@ bool SolutionPlayer::Perform(const CSolution& solution, std::string* error) {
             done = Click(step, &why);
             break;
         case ESolutionVerb::Link:
+            done = Link(step, &why);
+            break;
         case ESolutionVerb::Fuze:
-            done = false;
-            why = std::string("the player does not lay a ") + SolutionVerbName(step.verb) + " yet";
+            done = Fuze(step, &why);
             break;
         case ESolutionVerb::Start:
             break;
@@ -433,19 +564,18 @@ double SolutionPlayer::Allowance() const {
     return static_cast<double>(Level().m_nTime);
 }
 
-SolutionRun SolutionPlayer::StartAndRun(double seconds) {
+SolutionRun SolutionPlayer::StartAndRun(double seconds, double frame) {
     SolutionRun run;
-    m_driver.TypeKey(RODAGame::kStartStopKey);
-    const int frames = static_cast<int>(std::ceil(seconds / GameDriver::kFrameStep));
-    for (run.frames = 0; run.frames < frames; ++run.frames) {
-        if (Level().bCompleted) {
-            run.solved = true;
-            break;
-        }
-        m_driver.RunFrame();
+    // Counted from the start key's press, whose frame starts the run.
+    m_driver.PressKey(RODAGame::kStartStopKey);
+    m_driver.ReleaseKey(RODAGame::kStartStopKey);
+    run.seconds = 2 * GameDriver::kFrameStep;
+    while (!Level().bCompleted && run.seconds < seconds) {
+        m_driver.RunFrameOf(frame);
+        run.seconds += frame;
     }
-    run.solved = run.solved || Level().bCompleted != 0;
-    run.seconds = run.frames * GameDriver::kFrameStep;
+    run.solved = Level().bCompleted != 0;
+    run.steps = static_cast<int>(std::lround(run.seconds / kFixedStep));
     return run;
 }
 

@@ -38,8 +38,9 @@ std::vector<SolutionFile> SolutionFilesIn(const std::string& labFolder);
 
 struct SolutionRun {
     bool solved = false;
-    // Frames of the test clock from the start's press to the solve, or run in all.
-    int frames = 0;
+    // The game's fixed steps (0.01 s) from the start's press to the frame that showed the
+    // solve, or run in all.
+    int steps = 0;
     double seconds = 0.0;
 };
 
@@ -58,8 +59,9 @@ public:
     bool OpenExperiment(int experiment, const std::string& name, std::string* error);
     // Every step but the start, through the game's input; false naming the line and the reason.
     bool Perform(const CSolution& solution, std::string* error);
-    // The start pressed, then frames until the experiment is solved or `seconds` have passed.
-    SolutionRun StartAndRun(double seconds);
+    // The start pressed, then frames of `frame` seconds until the experiment is solved or
+    // `seconds` have passed. The game steps the same in longer frames, only drawing less often.
+    SolutionRun StartAndRun(double seconds, double frame);
     // The stop pressed, and the bars given the frames to turn back in.
     void Stop();
     // The time allowance of the open experiment, in seconds (0: none).
@@ -74,6 +76,11 @@ private:
     bool Take(const CSolutionStep& step, std::string* why);
     bool TurnOrFlip(const CSolutionStep& step, std::string* why);
     bool Click(const CSolutionStep& step, std::string* why);
+    bool Link(const CSolutionStep& step, std::string* why);
+    bool Fuze(const CSolutionStep& step, std::string* why);
+    // The level bar's item of that template taken into the hand.
+    bool TakeFromBar(const std::string& name, std::string* why);
+    M3DOMObject* BarItem(const std::string& name) const;
 
     POINT PixelOf(const CVector3& point) const;
     // A pixel near `from` whose pick ray hits the node's subtree first; false when none.

@@ -46,8 +46,9 @@ int Picture(const SolutionFile& file, const std::filesystem::path& folder) {
     if (!driver.WritePng(base + "-before.png"))
         return 1;
     const SolutionRun run =
-        player.StartAndRun(solution.solvedWithin > 0.0 ? solution.solvedWithin : player.Allowance());
-    printf("%s: %s at step %d\n", file.name.c_str(), run.solved ? "solved" : "not solved", run.frames);
+        player.StartAndRun(solution.solvedWithin > 0.0 ? solution.solvedWithin : player.Allowance(),
+                           GameDriver::kFrameStep);
+    printf("%s: %s at step %d\n", file.name.c_str(), run.solved ? "solved" : "not solved", run.steps);
     return driver.WritePng(base + (run.solved ? "-solved.png" : "-unsolved.png")) ? 0 : 1;
 }
 

@@ -32,6 +32,10 @@ constexpr int kHeight = 480;
 // The career lab's experiments, with a certificate after every fifth.
 constexpr int kCareerExperiments = 20;
 constexpr int kCertificateEvery = 5;
+// The solution's run is watched every frame; the run with nothing placed, the experiment's
+// whole allowance, in frames of a tenth of a second.
+constexpr double kWatchedFrame = GameDriver::kFrameStep;
+constexpr double kUnwatchedFrame = 0.1;
 
 std::vector<SolutionFile> AllSolutions() {
     std::vector<SolutionFile> cases = SolutionFilesIn(SOLUTION_TEST_LAB_DIR);
@@ -68,9 +72,9 @@ TEST_P(CareerSolutionsTest, SolvesWithinItsTimeAndNotWithNothingPlaced) {
 
     const double allowance = player.Allowance();
     ASSERT_GT(allowance, 0.0) << c.name << ": the experiment has no time allowance";
-    const SolutionRun empty = player.StartAndRun(allowance);
+    const SolutionRun empty = player.StartAndRun(allowance, kUnwatchedFrame);
     EXPECT_FALSE(empty.solved) << c.name << " (" << solution.experiment << ") is solved with nothing placed, at step "
-                               << empty.frames;
+                               << empty.steps;
     player.Stop();
     ASSERT_EQ(player.Level().m_bRunning, 0u);
     if (empty.solved)
@@ -78,13 +82,13 @@ TEST_P(CareerSolutionsTest, SolvesWithinItsTimeAndNotWithNothingPlaced) {
 
     ASSERT_TRUE(player.Perform(solution, &error)) << c.solution << ": " << error;
     const double within = solution.solvedWithin > 0.0 ? solution.solvedWithin : allowance;
-    const SolutionRun run = player.StartAndRun(within);
+    const SolutionRun run = player.StartAndRun(within, kWatchedFrame);
     EXPECT_TRUE(run.solved) << c.name << " (" << solution.experiment << "): not solved within " << within
                             << " s; goals still missing: " << player.MissingGoals();
     if (run.solved) {
         printf("%s (%s): solved at step %d (%.2f s of %.0f s)\n", c.name.c_str(), solution.experiment.c_str(),
-               run.frames, run.seconds, within);
-        RecordProperty("solved_at_step", run.frames);
+               run.steps, run.seconds, within);
+        RecordProperty("solved_at_step", run.steps);
     }
 }
 
@@ -122,7 +126,7 @@ TEST(CareerCertificatesTest, ANewCareerReachesEachCertificateAndTheNextExperimen
         ASSERT_STREQ(player.Level().m_szName, solution.experiment.c_str());
         ASSERT_TRUE(player.Perform(solution, &error)) << error;
         const double within = solution.solvedWithin > 0.0 ? solution.solvedWithin : player.Allowance();
-        ASSERT_TRUE(player.StartAndRun(within).solved) << "goals still missing: " << player.MissingGoals();
+        ASSERT_TRUE(player.StartAndRun(within, kWatchedFrame).solved) << "goals still missing: " << player.MissingGoals();
         CDlgLevelDone* levelDone = driver.Game()->m_pLevelDone;
         for (int frame = 0; frame < 100 && !(levelDone->m_nFlags & CWnd::kVisible); ++frame)
             driver.RunFrame();
