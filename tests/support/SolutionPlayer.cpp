@@ -327,10 +327,7 @@ bool SolutionPlayer::OpenExperiment(int experiment, const std::string& name, std
         *error = "the experiment did not open from the start screen";
         return false;
     }
-    CDlgMemoBox* memo = game.m_pMemoBox;
-    if (memo && (memo->m_nFlags & CWnd::kVisible))
-        m_driver.ClickWindow(ChildOf<CWnd>(memo, kMemoCloseID));
-    m_driver.RunFrames(kSettleFrames);
+    CloseDescription();
     if (name != Level().m_szName) {
         *error = std::string("the experiment opened is \"") + Level().m_szName + "\", not \"" + name + "\"";
         return false;
@@ -369,6 +366,13 @@ bool SolutionPlayer::TakeFromBar(const std::string& name, std::string* why) {
         return false;
     }
     return true;
+}
+
+void SolutionPlayer::CloseDescription() {
+    CDlgMemoBox* memo = m_driver.Game()->m_pMemoBox;
+    if (memo && (memo->m_nFlags & CWnd::kVisible))
+        m_driver.ClickWindow(ChildOf<CWnd>(memo, kMemoCloseID));
+    m_driver.RunFrames(kSettleFrames);
 }
 
 bool SolutionPlayer::Take(const CSolutionStep& step, std::string* why) {

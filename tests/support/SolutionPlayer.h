@@ -57,6 +57,8 @@ public:
     // The experiment (1-based) opened from the start screen: the first by a new career, a later
     // one through the start-level dialog's row of its name; its description closed.
     bool OpenExperiment(int experiment, const std::string& name, std::string* error);
+    // The experiment's description closed, if it shows, and the scene given time to settle.
+    void CloseDescription();
     // Every step but the start, through the game's input; false naming the line and the reason.
     bool Perform(const CSolution& solution, std::string* error);
     // The start pressed, then frames of `frame` seconds until the experiment is solved or

@@ -31,7 +31,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 // The career lab's experiments, with a certificate after every fifth.
 constexpr int kCareerExperiments = 20;
-constexpr int kCertificateEvery = 5;
+// Frames of 0.02 s the level-done dialog may take to come after the solve.
+constexpr int kLevelDoneFrames = 100;
 // The solution's run is watched every frame; the run with nothing placed, the experiment's
 // whole allowance, in frames of a tenth of a second.
 constexpr double kWatchedFrame = GameDriver::kFrameStep;
@@ -95,22 +96,22 @@ TEST_P(CareerSolutionsTest, SolvesWithinItsTimeAndNotWithNothingPlaced) {
 INSTANTIATE_TEST_SUITE_P(Labs, CareerSolutionsTest, ::testing::ValuesIn(AllSolutions()),
                          [](const ::testing::TestParamInfo<SolutionFile>& info) { return info.param.name; });
 
-// The career lab's solutions played one after another from a new career, leaving each solve by
-// the level-done dialog's continue button.
-TEST(CareerCertificatesTest, ANewCareerReachesEachCertificateAndTheNextExperiment) {
-    const std::string labText = std::string(SHIPPED_LABS_DIR) + "/tolp.txt";
-    const int experiments = ExperimentsIn(ReadText(labText));
-    if (experiments < kCareerExperiments)
-        GTEST_SKIP() << "the career lab holds " << experiments << " of its " << kCareerExperiments << " experiments";
-    std::vector<CSolution> solutions(kCareerExperiments);
-    for (int i = 0; i < kCareerExperiments; ++i) {
+// A lab's experiments played in order from a new career by their solutions, each solve left by
+// the level-done dialog's continue button: a certificate after every quarter of the lab, left
+// by a click, and otherwise the next experiment at once.
+void PlayInOrder(const std::string& labFolder, const std::string& lab, int experiments) {
+    const std::string labText = labFolder + "/" + lab + ".txt";
+    ASSERT_EQ(ExperimentsIn(ReadText(labText)), experiments) << labText;
+    std::vector<CSolution> solutions(experiments);
+    for (int i = 0; i < experiments; ++i) {
         char file[64];
-        snprintf(file, sizeof file, "/solutions/tolp-%02d.txt", i + 1);
+        snprintf(file, sizeof file, "/solutions/%s-%02d.txt", lab.c_str(), i + 1);
         int line = 0;
         std::string error;
-        if (!ReadSolutionFile(std::string(SHIPPED_LABS_DIR) + file, &solutions[i], &line, &error))
-            GTEST_SKIP() << "no playable solution " << file << ":" << line << ": " << error;
+        ASSERT_TRUE(ReadSolutionFile(labFolder + file, &solutions[i], &line, &error)) << file << ":" << line << ": "
+                                                                                       << error;
     }
+    const int quarter = experiments / 4;
 
     std::string error;
     GameRoot root;
@@ -120,28 +121,39 @@ TEST(CareerCertificatesTest, ANewCareerReachesEachCertificateAndTheNextExperimen
     ASSERT_TRUE(driver.Start()) << driver.FailureLines();
     SolutionPlayer player(driver);
     ASSERT_TRUE(player.OpenExperiment(1, solutions[0].experiment, &error)) << error;
-    for (int i = 0; i < kCareerExperiments; ++i) {
+    CDlgLevelDone* levelDone = driver.Game()->m_pLevelDone;
+    for (int i = 0; i < experiments; ++i) {
         const CSolution& solution = solutions[i];
         SCOPED_TRACE(solution.experiment);
         ASSERT_STREQ(player.Level().m_szName, solution.experiment.c_str());
         ASSERT_TRUE(player.Perform(solution, &error)) << error;
         const double within = solution.solvedWithin > 0.0 ? solution.solvedWithin : player.Allowance();
-        ASSERT_TRUE(player.StartAndRun(within, kWatchedFrame).solved) << "goals still missing: " << player.MissingGoals();
-        CDlgLevelDone* levelDone = driver.Game()->m_pLevelDone;
-        for (int frame = 0; frame < 100 && !(levelDone->m_nFlags & CWnd::kVisible); ++frame)
+        ASSERT_TRUE(player.StartAndRun(within, kWatchedFrame).solved)
+            << "goals still missing: " << player.MissingGoals();
+        for (int frame = 0; frame < kLevelDoneFrames && !(levelDone->m_nFlags & CWnd::kVisible); ++frame)
             driver.RunFrame();
         ASSERT_TRUE(levelDone->m_nFlags & CWnd::kVisible) << "no level-done dialog";
         driver.ClickWindow(levelDone->GetChildByID(CDlgLevelDone::kContinueID));
-        const bool due = (i + 1) % kCertificateEvery == 0;
+        const bool due = (i + 1) % quarter == 0;
         EXPECT_EQ(player.Controller().m_pMOCertificate->m_bVisible != 0, due) << "after experiment " << i + 1;
-        if (!due || i + 1 == kCareerExperiments)
-            continue;
-        // The certificate is left by a click, and the next experiment opens.
-        driver.Click(kWidth / 2, kHeight / 2);
-        driver.RunFrames(60);
+        if (i + 1 == experiments)
+            break;
+        if (due)
+            driver.Click(kWidth / 2, kHeight / 2);
         EXPECT_EQ(player.Controller().m_nLevelID, i + 1);
-        ASSERT_STREQ(player.Level().m_szName, solutions[i + 1].experiment.c_str());
+        player.CloseDescription();
     }
+}
+
+TEST(CareerInOrderTest, TheTestsOwnLabReachesACertificateAfterEachQuarter) {
+    PlayInOrder(SOLUTION_TEST_LAB_DIR, "steps", 4);
+}
+
+TEST(CareerInOrderTest, ANewCareerReachesEachCertificateAndTheNextExperiment) {
+    const int experiments = ExperimentsIn(ReadText(std::string(SHIPPED_LABS_DIR) + "/tolp.txt"));
+    if (experiments < kCareerExperiments)
+        GTEST_SKIP() << "the career lab holds " << experiments << " of its " << kCareerExperiments << " experiments";
+    PlayInOrder(SHIPPED_LABS_DIR, "tolp", kCareerExperiments);
 }
 
 }  // namespace
