@@ -413,7 +413,14 @@ bool SolutionPlayer::TurnOrFlip(const CSolutionStep& step, std::string* why) {
         return false;
     }
     if (step.verb == ESolutionVerb::Flip) {
+        // An element is mirrored while its first object's x scale is at most 0.
+        const C3DObject* first = element->GetO(0);
+        const bool mirrored = first && first->m_vScale.x <= 0.0f;
         m_driver.TypeKey(RODAGame::kFlipUpKey);
+        if (!first || (first->m_vScale.x <= 0.0f) == mirrored) {
+            *why = std::string("the ") + element->m_szName + " at " + PointText(step.points[0]) + " does not mirror";
+            return false;
+        }
     } else {
         const int key = step.steps > 0 ? RODAGame::kTurnLeftKey : RODAGame::kTurnRightKey;
         for (int i = 0; i < std::abs(step.steps); ++i)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/elements/ElementAngles.h"
 #include "game/scene/3DOMObject.h"
+#include "game/scene/3DObject.h"
 #include "engine/gui/Wnd.h"
 #include "game/ui/DlgLevelDone.h"
 #include "tests/support/GameDriver.h"
@@ -95,6 +98,65 @@ TEST_P(CareerSolutionsTest, SolvesWithinItsTimeAndNotWithNothingPlaced) {
 
 INSTANTIATE_TEST_SUITE_P(Labs, CareerSolutionsTest, ::testing::ValuesIn(AllSolutions()),
                          [](const ::testing::TestParamInfo<SolutionFile>& info) { return info.param.name; });
+
+// A solution's text read, the reason said when it is not.
+CSolution SolutionOf(const std::string& text) {
+    CSolution solution;
+    int line = 0;
+    std::string error;
+    EXPECT_TRUE(ParseSolutionText(text, &solution, &line, &error)) << line << ": " << error;
+    return solution;
+}
+
+// The player on the tests' own lab's second experiment: a ramp taken, turned and mirrored by
+// the keys where it was put down; steps it cannot give named by their line; and a run without
+// the ball naming the goal it misses.
+TEST(SolutionPlayerTest, TurnsAndFlipsInPlaceAndNamesWhatFails) {
+    const std::string labText = std::string(SOLUTION_TEST_LAB_DIR) + "/steps.txt";
+    const std::string name = "Turned ramp beside the bucket";
+    std::string error;
+    GameRoot root;
+    ASSERT_TRUE(GameDriver::PrepareRoot(root, BRENLOW_DATA_DIR, kWidth, kHeight, &error)) << error;
+    ASSERT_TRUE(SolutionPlayer::WriteCareerLab(root, BRENLOW_LAB_TOOL, labText, 2, &error)) << error;
+    GameDriver driver;
+    ASSERT_TRUE(driver.Start()) << driver.FailureLines();
+    SolutionPlayer player(driver);
+    ASSERT_TRUE(player.OpenExperiment(2, name, &error)) << error;
+
+    ASSERT_TRUE(player.Perform(SolutionOf("experiment " + name + "\ntake tmo_ramp -2 1.5\nturn -2 1.5 2\nstart\n"),
+                               &error))
+        << error;
+    M3DOMObject* ramp = player.Level().m_pElements->GetChild(player.Level().m_pElements->m_pList->m_nCount - 1);
+    ASSERT_STREQ(ramp->m_szName, "tmo_ramp");
+    const float turned = element_angles::TurnAboutZ(ramp);
+    EXPECT_GT(turned, 0.0f) << "counter-clockwise";
+    ASSERT_TRUE(player.Perform(SolutionOf("experiment " + name + "\nturn -2 1.5 -1\nflip -2 1.5\nstart\n"), &error))
+        << error;
+    EXPECT_NEAR(std::fabs(element_angles::TurnAboutZ(ramp)), turned / 2.0f, 1e-4f) << "a step back";
+    EXPECT_LE(ramp->GetO(0)->m_vScale.x, 0.0f) << "mirrored";
+    EXPECT_NEAR(ramp->m_vPos.x, -2.0f, 0.05f);
+    EXPECT_NEAR(ramp->m_vPos.y, 1.5f, 0.05f);
+
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {"take tmo_crate 0 1", "line 2 (take): the level bar holds no tmo_crate"},
+        {"click 2.5 1.9", "line 2 (click): no element at (2.5, 1.9)"},
+        {"link -2 1.5 0 0", "line 2 (link): no link in the level bar for a connector of the tmo_ramp"},
+        {"flip 0 -1", "line 2 (flip): the tmo_plank at (0, -1) cannot be taken up"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        EXPECT_FALSE(player.Perform(SolutionOf("experiment " + name + "\n" + r.text + "\nstart\n"), &error));
+        EXPECT_EQ(error.rfind(r.error, 0), 0u) << error;
+    }
+
+    const SolutionRun run = player.StartAndRun(1.0, kWatchedFrame);
+    EXPECT_FALSE(run.solved);
+    EXPECT_EQ(run.steps, 100);
+    EXPECT_EQ(player.MissingGoals().rfind("tmo_goal_bucket at (", 0), 0u) << player.MissingGoals();
+}
 
 // A lab's experiments played in order from a new career by their solutions, each solve left by
 // the level-done dialog's continue button: a certificate after every quarter of the lab, left
