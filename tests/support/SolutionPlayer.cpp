@@ -25,6 +25,7 @@
 #include "game/ui/DlgStartLevel.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameRoot.h"
+#include "tests/support/ScenePicking.h"
 #include "tests/support/ScreenPixel.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRun.h"
@@ -78,26 +79,6 @@ ConnectionPoint* NearestConnector(const M3DOMObject* element, int kind, const CV
         }
     }
     return nearest;
-}
-
-const C3DObject* FirstObjectOf(const M3DOMObject* node) {
-    if (!node)
-        return nullptr;
-    if (const C3DObject* own = node->GetO(0))
-        return own;
-    for (int i = 0; const M3DOMObject* child = node->GetChild(i); ++i) {
-        if (const C3DObject* o = FirstObjectOf(child))
-            return o;
-    }
-    return nullptr;
-}
-
-bool IsWithin(const M3DOMObject* mo, const M3DOMObject* node) {
-    for (; mo; mo = mo->GetParent()) {
-        if (mo == node)
-            return true;
-    }
-    return false;
 }
 
 // The element (a child of `elements` or of the hand) that holds the node; none.
@@ -209,68 +190,35 @@ POINT SolutionPlayer::PixelOf(const CVector3& point) const {
 }
 
 const M3DOMObject* SolutionPlayer::PickedAt(POINT pixel) const {
-    CGame& game = *m_driver.Game();
-    CVector3 origin;
-    CVector3 direction;
-    if (!game.m_pRenderDevice->GetPickRay(game.m_pCamera, static_cast<float>(pixel.x), static_cast<float>(pixel.y),
-                                          &origin, &direction))
-        return nullptr;
-    const C3DObject* hit = game.m_pWorld->m_pInstanceTree->m_pOList->Pick(origin, direction);
-    return hit ? hit->m_pOwner : nullptr;
+    return ::PickedAt(*m_driver.Game(), pixel);
 }
 
 bool SolutionPlayer::PixelOnNode(const M3DOMObject* node, POINT from, POINT* pixel) const {
-    for (int radius = 0; radius < kSearchRadius; radius += kSearchStep) {
-        for (int dy = -radius; dy <= radius; dy += kSearchStep) {
-            for (int dx = -radius; dx <= radius; dx += kSearchStep) {
-                if (std::abs(dx) != radius && std::abs(dy) != radius)
-                    continue;
-                const POINT at{from.x + dx, from.y + dy};
-                if (IsWithin(PickedAt(at), node)) {
-                    *pixel = at;
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    return PixelAround(
+        from, kSearchRadius, kSearchStep, [&](POINT at) { return IsWithin(PickedAt(at), node); }, pixel);
 }
 
 M3DOMObject* SolutionPlayer::ElementAt(const CVector3& point, POINT* pixel) const {
-    const POINT from = PixelOf(point);
-    for (int radius = 0; radius < kSearchRadius; radius += kSearchStep) {
-        for (int dy = -radius; dy <= radius; dy += kSearchStep) {
-            for (int dx = -radius; dx <= radius; dx += kSearchStep) {
-                if (std::abs(dx) != radius && std::abs(dy) != radius)
-                    continue;
-                const POINT at{from.x + dx, from.y + dy};
-                if (M3DOMObject* element = ElementOf(PickedAt(at), Level().m_pElements, Controller().m_pMOSelection)) {
-                    *pixel = at;
-                    return element;
-                }
-            }
-        }
-    }
-    return nullptr;
+    M3DOMObject* element = nullptr;
+    PixelAround(
+        PixelOf(point), kSearchRadius, kSearchStep,
+        [&](POINT at) {
+            element = ElementOf(PickedAt(at), Level().m_pElements, Controller().m_pMOSelection);
+            return element != nullptr;
+        },
+        pixel);
+    return element;
 }
 
 bool SolutionPlayer::BarePixelNear(POINT from, POINT* pixel) const {
     const M3DOMObject* board = Level().m_pLevelMO ? Level().m_pLevelMO->FindByName(kBoardNode, 0) : nullptr;
-    for (int radius = 0; radius < kSearchRadius; radius += kSearchStep) {
-        for (int dy = -radius; dy <= radius; dy += kSearchStep) {
-            for (int dx = -radius; dx <= radius; dx += kSearchStep) {
-                if (std::abs(dx) != radius && std::abs(dy) != radius)
-                    continue;
-                const POINT at{from.x + dx, from.y + dy};
-                const M3DOMObject* picked = PickedAt(at);
-                if (!picked || IsWithin(picked, board)) {
-                    *pixel = at;
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    return PixelAround(
+        from, kSearchRadius, kSearchStep,
+        [&](POINT at) {
+            const M3DOMObject* picked = PickedAt(at);
+            return !picked || IsWithin(picked, board);
+        },
+        pixel);
 }
 
 void SolutionPlayer::MoveTo(POINT pixel) {
@@ -285,13 +233,8 @@ bool SolutionPlayer::OpenExperiment(int experiment, const std::string& name, std
     CGame& game = *m_driver.Game();
     const char* sheetName = experiment <= 1 ? "clipboard_paper_new_game" : "clipboard_paper_start";
     const M3DOMObject* sheet = game.m_pWorld->m_pInstanceTree->FindByName(sheetName);
-    CVector3 min;
-    CVector3 max;
-    const C3DObject* o = FirstObjectOf(sheet);
     POINT pixel;
-    if (!o || !o->GetWorldBounds(&min, &max) ||
-        !PixelOnNode(sheet, PixelOf(CVector3((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f)),
-                     &pixel)) {
+    if (!PixelShowing(game, sheet, kSearchRadius, kSearchStep, &pixel)) {
         *error = std::string("no pixel shows the start screen's sheet ") + sheetName;
         return false;
     }
@@ -349,13 +292,8 @@ bool SolutionPlayer::TakeFromBar(const std::string& name, std::string* why) {
         *why = "the level bar holds no " + name;
         return false;
     }
-    CVector3 min;
-    CVector3 max;
-    const C3DObject* o = FirstObjectOf(item);
     POINT pixel;
-    if (!o || !o->GetWorldBounds(&min, &max) ||
-        !PixelOnNode(item, PixelOf(CVector3((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f)),
-                     &pixel)) {
+    if (!PixelShowing(*m_driver.Game(), item, kSearchRadius, kSearchStep, &pixel)) {
         *why = "no pixel shows the level bar's " + name;
         return false;
     }
