@@ -44,14 +44,24 @@ void RODAGame::CheckPlacement() {
             return;
         const int kind = GetDummyConnectorKind(held);
         if (kind < 0) {
-            CFuzePath* path = MOFuze ? MOFuze->m_pFuzePath : nullptr;
+            // No fuze laid yet: the press begins one, so the dummy is fit to put down (a fuze
+            // from the level bar could never be started otherwise).
+            if (!MOFuze) {
+                m_pShaderSelection = m_pShaderSelectionValid;
+                return;
+            }
+            CFuzePath* path = MOFuze->m_pFuzePath;
             if (!path || !m_pMOCursor || !(path->GetLength() < kMaxFuzeLength))
                 return;
             const CSpline& spline = path->m_Spline;
             if (spline.m_nKeys >= kMaxFuzeKeys)
                 return;
             if (spline.m_nKeys > 1) {
-                const CVector3& last = spline.m_pKeys[spline.m_nKeys - 1].m_vPosition;
+                // The drawing keeps one key more than the laid points, at the pointer: the new
+                // segment runs from the last laid point, not from that key.
+                const uint32_t laid = static_cast<uint32_t>(MOFuze->m_pList->m_nCount);
+                const uint32_t lastIndex = laid >= 1 && spline.m_nKeys == laid + 1 ? laid - 1 : spline.m_nKeys - 1;
+                const CVector3& last = spline.m_pKeys[lastIndex].m_vPosition;
                 const CVector3& pointer = m_pMOCursor->m_vPos;
                 const float dx = pointer.x - last.x;
                 const float dy = pointer.y - last.y;

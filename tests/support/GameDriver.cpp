@@ -131,17 +131,21 @@ std::string GameDriver::FailureLines() const {
     return lines;
 }
 
-void GameDriver::AdvanceClock() {
-    m_nClockNanoseconds += static_cast<int64_t>(kFrameStep * kNanosecondsPerSecond);
+void GameDriver::AdvanceClock(double seconds) {
+    m_nClockNanoseconds += static_cast<int64_t>(seconds * kNanosecondsPerSecond);
     winapi::SetTestClockNanoseconds(m_nClockNanoseconds);
 }
 
 int GameDriver::RunFrame() {
+    return RunFrameOf(kFrameStep);
+}
+
+int GameDriver::RunFrameOf(double seconds) {
     if (!m_game)
         return 0;
     PumpGameMessages(m_game.get());
-    AdvanceClock();
-    const int update = m_game->Update(kFrameStep);
+    AdvanceClock(seconds);
+    const int update = m_game->Update(seconds);
     const int render = m_game->Render();
     m_game->m_pRenderDevice->Present();
     return update && render ? 1 : 0;

@@ -54,6 +54,8 @@ public:
     // to quit.
     int RunFrame();
     void RunFrames(int count);
+    // The same with a longer time step: the game runs as many fixed steps in it, drawing once.
+    int RunFrameOf(double seconds);
 
     // The pointer moved to a point of the window (relative movement from where it stood).
     void MovePointer(int x, int y);
@@ -85,7 +87,7 @@ public:
     bool WritePngWith(const std::string& path, const std::function<void(CGame&)>& overlay);
 
 private:
-    void AdvanceClock();
+    void AdvanceClock(double seconds);
 
     std::unique_ptr<CGame> m_game;
     int64_t m_nClockNanoseconds = 0;

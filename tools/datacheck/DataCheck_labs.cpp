@@ -32,6 +32,25 @@ bool HasSuffix(const std::string& name, const char* suffix) {
     return name.size() > length && strcasecmp(name.c_str() + name.size() - length, suffix) == 0;
 }
 
+// The career lab, the game's own, is known by its header's creator; each of its experiments
+// must give the player something to place and something to reach.
+constexpr char kCareerCreator[] = "TOLP";
+// The career's length, checked once the lab holds all its experiments: switched on then.
+constexpr bool kCareerLengthChecked = false;
+constexpr size_t kCareerExperiments = 20;
+
+bool IsCareerHeader(const CLabHeader& header) {
+    return std::string(header.szCreator, strnlen(header.szCreator, sizeof header.szCreator)) == kCareerCreator;
+}
+
+bool HasGoal(const M3DOMObject* elements) {
+    for (int i = 0; const M3DOMObject* element = elements ? elements->GetChild(i) : nullptr; ++i) {
+        if (element->m_nGoal == 1)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The labs the settings name, which the game opens by these names.
@@ -76,6 +95,10 @@ void CRootCheck::CheckLabs() {
             m_problems.Add({path}, "does not load with the script key");
             continue;
         }
+        const bool career = IsCareerHeader(header);
+        if (career && kCareerLengthChecked && lab.GetRecords().size() != kCareerExperiments)
+            m_problems.Add({path}, "the career lab holds " + std::to_string(lab.GetRecords().size()) +
+                                       " experiments, not " + std::to_string(kCareerExperiments));
         for (const CWorldContentRecord* record : lab.GetRecords()) {
             const CDataPlace place{path, 0, record->m_szName};
             CLevelRecordReader reader;
@@ -98,6 +121,10 @@ void CRootCheck::CheckLabs() {
             if (nodes && level.m_pLevelMO &&
                 !CLevelCheck(m_pWorld.get(), nullptr, 0).Check(level.m_pLevelMO, &checked, &line, &fault))
                 m_problems.Add(place, "the experiment's level: " + fault);
+            if (career && nodes && level.m_pLevelMO && !HasGoal(level.m_pElements))
+                m_problems.Add(place, "a career experiment without a goal element");
+            if (career && nodes && level.m_pLevelMO && !(level.m_pLevelBar && level.m_pLevelBar->GetChild(0)))
+                m_problems.Add(place, "a career experiment with nothing in its level bar");
             if (level.m_pLevelMO)
                 m_pWorld->m_pInstanceTree->m_pRoot->RemoveChild(level.m_pLevelMO, 1);
             for (const std::string& error : m_log.TakeErrors())

@@ -50,9 +50,9 @@ protected:
         controller.CheckPlacement();
         return controller.m_pShaderSelection == controller.m_pShaderSelectionValid;
     }
-    // A fuze being laid through those keys.
-    M3DOMObject* LaidFuze(const std::vector<CVector3>& keys) {
-        M3DOMObject* fuze = Build(kFuze, 0, 0, 0);
+    // A fuze being laid through those keys, with that many points laid as its parts.
+    M3DOMObject* LaidFuze(const std::vector<CVector3>& keys, int laid = 0) {
+        M3DOMObject* fuze = Build(kFuze, 0, 0, 0, laid);
         fuze->m_pFuzePath = new CFuzePath(&Level(), fuze, nullptr);
         const CVector3 zero(0.0f, 0.0f, 0.0f);
         for (const CVector3& key : keys)
@@ -125,6 +125,7 @@ struct FuzeCase {
     std::vector<CVector3> keys;
     float x;  // of the pointer, at y 0
     bool valid;
+    int laid = 0;  // points of the fuze; the drawing keeps one key more, at the pointer
 };
 
 std::vector<CVector3> KeysAlongX(int count, float step) {
@@ -138,6 +139,9 @@ TEST_F(PlacementCheckTest, TheFuzeDummyByTheLimitsOfThePathBeingLaid) {
     const CVector3 origin(0.0f, 0.0f, 0.0f);
     const std::vector<FuzeCase> cases = {
         {"just begun", {origin, origin}, 0.5f, true},
+        // As the drawing leaves a fuze being laid: a key per point, then one at the pointer.
+        {"its last key at the pointer", {origin, {0.5f, 0.0f, 0.0f}}, 0.5f, true, 1},
+        {"its last key at the pointer, too near the point", {origin, {0.05f, 0.0f, 0.0f}}, 0.05f, false, 1},
         {"a segment of 0.05", {origin, origin}, 0.05f, false},
         {"a segment of 3.5", {origin, origin}, 3.5f, false},
         {"9.9 long", {origin, {3.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, {9.0f, 0.0f, 0.0f}, {9.9f, 0.0f, 0.0f}},
@@ -148,10 +152,10 @@ TEST_F(PlacementCheckTest, TheFuzeDummyByTheLimitsOfThePathBeingLaid) {
         {"16 keys", KeysAlongX(16, 0.3f), 4.8f, false},
     };
     HoldDummy(kFuzeDummyTemplate);
-    EXPECT_FALSE(Valid()) << "no fuze laid";
+    EXPECT_TRUE(Valid()) << "no fuze laid yet: the press begins one";
     for (const FuzeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        M3DOMObject* fuze = LaidFuze(c.keys);
+        M3DOMObject* fuze = LaidFuze(c.keys, c.laid);
         PointAt(c.x, 0.0f);
         EXPECT_EQ(Valid(), c.valid);
         Controller().MOFuze = nullptr;

@@ -17,6 +17,7 @@
 #include "game/ui/DlgLabChoose.h"
 #include "game/ui/DlgMemoBox.h"
 #include "game/ui/WndDesktop.h"
+#include "tests/support/ScenePicking.h"
 #include "tests/support/ScreenPixel.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRun.h"
@@ -34,27 +35,6 @@ constexpr int kSearchRadius = 80;
 constexpr int kSearchStep = 4;
 // A pointer move in this many frames.
 constexpr int kDragSteps = 4;
-
-// The first object of the node's subtree, the node's own first.
-const C3DObject* FirstObjectOf(const M3DOMObject* node) {
-    if (!node)
-        return nullptr;
-    if (const C3DObject* own = node->GetO(0))
-        return own;
-    for (int i = 0; const M3DOMObject* child = node->GetChild(i); ++i) {
-        if (const C3DObject* o = FirstObjectOf(child))
-            return o;
-    }
-    return nullptr;
-}
-
-bool IsWithin(const M3DOMObject* mo, const M3DOMObject* node) {
-    for (; mo; mo = mo->GetParent()) {
-        if (mo == node)
-            return true;
-    }
-    return false;
-}
 
 std::string PlayLabText(const char* creator) {
     std::string text = std::string("creator ") + creator + "\n\nexperiment Play\npassed no\ntime 60\n";
@@ -129,35 +109,14 @@ POINT PlayTest::PixelOf(const CVector3& point) const {
 }
 
 POINT PlayTest::PixelOn(const M3DOMObject* node) const {
-    CVector3 min;
-    CVector3 max;
-    const C3DObject* o = FirstObjectOf(node);
-    if (!o || !o->GetWorldBounds(&min, &max)) {
-        ADD_FAILURE() << "no object to point at";
-        return POINT{0, 0};
-    }
-    const POINT centre = PixelOf(CVector3((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f));
-    for (int radius = 0; radius < kSearchRadius; radius += kSearchStep) {
-        for (int dy = -radius; dy <= radius; dy += kSearchStep) {
-            for (int dx = -radius; dx <= radius; dx += kSearchStep) {
-                const POINT pixel{centre.x + dx, centre.y + dy};
-                if (IsWithin(PickedAt(pixel), node))
-                    return pixel;
-            }
-        }
-    }
-    ADD_FAILURE() << "no pixel shows " << node->m_szName;
-    return centre;
+    POINT pixel = {0, 0};
+    if (!PixelShowing(Game(), node, kSearchRadius, kSearchStep, &pixel))
+        ADD_FAILURE() << "no pixel shows " << (node ? node->m_szName : "nothing");
+    return pixel;
 }
 
 const M3DOMObject* PlayTest::PickedAt(POINT pixel) const {
-    CVector3 origin;
-    CVector3 direction;
-    if (!Game().m_pRenderDevice->GetPickRay(Game().m_pCamera, static_cast<float>(pixel.x),
-                                             static_cast<float>(pixel.y), &origin, &direction))
-        return nullptr;
-    const C3DObject* hit = Game().m_pWorld->m_pInstanceTree->m_pOList->Pick(origin, direction);
-    return hit ? hit->m_pOwner : nullptr;
+    return ::PickedAt(Game(), pixel);
 }
 
 void PlayTest::DragTo(const CVector3& point) {
