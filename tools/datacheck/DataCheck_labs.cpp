@@ -16,6 +16,7 @@
 #include "game/files/ScriptKey.h"
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
+#include "game/flow/ElementTypes.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/LevelRecord.h"
@@ -43,9 +44,12 @@ bool IsCareerHeader(const CLabHeader& header) {
     return std::string(header.szCreator, strnlen(header.szCreator, sizeof header.szCreator)) == kCareerCreator;
 }
 
+// A goal as the run counts one: an element to reach, a goal zone (a goal unless marked one of
+// failure), or an element aimed at a target.
 bool HasGoal(const M3DOMObject* elements) {
     for (int i = 0; const M3DOMObject* element = elements ? elements->GetChild(i) : nullptr; ++i) {
-        if (element->m_nGoal == 1)
+        if (element->m_nGoal == 1 || (element->m_nTypeID == element_type::kGoalZone && element->m_nGoal == 0) ||
+            element->m_nConnectedTo >= 0)
             return true;
     }
     return false;
