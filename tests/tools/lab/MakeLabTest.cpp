@@ -219,14 +219,14 @@ TEST_F(MakeLabTest, ABadCommandLineGivesTwo) {
     EXPECT_EQ(m_out.Names(), std::vector<std::string>{});
 }
 
-// The data set's labs: the career lab of the game's creator with one experiment, the editor's
-// lab of the player's, empty.
+// The data set's labs: the career lab of the game's creator with its experiments, the editor's
+// lab of the player's with its open experiments.
 TEST(ShippedLabs, CarryTheirCreatorsAndVersions) {
     const struct {
         const char* name;
         const char* creator;
         int experiments;
-    } labs[] = {{"tolp", "TOLP", 1}, {"sandbox", "USER", 0}};
+    } labs[] = {{"tolp", "TOLP", 20}, {"sandbox", "USER", 3}};
     for (const auto& expected : labs) {
         SCOPED_TRACE(expected.name);
         CWorldContent lab;
