@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/app/GameFiles.h"
 #include "game/files/ScriptKey.h"
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
@@ -36,8 +37,7 @@ bool HasSuffix(const std::string& name, const char* suffix) {
 // The career lab, the game's own, is known by its header's creator; each of its experiments
 // must give the player something to place and something to reach.
 constexpr char kCareerCreator[] = "TOLP";
-// The career's length, checked once the lab holds all its experiments: switched on then.
-constexpr bool kCareerLengthChecked = false;
+// The career's length: its certificates fall after every fifth experiment.
 constexpr size_t kCareerExperiments = 20;
 
 bool IsCareerHeader(const CLabHeader& header) {
@@ -69,9 +69,12 @@ void CRootCheck::CheckNamedLabs() {
         return;
     for (const char* key : m_lookups.labNameKeys) {
         const char* name = FindValueText(labs, key);
-        if (name)
-            Present({file.path, 0, key}, std::string(m_lookups.labFolder) + name + m_lookups.labSuffix, true,
-                    EOpen::kAnyCase);
+        if (!name)
+            continue;
+        const std::string path = std::string(m_lookups.labFolder) + name + m_lookups.labSuffix;
+        Present({file.path, 0, key}, path, true, EOpen::kAnyCase);
+        if (strcmp(key, kLabNameGameKey) == 0)
+            m_careerLabPath = path;
     }
 }
 
@@ -100,7 +103,8 @@ void CRootCheck::CheckLabs() {
             continue;
         }
         const bool career = IsCareerHeader(header);
-        if (career && kCareerLengthChecked && lab.GetRecords().size() != kCareerExperiments)
+        if (career && strcasecmp(path.c_str(), m_careerLabPath.c_str()) == 0 &&
+            lab.GetRecords().size() != kCareerExperiments)
             m_problems.Add({path}, "the career lab holds " + std::to_string(lab.GetRecords().size()) +
                                        " experiments, not " + std::to_string(kCareerExperiments));
         for (const CWorldContentRecord* record : lab.GetRecords()) {

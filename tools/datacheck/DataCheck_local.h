@@ -137,4 +137,6 @@ private:
     std::set<std::string> m_rollerNodeNames;
     std::set<std::string> m_checkedTextures;
     std::vector<CAskedKey> m_askedKeys;
+    // The career lab's path as the settings name it; empty when they name none.
+    std::string m_careerLabPath;
 };

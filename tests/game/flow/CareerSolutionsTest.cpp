@@ -213,8 +213,7 @@ TEST(CareerInOrderTest, TheTestsOwnLabReachesACertificateAfterEachQuarter) {
 
 TEST(CareerInOrderTest, ANewCareerReachesEachCertificateAndTheNextExperiment) {
     const int experiments = ExperimentsIn(ReadText(std::string(SHIPPED_LABS_DIR) + "/tolp.txt"));
-    if (experiments < kCareerExperiments)
-        GTEST_SKIP() << "the career lab holds " << experiments << " of its " << kCareerExperiments << " experiments";
+    ASSERT_EQ(experiments, kCareerExperiments);
     PlayInOrder(SHIPPED_LABS_DIR, "tolp", kCareerExperiments);
 }
 

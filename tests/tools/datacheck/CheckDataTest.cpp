@@ -369,6 +369,19 @@ const BrokenRoot kBrokenRoots[] = {
          return std::string("data/labs/mine.zql [first experiment]: a career experiment with nothing in its level bar");
      },
      true},
+    {"the career lab the settings name, short of its twenty experiments",
+     [](const GameRoot& root) {
+         ASSERT_TRUE(WriteLabFile(root.File(kGameLabFolder), fixture::kLabNameGame, LabHeader("TOLP", "0.03"),
+                                  {{"first experiment", BodyOf("level\r\n{\r\n\tlevel_elements\r\n\t{\r\n"
+                                                               "\t\ttmo_crate\r\n\t\t{\r\n\t\t\tGOAL 1\r\n\t\t}\r\n"
+                                                               "\t}\r\n\tlevel_bar\r\n\t{\r\n\t\ttmo_crate\r\n"
+                                                               "\t\t{\r\n\t\t\tCOUNT 1\r\n\t\t}\r\n\t}\r\n}\r\n")}},
+                                  kScriptKey));
+     },
+     [](const GameRoot&) {
+         return std::string("data/labs/") + fixture::kLabNameGame + ".zql: the career lab holds 1 experiments, not 20";
+     },
+     true},
     {"a career experiment without a goal element",
      [](const GameRoot& root) {
          ASSERT_TRUE(WriteLabFile(root.File(kGameLabFolder), "mine", LabHeader("TOLP", "0.03"),
