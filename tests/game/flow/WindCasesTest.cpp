@@ -1,9 +1,8 @@
 // Wind between elements in a run, on the machine scene with real ODE and the null sound output:
 // a blower blowing out a candle only when strength times wind exceeds 2.5 in size and only within
-// the 17 degrees its wind spreads by, a mirrored
-// windmill turning the other way in the same wind, the struck bellows running down, the vacuum
-// blower's fields, wheel, hum and goal by its power and the bodies its wind pushes, and the wind
-// vane's goal and flag by the summed wind.
+// the 17 degrees its wind spreads by, a mirrored windmill turning the other way in the same wind,
+// the struck bellows running down, the vacuum blower's fields, wheel, hum and goal by its power
+// and the bodies its wind pushes, and the wind vane's goal and flag by the summed wind.
 #include <gtest/gtest.h>
 
 #include <cmath>
