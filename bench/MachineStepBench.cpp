@@ -119,28 +119,19 @@ void SpinWheels(const M3DOMObject* elements) {
     }
 }
 
-// The lamps lit as a battery's cable would light them.
+// The lamps lit and the vacuum blowers run as a battery's cable would power them.
 constexpr char kBenchLamp[] = "tmo_bench_lamp";
-constexpr int kPowerKind = 254;
-constexpr float kLampPower = 10.0f;
-
-void LightLamps(const M3DOMObject* elements) {
-    for (int i = 0; M3DOMObject* element = elements->GetChild(i); ++i) {
-        ConnectionPoint* power = element->GetConnection(kPowerKind, 0);
-        if (power && std::strcmp(element->m_szName, kBenchLamp) == 0)
-            power->m_fValue = kLampPower;
-    }
-}
-
-// The vacuum blowers at full power, as a battery's cable would hold them.
 constexpr char kBenchBlowerName[] = "tmo_bench_vacuum";
-constexpr float kBenchBlowerPower = 10.0f;
+constexpr int kPowerKind = 254;
+constexpr float kFullPower = 10.0f;
 
-void PowerBlowers(const M3DOMObject* elements) {
+void PowerUp(const M3DOMObject* elements) {
     for (int i = 0; M3DOMObject* element = elements->GetChild(i); ++i) {
         ConnectionPoint* power = element->GetConnection(kPowerKind, 0);
-        if (power && std::strcmp(element->m_szName, kBenchBlowerName) == 0)
-            power->m_fValue = kBenchBlowerPower;
+        const bool powered =
+            std::strcmp(element->m_szName, kBenchLamp) == 0 || std::strcmp(element->m_szName, kBenchBlowerName) == 0;
+        if (power && powered)
+            power->m_fValue = kFullPower;
     }
 }
 
@@ -180,8 +171,7 @@ void RunMachineStep(benchmark::State& state, const std::string& moreTemplates, c
     }
     // The start restored the experiment into new nodes.
     SpinWheels(controller.Level().m_pElements);
-    LightLamps(controller.Level().m_pElements);
-    PowerBlowers(controller.Level().m_pElements);
+    PowerUp(controller.Level().m_pElements);
     state.counters["elements"] = static_cast<double>(controller.Level().m_pElements->m_pList->m_nCount);
     // The flame holders whose flame carries its heat cone, which a candle's walk tests.
     int cones = 0;
