@@ -7,7 +7,8 @@
 // is set spinning; the other models carry none of the mechanical tags, so the cases that need
 // one skip, and the time measured is mostly the walks, the belts and the bodies' contacts. The
 // later element families add their elements to the mix; the lit scenes add lamps and sensors, the
-// candle scene 50 lit candles, each walking the whole element list every pass.
+// candle scene 50 lit candles, each walking the whole element list every pass, and the blowers'
+// scene 20 powered vacuum blowers among those candles.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -118,16 +119,19 @@ void SpinWheels(const M3DOMObject* elements) {
     }
 }
 
-// The lamps lit as a battery's cable would light them.
+// The lamps lit and the vacuum blowers run as a battery's cable would power them.
 constexpr char kBenchLamp[] = "tmo_bench_lamp";
+constexpr char kBenchBlowerName[] = "tmo_bench_vacuum";
 constexpr int kPowerKind = 254;
-constexpr float kLampPower = 10.0f;
+constexpr float kFullPower = 10.0f;
 
-void LightLamps(const M3DOMObject* elements) {
+void PowerUp(const M3DOMObject* elements) {
     for (int i = 0; M3DOMObject* element = elements->GetChild(i); ++i) {
         ConnectionPoint* power = element->GetConnection(kPowerKind, 0);
-        if (power && std::strcmp(element->m_szName, kBenchLamp) == 0)
-            power->m_fValue = kLampPower;
+        const bool powered =
+            std::strcmp(element->m_szName, kBenchLamp) == 0 || std::strcmp(element->m_szName, kBenchBlowerName) == 0;
+        if (power && powered)
+            power->m_fValue = kFullPower;
     }
 }
 
@@ -167,13 +171,20 @@ void RunMachineStep(benchmark::State& state, const std::string& moreTemplates, c
     }
     // The start restored the experiment into new nodes.
     SpinWheels(controller.Level().m_pElements);
-    LightLamps(controller.Level().m_pElements);
+    PowerUp(controller.Level().m_pElements);
     state.counters["elements"] = static_cast<double>(controller.Level().m_pElements->m_pList->m_nCount);
     // The flame holders whose flame carries its heat cone, which a candle's walk tests.
     int cones = 0;
     for (int i = 0; const M3DOMObject* element = controller.Level().m_pElements->GetChild(i); ++i)
         cones += ConeAt(element->GetConnection(kFlameHolderKind, 0)) ? 1 : 0;
     state.counters["cones"] = cones;
+    // The blowers' points that carry their wind cone, each walking the list in the blowers' step.
+    int winds = 0;
+    for (int i = 0; const M3DOMObject* element = controller.Level().m_pElements->GetChild(i); ++i) {
+        for (int n = 0; const ConnectionPoint* wind = element->GetConnection(kWindPointKind, n); ++n)
+            winds += EffectPairAt(wind) ? 1 : 0;
+    }
+    state.counters["winds"] = winds;
     for (auto _ : state) {
         game.m_pGame->m_fSceneClock += kSubStep;
         game.Step();
@@ -245,5 +256,33 @@ void BM_MachineStepCandles(benchmark::State& state) {
     RunMachineStep(state, CandleTemplateText(), CandlesText());
 }
 BENCHMARK(BM_MachineStepCandles)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The candle scene with 20 vacuum blowers added in two rows below the candles, each held at full
+// power: every blower walks the whole element list through both of its cones in the blowers'
+// step, spins its fan, and its cones push the candles' flame particles.
+constexpr int kBlowers = 20;
+
+std::string BlowerTemplateText() {
+    return std::string("TEMPLATES\r\n{\r\n\t") + kBenchBlowerName + "\r\n\t{\r\n\t\tID " +
+           std::to_string(element_type::kVacuumBlower) +
+           "\r\n\t\tBKS 1\r\n\t\t3DO o\r\n\t\t{\r\n\t\t\tMODEL Fan\r\n\t\t\tVALUE 0.5\r\n\t\t}\r\n"
+           "\t\ttmo_bench_vacuum_fan\r\n\t\t{\r\n\t\t\t3DO fan\r\n\t\t\t{\r\n\t\t\t\tMODEL Socket\r\n"
+           "\t\t\t\tVALUE 3\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\n";
+}
+
+std::string BlowersText() {
+    std::string text;
+    for (int i = 0; i < kBlowers; ++i) {
+        const std::string x = std::to_string(1.5 * (i % 10));
+        const std::string y = std::to_string(-14.0 - 2.0 * (i / 10));
+        text += std::string("\t\t") + kBenchBlowerName + "\r\n\t\t{\r\n\t\t\tPOS " + x + ", " + y + ", 0\r\n\t\t}\r\n";
+    }
+    return text;
+}
+
+void BM_MachineStepBlowers(benchmark::State& state) {
+    RunMachineStep(state, CandleTemplateText() + BlowerTemplateText(), CandlesText() + BlowersText());
+}
+BENCHMARK(BM_MachineStepBlowers)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -121,6 +121,9 @@ private:
     // than the upload when the game loads its textures.
     std::vector<uint8_t> m_UploadLevel;
     std::vector<uint8_t> m_UploadNext;
+    // The grid mesh's normals, kept from draw to draw so that a cloth drawn every frame
+    // allocates nothing once warm.
+    std::vector<CVector3> m_GridNormals;
 
     void SetStageDefaults();
     void ReadViewport();

@@ -324,7 +324,8 @@ int CRenderDeviceDX9::DrawGridMesh(const void* points, uint32_t stride, uint32_t
         return p;
     };
     // The normal of a grid point: the sum of the face normals of the cells around it.
-    std::vector<CVector3> normals(size_t{columns} * rows, CVector3(0.0f, 0.0f, 0.0f));
+    std::vector<CVector3>& normals = m_GridNormals;
+    normals.assign(size_t{columns} * rows, CVector3(0.0f, 0.0f, 0.0f));
     if (bSmooth) {
         for (uint32_t r = 0; r + 1 < rows; ++r) {
             for (uint32_t c = 0; c + 1 < columns; ++c) {

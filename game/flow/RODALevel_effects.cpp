@@ -30,6 +30,9 @@
 namespace {
 
 constexpr int kMagneticPoints = 2;
+// A blower's wind spreads by this half-angle in degrees: a cone without an opening would reach
+// only what lies exactly on its axis.
+constexpr float kWindOpening = 17.0f;
 constexpr char kFlagTag[] = "Flag";
 constexpr char kGasTag[] = "Gas";
 constexpr char kEngineTag[] = "Engine";
@@ -151,8 +154,11 @@ void RODALevel::RefreshEffects(M3DOMObject* element) {
             ConnectionPoint* wind = element->GetConnection(kWindPointKind, i);
             if (!wind->m_pEffect)
                 game->CreateWindEffect(wind);
-            if (!EffectPairAt(wind))
-                SetEffectPairAt(wind, new CElementEffectPair);
+            if (!EffectPairAt(wind)) {
+                auto* pair = new CElementEffectPair;
+                pair->m_pCone->SetOpeningAngle(kWindOpening);
+                SetEffectPairAt(wind, pair);
+            }
             AimCone(EffectPairAt(wind)->m_pCone, wind);
         }
     }

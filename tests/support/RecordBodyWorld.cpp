@@ -71,7 +71,8 @@ bool RecordBodyWorld::Init(std::string* error) {
                   {"Socket", "Power01", "Power02"},
                   {"Lit", "Light01", "Power01"},
                   {"Plain", nullptr, nullptr},
-                  {"Wick", "Heat", nullptr}};
+                  {"Wick", "Heat", nullptr},
+                  {"Fan", "Wind01", "Wind02"}};
     for (const auto& model : models) {
         if (!AddToolModelResource(&m_Gfx, &m_Device, model.name, TaggedModel(model.first, model.second), error))
             return false;

@@ -1,6 +1,6 @@
 // A small world for the tests and the fuzz target of the record body: the recording device,
 // tool-made models with tags of five connector kinds ("Lit" carries Light01 and Power01, "Wick" a
-// flame holder, Heat), the connector kinds, and element templates; a level of a few elements is
+// flame holder, Heat, "Fan" two blower points, Wind01 and Wind02), the connector kinds, and element templates; a level of a few elements is
 // read from text. No test framework, so that the fuzz target builds it too.
 #pragma once
 

@@ -105,6 +105,20 @@ inline constexpr const char* kToasterParts[] = {"tmo_power_toaster_toast", "tmo_
 inline constexpr const char* kGramophoneParts[] = {"tmo_power_gramophone_arm", "tmo_power_gramophone_crank",
                                                    "tmo_power_gramophone_disc"};
 inline constexpr const char* kPoweredFlapParts[] = {"tmo_power_flap_board"};
+// The wind elements: the blowers blow through their "Wind" points, the vacuum blower through
+// both by the power at its "Power" point; the windmill's wheel takes the belt; the wind vane's
+// flag flies at "Flag"; the airship is lifted and pushed at "Force", pushed against its gondola's
+// "Direction", the gondola hanging at its "Mechanic" point.
+inline constexpr const char* kWindmillParts[] = {"tmo_windmill_wings", "tmo_windmill_wheel"};
+inline constexpr CElementPoint kWindmillPoints[] = {{"Wind", "Wind"}, {"Wheel", "Wheel"}};
+inline constexpr const char* kBellowsParts[] = {"tmo_wind_bellows_lever"};
+inline constexpr CElementPoint kBellowsPoints[] = {{"Wind", "Wind"}};
+inline constexpr const char* kWindVaneParts[] = {"tmo_wind_vane_mast", "tmo_wind_vane_crank"};
+inline constexpr CElementPoint kWindVanePoints[] = {{"Wind", "Wind"}, {"Flag", ""}};
+inline constexpr const char* kVacuumParts[] = {"tmo_wind_vacuum_fan"};
+inline constexpr CElementPoint kVacuumPoints[] = {{"Wind01", "Wind"}, {"Wind02", "Wind"}, {"Power", "Power"}};
+inline constexpr const char* kAirshipParts[] = {"tmo_airship_gondola"};
+inline constexpr CElementPoint kAirshipPoints[] = {{"Force", "Force"}, {"Mechanic", "Mechanic"}, {"Direction", ""}};
 inline constexpr CElementRow kRows[] = {
     {"tmo_crate", element_type::kFreeBodyLight, {}, {}},
     {"tmo_domino", element_type::kFreeBodyHeavy, {}, {}},
@@ -188,6 +202,11 @@ inline constexpr CElementRow kRows[] = {
     {"tmo_power_toaster", element_type::kToaster, kToasterParts, kOnePowerPoint},
     {"tmo_power_gramophone", element_type::kGramophone, kGramophoneParts, kBeltWheelPoints},
     {"tmo_power_flap", element_type::kMotorFlap, kPoweredFlapParts, kOnePowerPoint},
+    {"tmo_windmill", element_type::kWindmill, kWindmillParts, kWindmillPoints},
+    {"tmo_wind_bellows", element_type::kBellows, kBellowsParts, kBellowsPoints},
+    {"tmo_wind_vane", element_type::kWindVane, kWindVaneParts, kWindVanePoints},
+    {"tmo_wind_vacuum", element_type::kVacuumBlower, kVacuumParts, kVacuumPoints},
+    {"tmo_airship", element_type::kAirship, kAirshipParts, kAirshipPoints},
 };
 
 }  // namespace element_rows

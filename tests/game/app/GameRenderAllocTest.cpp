@@ -73,7 +73,7 @@ protected:
 
 // Links, fuzes, marks, target lines, the lightning's arc, the level bar's counts, emitting
 // sparks and the title: their texts are formatted into fixed buffers and their lines keep
-// their room.
+// their room. The palette's wind vane flies its cloth flag, a grid mesh drawn every frame.
 TEST_F(BusyExperimentAllocTest, IdleFramesOfABusyExperimentAllocateNothingOnceWarm) {
     UseTestClock();
     ASSERT_TRUE(StartEngine());

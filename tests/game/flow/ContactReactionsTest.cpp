@@ -278,7 +278,7 @@ protected:
 };
 
 TEST_F(HitSpeedTest, AirshipSwitchesAboveThree) {
-    M3DOMObject* airship = Block("tmo_airship", kAirship, 0.0f, 0.0f);
+    M3DOMObject* airship = Block("tmo_contact_airship", kAirship, 0.0f, 0.0f);
     ASSERT_NE(airship, nullptr);
     SetClocks(2.0, 500.0);
     EXPECT_EQ(HitAt(airship, 3.0f), 1);

@@ -1,8 +1,8 @@
 // Wind between elements in a run, on the machine scene with real ODE and the null sound output:
-// a blower blowing out a candle only when strength times wind exceeds 2.5 in size, a mirrored
-// windmill turning the other way in the same wind, the struck bellows running down, the vacuum
-// blower's fields, wheel, hum and goal by its power and the bodies its wind pushes, and the wind
-// vane's goal and flag by the summed wind.
+// a blower blowing out a candle only when strength times wind exceeds 2.5 in size and only within
+// the 17 degrees its wind spreads by, a mirrored windmill turning the other way in the same wind,
+// the struck bellows running down, the vacuum blower's fields, wheel, hum and goal by its power
+// and the bodies its wind pushes, and the wind vane's goal and flag by the summed wind.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -180,6 +180,38 @@ INSTANTIATE_TEST_SUITE_P(Winds, BlowOutTest,
                          ::testing::Values(CandleCase{"Above", 1.001f, true}, CandleCase{"Below", 0.999f, false},
                                            CandleCase{"AboveBackwards", -1.001f, true},
                                            CandleCase{"BelowBackwards", -0.999f, false}));
+
+// A blower's wind spreads by 17 degrees about its axis: a candle a little above the nozzle's line
+// goes out in a strong gust, one outside the opening stays lit.
+struct SpreadCase {
+    const char* name;
+    float above;  // the wick's height over the nozzle's line
+    bool out;
+    friend void PrintTo(const SpreadCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WindSpreadTest : public WindCasesTest, public ::testing::WithParamInterface<SpreadCase> {};
+
+TEST_P(WindSpreadTest, AGustReachesWithinItsOpeningOnly) {
+    const SpreadCase c = GetParam();
+    Place(PlacedAtWorld(kBellows, 0.0f, 0.0f) + PlacedAtWorld(kCandle, kDownwind, c.above, {"VALF 1"}));
+    StartRun();
+    M3DOMObject* bellows = Placed(0);
+    const CForceCone* cone = Cone(bellows);
+    ASSERT_NE(cone, nullptr);
+    EXPECT_NEAR(cone->m_fHalfAngle, 17.0f * 0.017453292f, 1e-6f);
+    Wind(bellows)->m_fValue = 50.0f;
+    Steps(1);
+    EXPECT_EQ(Placed(1)->m_fValF, c.out ? 0.0f : 1.0f);
+    StopRun();
+}
+
+// The cone's apex lies about 0.515 behind the nozzle at x 0.1: the wick at 0.45 is 0.865 ahead of
+// it, so the opening's edge passes about 0.26 above the line there.
+INSTANTIATE_TEST_SUITE_P(Heights, WindSpreadTest,
+                         ::testing::Values(SpreadCase{"OnTheLine", 0.0f, true}, SpreadCase{"JustAbove", 0.1f, true},
+                                           SpreadCase{"Below", -0.15f, true},
+                                           SpreadCase{"OutsideTheOpening", 0.35f, false}));
 
 // --- turning windmills ----------------------------------------------------------------------------
 
