@@ -535,14 +535,25 @@ void SolutionPlayer::Stop() {
 
 std::string SolutionPlayer::MissingGoals() const {
     std::string missing;
-    for (int i = 0; const M3DOMObject* element = Level().m_pElements ? Level().m_pElements->GetChild(i) : nullptr;
-         ++i) {
-        if (element->m_nGoal != 1 || element->m_bGoalReached)
-            continue;
-        char text[160];
-        snprintf(text, sizeof text, "%s%s at (%g, %g)", missing.empty() ? "" : ", ", element->m_szName,
-                 element->m_vPos.x, element->m_vPos.y);
-        missing += text;
+    // The goals first, then the targets: an element still to touch the one it is aimed at.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; const M3DOMObject* element = Level().m_pElements ? Level().m_pElements->GetChild(i) : nullptr;
+             ++i) {
+            const M3DOMObject* target = element->m_pTarget;
+            const bool goal = element->m_nGoal == 1 && !element->m_bGoalReached;
+            const bool aimed = target && !element->m_bTargetReached;
+            if (pass == 0 ? !goal : !aimed)
+                continue;
+            char text[256];
+            snprintf(text, sizeof text, "%s%s at (%g, %g)", missing.empty() ? "" : ", ", element->m_szName,
+                     element->m_vPos.x, element->m_vPos.y);
+            missing += text;
+            if (pass == 1) {
+                snprintf(text, sizeof text, " to touch the %s at (%g, %g)", target->m_szName, target->m_vPos.x,
+                         target->m_vPos.y);
+                missing += text;
+            }
+        }
     }
     return missing.empty() ? "none" : missing;
 }
