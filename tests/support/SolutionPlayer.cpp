@@ -423,9 +423,13 @@ bool SolutionPlayer::Link(const CSolutionStep& step, std::string* why) {
     }
     if (!TakeFromBar(chosen->dummy, why))
         return false;
-    // Each end pressed on its element as near its connector as the element shows.
+    // Each end pressed on its element as near its connector as the element shows; a belt gear
+    // takes its belt only on its rim, so there above its axle.
     for (int end = 0; end < 2; ++end) {
-        if (!PixelOnNode(elements[end], PixelOf(ends[end]->m_vWorldPos), &pixels[end])) {
+        CVector3 aim = ends[end]->m_vWorldPos;
+        if (chosen->kind == kConnectionBelt && element_type::IsBeltGearName(elements[end]->m_szName))
+            aim.y += (RODAGame::kBeltGearRimInner + RODAGame::kBeltGearRimOuter) / 2;
+        if (!PixelOnNode(elements[end], PixelOf(aim), &pixels[end])) {
             *why = std::string("no pixel shows the ") + elements[end]->m_szName + " near its " + ends[end]->m_szName;
             return false;
         }
