@@ -320,7 +320,16 @@ bool SolutionPlayer::Take(const CSolutionStep& step, std::string* why) {
     const CVector3 point = BoardPoint(step.points[0]);
     MoveTo(PixelOf(point));
     m_driver.RunFrames(kPlacementCheckFrames);
-    const POINT drop = PixelOf(point);
+    // The element hangs from the pointer where it was taken, not by its origin: the pointer is
+    // moved by that offset so that the origin comes down at the point.
+    CVector3 aim = point;
+    if (const M3DOMObject* held = Held() == 1 ? Controller().m_pMOSelection->GetChild(0) : nullptr) {
+        aim.x += point.x - held->m_vPos.x;
+        aim.y += point.y - held->m_vPos.y;
+        MoveTo(PixelOf(aim));
+        m_driver.RunFrames(kPlacementCheckFrames);
+    }
+    const POINT drop = PixelOf(aim);
     m_driver.Click(drop.x, drop.y);
     m_driver.TypeKey(RODAGame::kEscapeKey);
     if (Placed() != before + 1 || Held() != 0) {
