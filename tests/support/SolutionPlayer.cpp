@@ -293,7 +293,16 @@ bool SolutionPlayer::TakeFromBar(const std::string& name, std::string* why) {
         return false;
     }
     POINT pixel;
-    if (!PixelShowing(*m_driver.Game(), item, kSearchRadius, kSearchStep, &pixel)) {
+    // A long bar shows only some of its items: it is scrolled by its keys, one item a press, up
+    // through its length and then back down, until the item shows.
+    const int items = Level().m_pLevelBar->m_pList->m_nCount;
+    bool shown = PixelShowing(*m_driver.Game(), item, kSearchRadius, kSearchStep, &pixel);
+    for (int press = 0; !shown && press < 2 * items; ++press) {
+        m_driver.TypeKey(press < items ? RODAGame::kScrollUpKey : RODAGame::kScrollDownKey);
+        m_driver.RunFrames(kSettleFrames);
+        shown = PixelShowing(*m_driver.Game(), item, kSearchRadius, kSearchStep, &pixel);
+    }
+    if (!shown) {
         *why = "no pixel shows the level bar's " + name;
         return false;
     }
