@@ -318,9 +318,13 @@ bool SolutionPlayer::Take(const CSolutionStep& step, std::string* why) {
         return false;
     const int before = Placed();
     const CVector3 point = BoardPoint(step.points[0]);
-    MoveTo(PixelOf(point));
+    // The copy hangs from the pointer where the level bar's item was pressed, off its origin:
+    // the pointer goes that far the other way, so that the origin comes down on the point.
+    const M3DOMObject* held = Controller().m_pMOSelection->GetChild(0);
+    const CVector3 aim(point.x - held->m_vPosRel.x, point.y - held->m_vPosRel.y, point.z);
+    MoveTo(PixelOf(aim));
     m_driver.RunFrames(kPlacementCheckFrames);
-    const POINT drop = PixelOf(point);
+    const POINT drop = PixelOf(aim);
     m_driver.Click(drop.x, drop.y);
     m_driver.TypeKey(RODAGame::kEscapeKey);
     if (Placed() != before + 1 || Held() != 0) {
