@@ -541,12 +541,22 @@ std::string SolutionPlayer::MissingGoals() const {
     std::string missing;
     for (int i = 0; const M3DOMObject* element = Level().m_pElements ? Level().m_pElements->GetChild(i) : nullptr;
          ++i) {
-        if (element->m_nGoal != 1 || element->m_bGoalReached)
-            continue;
-        char text[160];
-        snprintf(text, sizeof text, "%s%s at (%g, %g)", missing.empty() ? "" : ", ", element->m_szName,
-                 element->m_vPos.x, element->m_vPos.y);
-        missing += text;
+        char text[320];
+        // Counted as the run counts them: a zone others are aimed at counts through them.
+        if (element->m_nGoal == 1 && element->m_nAimedAt == 0 && !element->m_bGoalReached) {
+            snprintf(text, sizeof text, "%s%s at (%g, %g)", missing.empty() ? "" : ", ", element->m_szName,
+                     element->m_vPos.x, element->m_vPos.y);
+            missing += text;
+        }
+        // An element aimed at a target, unless the target is a zone of failure.
+        const M3DOMObject* target = element->m_pTarget;
+        const bool failureZone = target && target->m_nTypeID == element_type::kGoalZone && target->m_nGoal != 1;
+        if (target && !failureZone && !element->m_bTargetReached) {
+            snprintf(text, sizeof text, "%s%s at (%g, %g) into the %s at (%g, %g)", missing.empty() ? "" : ", ",
+                     element->m_szName, element->m_vPos.x, element->m_vPos.y, target->m_szName, target->m_vPos.x,
+                     target->m_vPos.y);
+            missing += text;
+        }
     }
     return missing.empty() ? "none" : missing;
 }
