@@ -37,9 +37,9 @@ constexpr int kCareerExperiments = 20;
 // Frames of 0.02 s the level-done dialog may take to come after the solve.
 constexpr int kLevelDoneFrames = 100;
 // The solution's run is watched every frame; the run with nothing placed, the experiment's
-// whole allowance, in frames of a tenth of a second.
+// whole allowance, in frames of a second (the fixed steps are the same, drawn less often).
 constexpr double kWatchedFrame = GameDriver::kFrameStep;
-constexpr double kUnwatchedFrame = 0.1;
+constexpr double kUnwatchedFrame = 1.0;
 
 std::vector<SolutionFile> AllSolutions() {
     std::vector<SolutionFile> cases = SolutionFilesIn(SOLUTION_TEST_LAB_DIR);
