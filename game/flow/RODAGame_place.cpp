@@ -74,6 +74,10 @@ M3DOMObject* RODAGame::PlaceClone(M3DOMObject* held) {
     clone->m_nCount = 1;
     clone->m_bRelative = 0;
     clone->m_vPos = source->m_vPos;
+    // A copy from a bar hangs in front of the board while held; it comes down on the board
+    // plane, where its points meet those of the elements already there.
+    if (fromBar)
+        clone->m_vPos.z = 0.0f;
     clone->ResetMoveTarget();
     clone->SetVisible(1);
     clone->SetHit(1);

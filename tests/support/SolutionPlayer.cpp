@@ -327,17 +327,12 @@ bool SolutionPlayer::Take(const CSolutionStep& step, std::string* why) {
         return false;
     const int before = Placed();
     const CVector3 point = BoardPoint(step.points[0]);
-    MoveTo(PixelOf(point));
+    // The copy hangs from the pointer where the level bar's item was pressed, off its origin:
+    // the pointer goes that far the other way, so that the origin comes down on the point.
+    const M3DOMObject* held = Controller().m_pMOSelection->GetChild(0);
+    const CVector3 aim(point.x - held->m_vPosRel.x, point.y - held->m_vPosRel.y, point.z);
+    MoveTo(PixelOf(aim));
     m_driver.RunFrames(kPlacementCheckFrames);
-    // The element hangs from the pointer where it was taken, not by its origin: the pointer is
-    // moved by that offset so that the origin comes down at the point.
-    CVector3 aim = point;
-    if (const M3DOMObject* held = Held() == 1 ? Controller().m_pMOSelection->GetChild(0) : nullptr) {
-        aim.x += point.x - held->m_vPos.x;
-        aim.y += point.y - held->m_vPos.y;
-        MoveTo(PixelOf(aim));
-        m_driver.RunFrames(kPlacementCheckFrames);
-    }
     const POINT drop = PixelOf(aim);
     m_driver.Click(drop.x, drop.y);
     m_driver.TypeKey(RODAGame::kEscapeKey);
@@ -557,24 +552,23 @@ void SolutionPlayer::Stop() {
 
 std::string SolutionPlayer::MissingGoals() const {
     std::string missing;
-    // The goals first, then the targets: an element still to touch the one it is aimed at.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; const M3DOMObject* element = Level().m_pElements ? Level().m_pElements->GetChild(i) : nullptr;
-             ++i) {
-            const M3DOMObject* target = element->m_pTarget;
-            const bool goal = element->m_nGoal == 1 && !element->m_bGoalReached;
-            const bool aimed = target && !element->m_bTargetReached;
-            if (pass == 0 ? !goal : !aimed)
-                continue;
-            char text[256];
+    for (int i = 0; const M3DOMObject* element = Level().m_pElements ? Level().m_pElements->GetChild(i) : nullptr;
+         ++i) {
+        char text[320];
+        // Counted as the run counts them: a zone others are aimed at counts through them.
+        if (element->m_nGoal == 1 && element->m_nAimedAt == 0 && !element->m_bGoalReached) {
             snprintf(text, sizeof text, "%s%s at (%g, %g)", missing.empty() ? "" : ", ", element->m_szName,
                      element->m_vPos.x, element->m_vPos.y);
             missing += text;
-            if (pass == 1) {
-                snprintf(text, sizeof text, " to touch the %s at (%g, %g)", target->m_szName, target->m_vPos.x,
-                         target->m_vPos.y);
-                missing += text;
-            }
+        }
+        // An element aimed at a target, unless the target is a zone of failure.
+        const M3DOMObject* target = element->m_pTarget;
+        const bool failureZone = target && target->m_nTypeID == element_type::kGoalZone && target->m_nGoal != 1;
+        if (target && !failureZone && !element->m_bTargetReached) {
+            snprintf(text, sizeof text, "%s%s at (%g, %g) into the %s at (%g, %g)", missing.empty() ? "" : ", ",
+                     element->m_szName, element->m_vPos.x, element->m_vPos.y, target->m_szName, target->m_vPos.x,
+                     target->m_vPos.y);
+            missing += text;
         }
     }
     return missing.empty() ? "none" : missing;

@@ -106,6 +106,21 @@ TEST_F(PlaceCloneTest, FromTheLevelBarTheItemIsUsedUp) {
     EXPECT_EQ(Level().CountElementsNamed(kBall, 0), 2u);
 }
 
+// A copy held from the level bar hangs in front of the board at the bar's depth; it is put down
+// on the board plane, where its points can meet those of the elements already there.
+TEST_F(PlaceCloneTest, FromTheLevelBarACopyComesDownOnTheBoardPlane) {
+    BarItem(kBall, 1);
+    M3DOMObject* held = HoldCopy(kBall, true);
+    held->m_vPos.z = -0.1f;
+
+    M3DOMObject* clone = Controller().PlaceClone(held);
+
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NEAR(clone->m_vPos.x, kHeldAt.x, kNear);
+    EXPECT_NEAR(clone->m_vPos.y, kHeldAt.y, kNear);
+    EXPECT_EQ(clone->m_vPos.z, 0.0f);
+}
+
 // The fuze's dummy starts a fuze at the pointer with two keys there; each further placing adds
 // a point and a key at the pointer while the path is shorter than 10.
 TEST_F(PlaceCloneTest, AFuzeIsLaidPointByPoint) {
