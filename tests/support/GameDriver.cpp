@@ -62,6 +62,8 @@ GameDriver::~GameDriver() {
         m_game->OnExit();
         m_game.reset();
     }
+    if (g_pGame == m_pStarted)
+        g_pGame = nullptr;
     winapi::ForceActiveWindow(-1);
     winapi::IgnoreDisplayPointer(false);
     MSG message;
@@ -102,17 +104,21 @@ bool GameDriver::Start() {
     winapi::IgnoreDisplayPointer(true);
     // As the program's entry and the game's Run start it, without the loop.
     m_game = std::make_unique<CGame>();
+    // The physics' contact handler reaches the game through the global, as the program sets it.
+    g_pGame = m_pStarted = m_game.get();
     m_game->m_hInstance = GetModuleHandleA(nullptr);
     m_game->m_pszCommandLine = "";
     SetValueScriptKey(kValueScriptKey);
     if (!m_game->CBaseGame::Init()) {
         m_game.reset();
+        g_pGame = m_pStarted = nullptr;
         return false;
     }
     m_game->OnStart();
     if (g_bStartUpFailed) {
         m_game->OnExit();
         m_game.reset();
+        g_pGame = m_pStarted = nullptr;
         return false;
     }
     return RunFrame() != 0;

@@ -90,6 +90,8 @@ private:
     void AdvanceClock(double seconds);
 
     std::unique_ptr<CGame> m_game;
+    // The game the start made the global one; the global is cleared again only while it is this.
+    CGame* m_pStarted = nullptr;
     int64_t m_nClockNanoseconds = 0;
     POINT m_Pointer = {0, 0};
 };

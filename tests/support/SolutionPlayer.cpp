@@ -293,7 +293,16 @@ bool SolutionPlayer::TakeFromBar(const std::string& name, std::string* why) {
         return false;
     }
     POINT pixel;
-    if (!PixelShowing(*m_driver.Game(), item, kSearchRadius, kSearchStep, &pixel)) {
+    // A long bar shows only some of its items: it is scrolled by its keys, one item a press, up
+    // through its length and then back down, until the item shows.
+    const int items = Level().m_pLevelBar->m_pList->m_nCount;
+    bool shown = PixelShowing(*m_driver.Game(), item, kSearchRadius, kSearchStep, &pixel);
+    for (int press = 0; !shown && press < 2 * items; ++press) {
+        m_driver.TypeKey(press < items ? RODAGame::kScrollUpKey : RODAGame::kScrollDownKey);
+        m_driver.RunFrames(kSettleFrames);
+        shown = PixelShowing(*m_driver.Game(), item, kSearchRadius, kSearchStep, &pixel);
+    }
+    if (!shown) {
         *why = "no pixel shows the level bar's " + name;
         return false;
     }
@@ -427,9 +436,13 @@ bool SolutionPlayer::Link(const CSolutionStep& step, std::string* why) {
     }
     if (!TakeFromBar(chosen->dummy, why))
         return false;
-    // Each end pressed on its element as near its connector as the element shows.
+    // Each end pressed on its element as near its connector as the element shows; a belt gear
+    // takes its belt only on its rim, so there above its axle.
     for (int end = 0; end < 2; ++end) {
-        if (!PixelOnNode(elements[end], PixelOf(ends[end]->m_vWorldPos), &pixels[end])) {
+        CVector3 aim = ends[end]->m_vWorldPos;
+        if (chosen->kind == kConnectionBelt && element_type::IsBeltGearName(elements[end]->m_szName))
+            aim.y += (RODAGame::kBeltGearRimInner + RODAGame::kBeltGearRimOuter) / 2;
+        if (!PixelOnNode(elements[end], PixelOf(aim), &pixels[end])) {
             *why = std::string("no pixel shows the ") + elements[end]->m_szName + " near its " + ends[end]->m_szName;
             return false;
         }

@@ -68,7 +68,8 @@ public:
     void Stop();
     // The time allowance of the open experiment, in seconds (0: none).
     double Allowance() const;
-    // The goal elements not reached, as "<name> at (x, y)", comma-separated.
+    // The goal elements not reached, as "<name> at (x, y)", then the elements that have not yet
+    // touched their targets, as "<name> at (x, y) to touch the <target> at (x, y)"; comma-separated.
     std::string MissingGoals() const;
 
     RODAGame& Controller() const;

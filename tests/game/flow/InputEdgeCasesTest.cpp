@@ -270,6 +270,13 @@ TEST_F(InputEdgeCasesTest, TheCheatOnTheStartScreenPassesEveryExperimentOnce) {
     EXPECT_EQ(std::count(messages.begin(), messages.end(), cheat), 1) << "once while the keys are held";
 }
 
+// The physics reports its touches to the game through the global, as the program's entry sets it:
+// a driven game must be that one, or no target, button or candle would react to a touch.
+TEST_F(InputEdgeCasesTest, TheDrivenGameIsTheOneTouchesAreReportedTo) {
+    ASSERT_NE(m_driver.Game(), nullptr);
+    EXPECT_EQ(g_pGame, m_driver.Game());
+}
+
 // The game's own pause key pauses and silences the game, and then the input update does nothing
 // else; not in the editor entered from the start menu.
 class PauseKeyTest : public PlayTest, public ::testing::WithParamInterface<bool> {};
