@@ -256,7 +256,7 @@ void CPhysicsWorld::Step(double dt) {
     dWorldQuickStep(m_World, step);
     dJointGroupEmpty(m_ContactGroup);
     for (auto* node = m_pBodies->m_pHead; node; node = node->m_pNext)
-        node->m_data->PostStep();
+        node->m_data->PostStep(step);
     m_bStepping = 0;
     RemoveRunawayBodies();
 }

@@ -552,6 +552,50 @@ TEST_F(PhysicsWorldTest, StepsThatAreNotPositiveLeaveTheWorldAlone) {
     }
 }
 
+// A damping far beyond what a light body can take in a step stops it instead of pushing it
+// back past rest, wider at every step; a small one only slows it.
+TEST_F(PhysicsWorldTest, DampingSlowsALightBodyWithoutSwingingItWider) {
+    struct Case {
+        const char* name;
+        float linear;
+        float angular;
+        bool moves;
+        bool spins;
+    } cases[] = {
+        {"small dampings", 1e-5f, 1e-5f, true, true},
+        {"heavy linear damping", 50.0f, 0.0f, false, true},
+        {"heavy angular damping", 0.0f, 50.0f, true, false},
+    };
+    m_world.SetGravity(0.0f);
+    std::unique_ptr<CModel> flake = BoxModel(0.05f, 0.05f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CMatrix where = At(0.0f, 3.0f);
+        CPhysicsBody* body = m_world.AddBody(flake.get(), nullptr, 0, &where, -1, 0);
+        body->m_fLinearDamping = c.linear;
+        body->m_fAngularDamping = c.angular;
+        dBodySetLinearVel(body->m_Body, 1.0, 0.0, 0.0);
+        dBodySetAngularVel(body->m_Body, 0.0, 0.0, 1.0);
+        double speed = 1.0;
+        double spin = 1.0;
+        for (int i = 0; i < 20; ++i) {
+            m_world.Step(kStep);
+            ASSERT_NE(body->m_Body, nullptr);
+            const double nowSpeed = dBodyGetLinearVel(body->m_Body)[0];
+            const double nowSpin = dBodyGetAngularVel(body->m_Body)[2];
+            EXPECT_GE(nowSpeed, 0.0);
+            EXPECT_LE(nowSpeed, speed + 1e-9);
+            EXPECT_GE(nowSpin, 0.0);
+            EXPECT_LE(nowSpin, spin + 1e-9);
+            speed = nowSpeed;
+            spin = nowSpin;
+        }
+        EXPECT_EQ(speed > 0.9, c.moves);
+        EXPECT_EQ(spin > 0.9, c.spins);
+        m_world.RemoveBody(body);
+    }
+}
+
 // ODE's collision aborts the process on a body whose bounds are not finite: such a body is
 // taken out after the step that made it, with a line in the log; a fast but sane one stays.
 TEST_F(PhysicsWorldTest, ABodyThatRanAwayIsTakenOutWithALogLine) {
