@@ -118,6 +118,7 @@ RODAGame::RODAGame(CGame* game) : m_pGame(game) {
 
     m_pAttachedEffects = new CAttachedEffectList;
     m_pPhysicsWorld = new CPhysicsWorld(&RODAGame::OnContact);
+    m_pPhysicsWorld->m_pLog = game ? game->m_pLog : nullptr;
     m_pTargetLine = new CPolyline;
     const int first = m_pTargetLine->m_Points.AddPoints(2);
     m_pTargetLine->m_Points.m_pPoints[first] = kTargetLineStart;

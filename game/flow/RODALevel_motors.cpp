@@ -49,7 +49,9 @@ constexpr float kLeverRunDown = 0.05f;
 constexpr float kBrowningPerLever = 2.0f;
 constexpr float kBrownShown = 0.1f;
 constexpr int32_t kToastPopped = 1;
-constexpr float kToastPop = 20.0f;
+// The pop is a speed, not a force: the toast is so light that a push of any size sent it
+// tens of units up, and back into the toaster too fast for its contacts.
+constexpr float kToastPopSpeed = 4.0f;
 
 constexpr float kFlapForce = 0.5f;
 constexpr float kFlapSpeedPerPower = 0.5f;
@@ -163,9 +165,7 @@ void element_pass::UpdateToaster(RODALevel& level, M3DOMObject* element, const P
         toast->m_bRotRel = 0;
         if (CPhysicsBody* body = toast->m_pBody) {
             body->Rebuild(0, nullptr);
-            CVector3 at;
-            body->GetPosition(&at);
-            body->AddForceAtPos(CVector3(0.0f, kToastPop, 0.0f), at);
+            body->SetLinearVelocity(CVector3(0.0f, kToastPopSpeed, 0.0f));
         }
         if (CScriptSound* sound = level.MotorSound(RODALevel::kMotorSoundToaster))
             sound->Play(CSoundDevice::kAnyVoice, 0);

@@ -12,6 +12,11 @@ constexpr int kDebugSphereSegments = 16;
 // A pin's hinge barely turns: the body hangs at the point.
 constexpr dReal kPinStop = 0.01;
 
+// A damping that is not a number stays so, and adds no force.
+dReal AtMost(dReal value, dReal limit) {
+    return limit < value ? limit : value;
+}
+
 }  // namespace
 
 CPhysicsBody::CPhysicsBody() {
@@ -122,7 +127,7 @@ void CPhysicsBody::Pin(int bEnable, const CVector3* anchor) {
     m_PinJoint = joint;
 }
 
-void CPhysicsBody::PostStep() {
+void CPhysicsBody::PostStep(dReal dt) {
     if (!IsMovable())
         return;
     const dReal* position = dBodyGetPosition(m_Body);
@@ -147,12 +152,16 @@ void CPhysicsBody::PostStep() {
     // For the next step.
     if (std::isfinite(m_vConstantForce.x) && std::isfinite(m_vConstantForce.y))
         dBodyAddForce(m_Body, m_vConstantForce.x, m_vConstantForce.y, 0.0);
+    dMass mass;
+    dBodyGetMass(m_Body, &mass);
+    const dReal linearDamping = AtMost(m_fLinearDamping, mass.mass / dt);
+    const dReal angularDamping = AtMost(m_fAngularDamping, mass.I[10] / dt);  // about z
     const dReal* velocity = dBodyGetLinearVel(m_Body);
-    const dReal dampX = -velocity[0] * m_fLinearDamping;
-    const dReal dampY = -velocity[1] * m_fLinearDamping;
+    const dReal dampX = -velocity[0] * linearDamping;
+    const dReal dampY = -velocity[1] * linearDamping;
     if (std::isfinite(dampX) && std::isfinite(dampY))
         dBodyAddForce(m_Body, dampX, dampY, 0.0);
-    const dReal dampSpin = -spin * m_fAngularDamping;
+    const dReal dampSpin = -spin * angularDamping;
     if (std::isfinite(dampSpin))
         dBodyAddTorque(m_Body, 0.0, 0.0, dampSpin);
 }

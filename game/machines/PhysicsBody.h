@@ -57,8 +57,10 @@ public:
     // hinge about z to the static world that barely turns, without one a fixed joint.
     void Pin(int bEnable, const CVector3* anchor);
     // Holds a dynamic body to the board plane and adds its constant force and damping for
-    // the next step.
-    void PostStep();
+    // the next step, which is taken to be as long as the last one (dt). A damping that would
+    // more than stop the body within that step stops it instead: pushed back past rest, a
+    // light body would swing wider at every step.
+    void PostStep(dReal dt);
     // Wire outlines of the shapes where they are.
     void DrawDebug(CRenderDevice* device) const;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/core/LogFile.h"
 #include "engine/graphics/RenderCodes.h"
 #include "engine/graphics/RenderDevice.h"
 #include "game/machines/ForceCone.h"
@@ -28,6 +29,21 @@ dBodyID JointBodyOf(const CPhysicsBody* body) {
 
 bool IsHinge(dJointID joint) {
     return joint && dJointGetType(joint) == dJointTypeHinge;
+}
+
+bool IsSane(const dReal* v) {
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::fabs(v[i]) <= CPhysicsWorld::kRunawayBound))  // also for a value that is not a number
+            return false;
+    }
+    return true;
+}
+
+bool RanAway(const CPhysicsBody* body) {
+    if (body->m_bStatic || !body->HasShapes())
+        return false;
+    return !IsSane(dBodyGetPosition(body->m_Body)) || !IsSane(dBodyGetLinearVel(body->m_Body)) ||
+           !IsSane(dBodyGetAngularVel(body->m_Body));
 }
 
 }  // namespace
@@ -240,8 +256,22 @@ void CPhysicsWorld::Step(double dt) {
     dWorldQuickStep(m_World, step);
     dJointGroupEmpty(m_ContactGroup);
     for (auto* node = m_pBodies->m_pHead; node; node = node->m_pNext)
-        node->m_data->PostStep();
+        node->m_data->PostStep(step);
     m_bStepping = 0;
+    RemoveRunawayBodies();
+}
+
+void CPhysicsWorld::RemoveRunawayBodies() {
+    for (auto* node = m_pBodies->m_pHead; node;) {
+        auto* next = node->m_pNext;
+        CPhysicsBody* body = node->m_data;
+        if (RanAway(body)) {
+            if (m_pLog)
+                m_pLog->Write("CPhysicsWorld::Step - ERROR: a body ran away; it is taken out of the simulation\n");
+            RemoveBody(body);
+        }
+        node = next;
+    }
 }
 
 void CPhysicsWorld::DrawDebug(CRenderDevice* device) {

@@ -11,6 +11,7 @@
 #include "engine/core/Vector3.h"
 
 class CForceCone;
+class CLogFile;
 class CMatrix;
 class CModel;
 class CPhysicsBody;
@@ -80,8 +81,10 @@ public:
     void ApplyExplosion(const CVector3& centre, float strength, float radius);
 
     // One step: force fields, collisions through the contact handler, 20 quick-step
-    // iterations, then every body back to the board plane. Nothing for a step that is not
-    // positive (as a float) or in an inactive world.
+    // iterations, then every body back to the board plane. A body whose position or velocity
+    // ran away (not finite, or beyond kRunawayBound) is taken out as RemoveBody does, with a
+    // line in the log: ODE's collision aborts the process on such a body. Nothing for a step
+    // that is not positive (as a float) or in an inactive world.
     void Step(double dt);
     void DrawDebug(CRenderDevice* device);
 
@@ -100,7 +103,12 @@ public:
     float m_fGravityY = -9.81f;
     int m_bStepping = 0;           // set during a step
     int m_bPrecisionMatches = 0;   // the library is the double-precision build the layer expects
+    CLogFile* m_pLog = nullptr;    // not owned; told of a body taken out after a step
+
+    // Far beyond any machine's reach or speed, far below what breaks ODE's bounding boxes.
+    static constexpr double kRunawayBound = 1e6;
 
 private:
     void ApplyForceFields();
+    void RemoveRunawayBodies();
 };

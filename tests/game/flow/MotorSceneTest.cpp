@@ -132,6 +132,34 @@ TEST_F(MotorSceneTest, TheToasterPopsItsToastOnce) {
     StopRun();
 }
 
+// The popped toast rises a little above the top, falls back through it and comes to rest on the
+// toaster, in the simulation.
+TEST_F(MotorSceneTest, ThePoppedToastFallsBackAndRestsInTheToaster) {
+    StartScene("power_toaster");
+    const M3DOMObject* toaster = Placed(1);
+    const M3DOMObject* toast = toaster->FindByName("tmo_power_toaster_toast", 0);
+    const M3DOMObject* top = toaster->FindByName("tmo_power_toaster_dummy", 0);
+    ASSERT_NE(toast, nullptr);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(toast->m_pBody, nullptr);
+    const float start = toast->m_vPos.y;
+    float highest = start;
+    StepUntil([&] { return toaster->m_nValN == 1; }, kSteps);
+    for (int i = 0; i < 400; ++i) {
+        Steps(1);
+        highest = std::fmax(highest, toast->m_vPos.y);
+    }
+    EXPECT_GT(highest, top->m_vPos.y + 0.3f);
+    EXPECT_LT(highest, top->m_vPos.y + 1.5f) << "a pop, not a launch";
+    ASSERT_NE(toast->m_pBody->m_Body, nullptr) << "the toast is still simulated";
+    CVector3 v;
+    toast->m_pBody->GetLinearVelocity(&v);
+    EXPECT_LT(std::fabs(v.y), 0.05f);
+    EXPECT_NEAR(toast->m_vPos.x, toaster->m_vPos.x, 0.2f);
+    EXPECT_NEAR(toast->m_vPos.y, start, 0.1f) << "back where it was";
+    StopRun();
+}
+
 // The battery's power drives the hinge up until the board stands at its stop.
 TEST_F(MotorSceneTest, TheBatteryOpensTheFlap) {
     StartScene("power_flap");

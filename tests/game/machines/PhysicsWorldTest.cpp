@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/LogFile.h"
 #include "game/machines/PhysicsBody.h"
 #include "tests/game/machines/PhysicsFixtures.h"
 
@@ -546,6 +549,96 @@ TEST_F(PhysicsWorldTest, StepsThatAreNotPositiveLeaveTheWorldAlone) {
         m_world.Step(dt);
         EXPECT_EQ(PositionOf(ball).y, 2.0f);
         EXPECT_EQ(VelocityOf(ball).y, 0.0f);
+    }
+}
+
+// A damping far beyond what a light body can take in a step stops it instead of pushing it
+// back past rest, wider at every step; a small one only slows it.
+TEST_F(PhysicsWorldTest, DampingSlowsALightBodyWithoutSwingingItWider) {
+    struct Case {
+        const char* name;
+        float linear;
+        float angular;
+        bool moves;
+        bool spins;
+    } cases[] = {
+        {"small dampings", 1e-5f, 1e-5f, true, true},
+        {"heavy linear damping", 50.0f, 0.0f, false, true},
+        {"heavy angular damping", 0.0f, 50.0f, true, false},
+    };
+    m_world.SetGravity(0.0f);
+    std::unique_ptr<CModel> flake = BoxModel(0.05f, 0.05f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CMatrix where = At(0.0f, 3.0f);
+        CPhysicsBody* body = m_world.AddBody(flake.get(), nullptr, 0, &where, -1, 0);
+        body->m_fLinearDamping = c.linear;
+        body->m_fAngularDamping = c.angular;
+        dBodySetLinearVel(body->m_Body, 1.0, 0.0, 0.0);
+        dBodySetAngularVel(body->m_Body, 0.0, 0.0, 1.0);
+        double speed = 1.0;
+        double spin = 1.0;
+        for (int i = 0; i < 20; ++i) {
+            m_world.Step(kStep);
+            ASSERT_NE(body->m_Body, nullptr);
+            const double nowSpeed = dBodyGetLinearVel(body->m_Body)[0];
+            const double nowSpin = dBodyGetAngularVel(body->m_Body)[2];
+            EXPECT_GE(nowSpeed, 0.0);
+            EXPECT_LE(nowSpeed, speed + 1e-9);
+            EXPECT_GE(nowSpin, 0.0);
+            EXPECT_LE(nowSpin, spin + 1e-9);
+            speed = nowSpeed;
+            spin = nowSpin;
+        }
+        EXPECT_EQ(speed > 0.9, c.moves);
+        EXPECT_EQ(spin > 0.9, c.spins);
+        m_world.RemoveBody(body);
+    }
+}
+
+// ODE's collision aborts the process on a body whose bounds are not finite: such a body is
+// taken out after the step that made it, with a line in the log; a fast but sane one stays.
+TEST_F(PhysicsWorldTest, ABodyThatRanAwayIsTakenOutWithALogLine) {
+    struct Case {
+        const char* name;
+        dReal position[2];
+        dReal velocity[2];
+        dReal spin;
+        bool takenOut;
+    } cases[] = {
+        {"fast but sane", {0.0, 2.0}, {900.0, 0.0}, 0.0, false},
+        {"absurd velocity", {0.0, 2.0}, {0.0, 1e33}, 0.0, true},
+        {"infinite velocity", {0.0, 2.0}, {static_cast<dReal>(INFINITY), 0.0}, 0.0, true},
+        {"velocity not a number", {0.0, 2.0}, {static_cast<dReal>(NAN), 0.0}, 0.0, true},
+        {"far away", {3e6, 2.0}, {0.0, 0.0}, 0.0, true},
+        {"absurd spin", {0.0, 2.0}, {0.0, 0.0}, 1e30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string logPath = ::testing::TempDir() + "physics-runaway.log";
+        auto log = std::make_unique<CLogFile>(logPath.c_str());
+        CPhysicsWorld world{&Accept};
+        world.m_pLog = log.get();
+        const CMatrix floorAt = kFloorAt;
+        world.AddBody(m_floorModel.get(), nullptr, 1, &floorAt, -1, 0);
+        const CMatrix above = At(0.0f, 2.0f);
+        const CMatrix beside = At(1.0f, 1.0f);
+        CPhysicsBody* runner = world.AddBody(m_crate.get(), nullptr, 0, &above, -1, 0);
+        CPhysicsBody* other = world.AddBody(m_ball.get(), nullptr, 0, &beside, -1, 0);
+        dBodySetPosition(runner->m_Body, c.position[0], c.position[1], 0.0);
+        dBodySetLinearVel(runner->m_Body, c.velocity[0], c.velocity[1], 0.0);
+        dBodySetAngularVel(runner->m_Body, 0.0, 0.0, c.spin);
+
+        StepFor(&world, 200);
+        EXPECT_EQ(world.m_pRemovedBodies->m_nCount, c.takenOut ? 1 : 0);
+        EXPECT_EQ(runner->m_Body == nullptr, c.takenOut);
+        EXPECT_TRUE(AllFinite(world));
+        EXPECT_NEAR(PositionOf(other).y, 0.1f, 0.01f) << "the other body fell and rests on the floor";
+        log.reset();
+        std::ifstream in(logPath);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, c.takenOut ? "CPhysicsWorld::Step - ERROR: a body ran away; it is taken out of the simulation\n"
+                                   : "");
     }
 }
 
