@@ -323,6 +323,8 @@ public:
     // and freed; a loose end that came new from its dummy takes the held elements' links and the
     // held group with it. Nothing without one.
     void CancelDraggedLink();
+    // Nothing under the pointer any more, nor its menu: the elements and links it named go.
+    void ForgetHovered();
     // The link on the connector picked up by that end: the partners forget each other, the
     // link's remaining end made its first, two ends fewer counted, a cable's plug there deleted
     // and the held plug dummy's plug shown instead; source is the pick source. 1; 0 with

@@ -76,6 +76,16 @@ void RODAGame::RestoreHeldPosition() {
     m_pMOSelection->UpdateTransform(nullptr);
 }
 
+void RODAGame::ForgetHovered() {
+    HitMO = nullptr;
+    HitSubMO = nullptr;
+    m_pMOHitLast = nullptr;
+    m_pMenuLink = nullptr;
+    m_pHoveredLink = nullptr;
+    if (m_pMOContextMenu)
+        m_pMOContextMenu->SetVisible(0);
+}
+
 void RODAGame::DropHeldElements() {
     m_pOPicked = nullptr;
     HitMO = nullptr;

@@ -31,9 +31,12 @@ void RODALevel::ReleaseHeldElements() {
 }
 
 void RODALevel::Clear() {
-    // A link being dragged hangs from a connector of the elements that go.
-    if (m_pGame)
+    // A link being dragged hangs from a connector of the elements that go, and what the
+    // pointer rests on is among them: the next frame would draw it highlighted.
+    if (m_pGame) {
         m_pGame->CancelDraggedLink();
+        m_pGame->ForgetHovered();
+    }
     ReleaseHeldElements();
     DisconnectAll(nullptr, m_pElements);
     RemoveElementLinks(m_pElements);

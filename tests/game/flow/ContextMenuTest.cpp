@@ -284,6 +284,26 @@ TEST_F(ToggleElementLockTest, InvertsTheLockKeepsOnlyAGoalToReachAndDropsTheTarg
     Controller().ToggleElementLock(nullptr);
 }
 
+// Loading another experiment deletes the elements the pointer rested on and their menu's link:
+// none of them is named any more, and the menu is shut.
+TEST_F(ToggleElementLockTest, AnotherExperimentLoadedForgetsWhatThePointerRestedOn) {
+    using namespace test_elements;
+    LoadPlaced(PlacedAt(kBall, 0.0f, 0.0f));
+    M3DOMObject* element = ElementAt(Level(), 0);
+    Controller().HitMO = element;
+    Controller().HitSubMO = element;
+    Controller().m_pMOHitLast = element;
+    Controller().m_pMOContextMenu->SetVisible(1);
+
+    LoadPlaced(PlacedAt(kBall, 1.0f, 0.0f));
+
+    EXPECT_EQ(Controller().HitMO, nullptr);
+    EXPECT_EQ(Controller().HitSubMO, nullptr);
+    EXPECT_EQ(Controller().m_pMOHitLast, nullptr);
+    EXPECT_EQ(Controller().m_pMenuLink, nullptr);
+    EXPECT_EQ(Controller().m_pMOContextMenu->m_bVisible, 0);
+}
+
 }  // namespace
 
 }  // namespace context_menu_test
