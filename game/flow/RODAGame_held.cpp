@@ -88,10 +88,8 @@ void RODAGame::ForgetHovered() {
 
 void RODAGame::DropHeldElements() {
     m_pOPicked = nullptr;
-    HitMO = nullptr;
-    m_pMOHitLast = nullptr;
-    m_pMenuLink = nullptr;
     m_pMOPickedMarker = nullptr;
+    ForgetHovered();
     RODALevel* level = m_pLevel;
     M3DOMObject* group = m_pMOSelection;
     if (level && group) {
@@ -109,9 +107,6 @@ void RODAGame::DropHeldElements() {
             level->TidyLevelBar();
         }
     }
-    if (m_pMOContextMenu)
-        m_pMOContextMenu->SetVisible(0);
-    m_pMOHitLast = nullptr;
     if (level)
         m_nElementsPlaced = static_cast<int32_t>(level->CountPlayableElements());
 }
