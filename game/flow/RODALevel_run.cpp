@@ -67,6 +67,9 @@ void RODALevel::PrepareRun() {
     if (m_pElements) {
         for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
             M3DOMObject* element = ChildAt(node);
+            // An experiment's own elements come placed relative to the board; in the run the
+            // physics moves them, and they are drawn where their bodies are.
+            element->MakeAbsolute(m_pElements);
             element->m_fStartValue = element->m_fValF;
             PrepareFlames(element);
             if (!NeedsOwnShader(element))

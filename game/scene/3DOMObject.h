@@ -115,6 +115,10 @@ public:
     void UpdateChildren();
     // The node's placement handed to its objects.
     void PlaceOs();
+    // A node placed relative to parent made one placed where it stands in the world, so that
+    // what moves it afterwards (a body of the physics read back) is not undone from its parent
+    // by the next step.
+    void MakeAbsolute(const M3DOMObject* parent);
     // The objects' and every descendant's scale; this node's own only with setOwn.
     void SetScale(float x, float y, float z, int setOwn);
     // Stops the node where it is.

@@ -88,6 +88,17 @@ void M3DOMObject::UpdateOwnTransform(M3DOMObject* parent) {
     m_vRot.z = WrapAngle(m_vRot.z + frameTime * m_vAngularVelocity.z);
 }
 
+void M3DOMObject::MakeAbsolute(const M3DOMObject* parent) {
+    if (!m_bRelative)
+        return;
+    if (parent) {
+        const bool scaled = !m_bUnscaledOffsets;
+        m_vPos = Sum(parent->m_vPos, Offset(m_vPosRel, m_vScale, scaled));
+        m_vTarget = Sum(parent->m_vTarget, Offset(m_vTargetRel, m_vScale, scaled));
+    }
+    m_bRelative = 0;
+}
+
 void M3DOMObject::UpdateChildren() {
     for (CPointerList::Node* node = m_pList->m_pHead; node; node = node->m_pNext)
         static_cast<M3DOMObject*>(node->m_data)->UpdateTransform(this);

@@ -80,14 +80,22 @@ protected:
 };
 
 // Lit at its start, the fuze burns to the first dynamite and lights it; 3 s later it goes off and
-// sets off the second 0.6 away 0.3 s later, which sets off the third.
+// sets off the second 0.6 away 0.3 s later, which sets off the third: both thrown by the first
+// blast, at most 1.0 apart, so within half a second.
 TEST_F(ExplosionSceneTest, TheRowOfDynamiteGoesOffInOrder) {
     const M3DOMObject* fuze = StartScene("explosives_row");
     LightFuzeStart(fuze);
+    const CVector3 second = Placed(2)->m_vPos;
+    const CVector3 third = Placed(3)->m_vPos;
     const std::vector<double> times = StepAndTime({1, 2, 3}, kRowSteps);
     ASSERT_GT(times[0], 0.0) << "the fuze lit the first";
     EXPECT_NEAR(times[1] - times[0], 0.3, kStep + 1e-9);
-    EXPECT_NEAR(times[2] - times[1], 0.3, kStep + 1e-9);
+    ASSERT_GT(times[2], 0.0) << "the second set off the third";
+    EXPECT_GT(times[2], times[1]);
+    EXPECT_LE(times[2] - times[1], 0.5 + 1e-9);
+    // The blasts move what they push, and the elements are where their bodies were thrown.
+    EXPECT_NE(Placed(2)->m_vPos.x, second.x);
+    EXPECT_NE(Placed(3)->m_vPos.x, third.x);
     EXPECT_EQ(Placed(1)->m_bGoalReached, 1);
     EXPECT_EQ(Level().m_nGoalsReached, Level().m_nGoalsNeeded);
     for (int i = 1; i <= 3; ++i)

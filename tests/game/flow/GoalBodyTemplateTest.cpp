@@ -13,6 +13,7 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "tests/game/flow/MachineScene.h"
+#include "tests/game/flow/TemplateScene.h"
 
 namespace goal_body_template_test {
 
@@ -67,6 +68,24 @@ INSTANTIATE_TEST_SUITE_P(Shipped, GoalBodyTemplateTest, ::testing::ValuesIn(kShi
                          [](const ::testing::TestParamInfo<ShippedGoalCase>& info) {
                              return std::string(info.param.name);
                          });
+
+using BucketSceneTest = TemplateSceneTest;
+
+// A ball dropped into the bucket falls in, comes to rest on its bottom and reaches its goal; the
+// ball is drawn where it lies, in the bucket below its rim.
+TEST_F(BucketSceneTest, ADroppedBallFallsInAndReachesTheGoal) {
+    M3DOMObject* bucket = StartScene("bucket_catches_ball");
+    M3DOMObject* ball = Placed(1);
+    const int steps = StepUntil([&] { return bucket->m_bGoalReached != 0; }, 300);
+    EXPECT_LT(steps, 300) << "the ball reached the bucket's goal";
+    // A tennis ball bounces a while, out over the rim and back.
+    Steps(400);
+    Level().m_pElements->UpdateChildren();
+    EXPECT_LT(ball->m_vPos.y, bucket->m_vPos.y) << "at rest in the bucket, below its middle";
+    EXPECT_NEAR(ball->m_vPos.x, bucket->m_vPos.x, 0.12f);
+    EXPECT_EQ(Level().m_nGoalsReached, Level().m_nGoalsNeeded);
+    StopRun();
+}
 
 }  // namespace
 

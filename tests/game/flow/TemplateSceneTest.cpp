@@ -69,6 +69,11 @@ TEST_F(TemplateSceneTest, EachElementFallsOntoThePlankAndComesToRestThere) {
         EXPECT_LT(Speed(element->m_pBody), kRestSpeed) << "it came to rest";
         EXPECT_NEAR(element->m_vPos.x, p.x, kSynced);
         EXPECT_NEAR(element->m_vPos.y, p.y, kSynced);
+        // Placed by the experiment relative to the board, it is still drawn where its body
+        // is after the frame's motion step.
+        Level().m_pElements->UpdateChildren();
+        EXPECT_NEAR(element->m_vPos.x, p.x, kSynced);
+        EXPECT_NEAR(element->m_vPos.y, p.y, kSynced);
         const CVector3 plankAfter = BodyPosition(plank->m_pBody);
         EXPECT_EQ(plankAfter.x, plankBefore.x);
         EXPECT_EQ(plankAfter.y, plankBefore.y);
