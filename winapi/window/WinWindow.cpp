@@ -33,6 +33,8 @@ struct LayerState {
     int forcedActive = -1;
     int forcedEnabled = -1;
     bool videoStarted = false;
+    // The GL library stays loaded while the video runs (see EnsureVideo).
+    bool glLibraryLoaded = false;
     std::map<int, IconRecord> icons;
     HCURSOR cursor = nullptr;
     SDL_Cursor* arrow = nullptr;
@@ -136,6 +138,14 @@ bool EnsureVideo() {
         SDL_Delay(kPauseMilliseconds);
     }
     state.videoStarted = true;
+    // SDL loads the GL library with a window's first GL use and unloads it with the last GL
+    // window, and each load makes a context of its own to read the extensions: a program that
+    // closes its window and opens another (a restart of the game in one process) paid that
+    // each time. Loaded here, it stays until the video shuts down; where there is no GL the
+    // windows fail as before.
+    state.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!state.glLibraryLoaded)
+        SDL_ClearError();
     return true;
 }
 
@@ -556,6 +566,9 @@ void ShutdownPlatform() {
         // Windows a render device still holds go with SDL's video.
         for (const auto& record : state.windows)
             record->sdl = nullptr;
+        if (state.glLibraryLoaded)
+            SDL_GL_UnloadLibrary();
+        state.glLibraryLoaded = false;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         state.videoStarted = false;
     }

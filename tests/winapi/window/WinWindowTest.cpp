@@ -366,6 +366,17 @@ TEST_F(WinWindowTest, DestroyedWindowIsGoneForEveryCall) {
     EXPECT_TRUE(g_received.empty());
 }
 
+// A window opened after the last one closed finds the GL library still loaded, not loaded
+// again with a context of its own.
+TEST_F(WinWindowTest, TheGlLibraryOutlivesTheLastWindow) {
+    const HWND window = MakeWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(DestroyWindow(window));
+    EXPECT_NE(SDL_GL_GetProcAddress("glGetString"), nullptr) << SDL_GetError();
+    ASSERT_NE(MakeWindow(), nullptr);
+    EXPECT_NE(SDL_GL_GetProcAddress("glGetString"), nullptr) << SDL_GetError();
+}
+
 TEST_F(WinWindowTest, DestroyDropsOnlyThatWindowsQueuedMessages) {
     const HWND doomed = MakeWindow();
     const HWND other = MakeWindow();
