@@ -86,12 +86,14 @@ void CMatrix::Transpose() {
 }
 
 CMatrix* CMatrix::Multiply(CMatrix* out, const CMatrix& a, const CMatrix& b) {
+    // Indexed directly rather than through At: every node's matrix is multiplied every step,
+    // and builds that do not inline (the sanitizer build) spent a fifth of a run in the calls.
+    const float* x = a.m_f;
+    const float* y = b.m_f;
     CMatrix product;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            product.At(r, c) = a.At(r, 0) * b.At(0, c) + a.At(r, 1) * b.At(1, c) +
-                               a.At(r, 2) * b.At(2, c) + a.At(r, 3) * b.At(3, c);
-        }
+    for (int r = 0; r < 16; r += 4) {
+        for (int c = 0; c < 4; ++c)
+            product.m_f[r + c] = x[r] * y[c] + x[r + 1] * y[4 + c] + x[r + 2] * y[8 + c] + x[r + 3] * y[12 + c];
     }
     *out = product;
     return out;
