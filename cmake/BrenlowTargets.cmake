@@ -24,6 +24,9 @@ if(BRENLOW_SANITIZE OR BRENLOW_FUZZ)
   target_compile_options(brenlow_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(brenlow_options INTERFACE -fsanitize=address,undefined)
+  # The reports need only files and lines (inlined frames too); full debug information made a
+  # quarter of this build's compile time.
+  target_compile_options(brenlow_options INTERFACE $<$<CONFIG:Debug>:-gline-tables-only>)
 endif()
 
 if(BRENLOW_FUZZ)
