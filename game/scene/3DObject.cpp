@@ -22,6 +22,11 @@ bool SameVector(const CVector3& a, const CVector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
+// Equal to the bit, so that a matrix built again from these values would be the same bits.
+bool SameBits(const CVector3& a, const CVector3& b) {
+    return memcmp(&a, &b, sizeof a) == 0;
+}
+
 }  // namespace
 
 C3DObject::C3DObject(CRenderDevice* device, M3DOMObject* owner) : m_pDevice(device), m_pOwner(owner) {
@@ -72,6 +77,11 @@ void C3DObject::UpdateMatrix() {
     m_vRot.y = WrapAngle(m_vRot.y);
     m_vRot.z = WrapAngle(m_vRot.z);
     const CVector3 scale(m_vOwnScale.x * m_vScale.x, m_vOwnScale.y * m_vScale.y, m_vOwnScale.z * m_vScale.z);
+    // Every object is updated every step and most of a scene stands still: the matrix is built
+    // only when what it is built from has changed since.
+    if (m_bWorldBuilt && SameBits(m_vPos, m_vBuiltPos) && SameBits(m_vRot, m_vLastRot) &&
+        SameBits(scale, m_vLastScale))
+        return;
 
     CMatrix step;
     m_mWorld.SetScale(scale.x, scale.y, scale.z);
@@ -89,6 +99,8 @@ void C3DObject::UpdateMatrix() {
         m_bMatrixChanged = 1;
     m_vLastRot = m_vRot;
     m_vLastScale = scale;
+    m_vBuiltPos = m_vPos;
+    m_bWorldBuilt = 1;
 }
 
 void C3DObject::SetShader(CShader* shader) {

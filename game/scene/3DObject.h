@@ -137,6 +137,8 @@ public:
     CVector3 m_vOwnScale{1.0f, 1.0f, 1.0f};
     CVector3 m_vLastRot{0.0f, 0.0f, 0.0f};  // when the matrix was last built
     CVector3 m_vLastScale{1.0f, 1.0f, 1.0f};
+    CVector3 m_vBuiltPos{0.0f, 0.0f, 0.0f};
+    int32_t m_bWorldBuilt = 0;  // m_mWorld was built from the last values above
     int32_t m_nPoints = 0;
     ConnectionPoint* m_pPoints = nullptr;
     int32_t m_bVisible = 1;

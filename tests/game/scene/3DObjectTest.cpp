@@ -51,6 +51,44 @@ TEST_F(SceneObjectMatrixTest, TheWorldMatrixIsScaleThenTurnsAboutXZYThenTheMove)
     ExpectNear(object.m_vLastRot, object.m_vRot, 0.0f);
 }
 
+// The matrix is built only when its values changed: after any one of them changes, the matrix is
+// to the bit the one a fresh object builds from the same values, and so is a second update with
+// none changed (a sign of zero counts as a change).
+TEST_F(SceneObjectMatrixTest, AnUpdateAfterAnyValueChangedBuildsWhatAFreshObjectBuilds) {
+    struct Case {
+        const char* name;
+        void (*change)(C3DObject&);
+    };
+    const Case cases[] = {
+        {"nothing", [](C3DObject&) {}},
+        {"move", [](C3DObject& o) { o.m_vPos.y += 0.25f; }},
+        {"turn", [](C3DObject& o) { o.m_vRot.z = -0.3f; }},
+        {"the owner's scale", [](C3DObject& o) { o.m_vScale.x = 3.0f; }},
+        {"its own scale", [](C3DObject& o) { o.m_vOwnScale.z = 0.5f; }},
+        {"a turn of minus zero", [](C3DObject& o) { o.m_vRot.x = -0.0f; }},
+    };
+    auto place = [](C3DObject& o) {
+        o.m_vPos = CVector3(1.0f, -2.0f, 0.5f);
+        o.m_vRot = CVector3(0.0f, 0.7f, 1.1f);
+        o.m_vScale = CVector3(1.0f, 2.0f, 1.0f);
+        o.m_vOwnScale = CVector3(1.5f, 1.0f, 1.0f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        C3DObject object(&m_Device, nullptr);
+        place(object);
+        object.UpdateMatrix();
+        c.change(object);
+        object.UpdateMatrix();
+
+        C3DObject fresh(&m_Device, nullptr);
+        place(fresh);
+        c.change(fresh);
+        fresh.UpdateMatrix();
+        EXPECT_EQ(memcmp(object.m_mWorld.m_f, fresh.m_mWorld.m_f, sizeof fresh.m_mWorld.m_f), 0);
+    }
+}
+
 TEST_F(SceneObjectMatrixTest, AnglesWrapByAFullTurnKeepingTheirSign) {
     struct Case {
         float angle;
