@@ -86,8 +86,8 @@ void CMatrix::Transpose() {
 }
 
 CMatrix* CMatrix::Multiply(CMatrix* out, const CMatrix& a, const CMatrix& b) {
-    // Indexed directly rather than through At: every node's matrix is multiplied every step,
-    // and builds that do not inline (the sanitizer build) spent a fifth of a run in the calls.
+    // Indexed directly rather than through At: every moving node's matrix is multiplied every
+    // step, and builds that do not inline (the sanitizer build) spent a fifth of a run in the calls.
     const float* x = a.m_f;
     const float* y = b.m_f;
     CMatrix product;
