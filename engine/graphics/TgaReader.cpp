@@ -1,6 +1,7 @@
 // The TGA reader of CTexture2D: uncompressed and run-length encoded true-colour and grey
 // images of 8, 16, 24 or 32 bits; images with a colour map are not read. Every read is
 // checked against the data: a file holding less than its header announces is refused.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -91,7 +92,7 @@ bool ReadUncompressed(Reader* reader, uint8_t* pixels, uint32_t width, uint32_t 
 }
 
 // Packets run on across row ends, filling rows from the bottom up; a packet reaching past
-// the last pixel is cut there.
+// the last pixel is cut there. A packet's pixels within one row are copied at once.
 bool ReadRunLength(Reader* reader, uint8_t* pixels, uint32_t width, uint32_t height, uint32_t pixelSize) {
     const size_t rowBytes = size_t{width} * pixelSize;
     uint32_t row = height - 1;
@@ -100,16 +101,29 @@ bool ReadRunLength(Reader* reader, uint8_t* pixels, uint32_t width, uint32_t hei
         const uint8_t* header;
         if (!reader->Take(1, &header))
             return false;
-        const uint32_t count = (header[0] & 0x7F) + 1u;
+        uint32_t count = (header[0] & 0x7F) + 1u;
         const bool run = (header[0] & 0x80) != 0;
         const uint8_t* pixel = nullptr;
         if (run && !reader->Take(pixelSize, &pixel))
             return false;
-        for (uint32_t i = 0; i < count; ++i) {
-            if (!run && !reader->Take(pixelSize, &pixel))
-                return false;
-            memcpy(pixels + row * rowBytes + size_t{column} * pixelSize, pixel, pixelSize);
-            if (++column < width)
+        while (count > 0) {
+            const uint32_t span = std::min(count, width - column);
+            const size_t spanBytes = size_t{span} * pixelSize;
+            uint8_t* target = pixels + row * rowBytes + size_t{column} * pixelSize;
+            if (run) {
+                // The pixel once, then what is filled doubled until the span is.
+                memcpy(target, pixel, pixelSize);
+                for (size_t filled = pixelSize; filled < spanBytes; filled *= 2)
+                    memcpy(target + filled, target, std::min(filled, spanBytes - filled));
+            } else {
+                const uint8_t* bytes;
+                if (!reader->Take(spanBytes, &bytes))
+                    return false;
+                memcpy(target, bytes, spanBytes);
+            }
+            count -= span;
+            column += span;
+            if (column < width)
                 continue;
             if (row == 0)
                 return true;
