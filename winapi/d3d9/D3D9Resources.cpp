@@ -51,10 +51,12 @@ CGlTexture::CGlTexture(CDevice* device, UINT width, UINT height, UINT levels, DW
         const UINT w = std::max(width >> level, 1u);
         const UINT h = std::max(height >> level, 1u);
         m_Levels.push_back(Level{w, h, std::vector<uint8_t>(size_t{w} * h * static_cast<size_t>(glFormat.bytesPerPixel)),
-                                 false, 0});
+                                 false, 0, false});
     }
     // Storage for the whole chain at once; the texture is never bound to create or fill it,
-    // so the device's record of bound textures stays true.
+    // so the device's record of bound textures stays true. Its levels go up as they are
+    // unlocked, and any still held only here before it is first drawn with: most textures
+    // are filled at once, and uploading their zeros first doubled the work.
     device->MakeCurrent();
     glCreateTextures(GL_TEXTURE_2D, 1, &m_glTexture);
     glTextureParameteri(m_glTexture, GL_TEXTURE_BASE_LEVEL, 0);
@@ -62,10 +64,23 @@ CGlTexture::CGlTexture(CDevice* device, UINT width, UINT height, UINT levels, DW
     glTextureParameteriv(m_glTexture, GL_TEXTURE_SWIZZLE_RGBA, glFormat.swizzle);
     glTextureStorage2D(m_glTexture, static_cast<GLsizei>(levels), glFormat.internalFormat,
                        static_cast<GLsizei>(m_Levels[0].width), static_cast<GLsizei>(m_Levels[0].height));
-    for (UINT level = 0; level < levels; ++level) {
-        const Level& l = m_Levels[level];
-        glTextureSubImage2D(m_glTexture, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
-                            static_cast<GLsizei>(l.height), glFormat.format, glFormat.type, l.bytes.data());
+    m_nLevelsHeldBack = levels;
+}
+
+void CGlTexture::Upload(UINT level) {
+    Level& l = m_Levels[level];
+    if (!l.uploaded) {
+        l.uploaded = true;
+        --m_nLevelsHeldBack;
+    }
+    glTextureSubImage2D(m_glTexture, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
+                        static_cast<GLsizei>(l.height), m_glFormat.format, m_glFormat.type, l.bytes.data());
+}
+
+void CGlTexture::UploadHeldBack() {
+    for (UINT level = 0; m_nLevelsHeldBack > 0 && level < m_Levels.size(); ++level) {
+        if (!m_Levels[level].uploaded)
+            Upload(level);
     }
 }
 
@@ -135,8 +150,7 @@ HRESULT CGlTexture::UnlockRect(UINT level) {
     if (l.lockFlags & D3DLOCK_READONLY)
         return D3D_OK;
     m_pDevice->MakeCurrent();
-    glTextureSubImage2D(m_glTexture, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
-                        static_cast<GLsizei>(l.height), m_glFormat.format, m_glFormat.type, l.bytes.data());
+    Upload(level);
     return D3D_OK;
 }
 

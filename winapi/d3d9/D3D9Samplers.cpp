@@ -96,8 +96,10 @@ void CDevice::BindTextures() {
         }
         // The level is the texture's own: bound to two stages with different maximum levels,
         // the later stage decides.
-        if (texture)
+        if (texture) {
+            texture->UploadHeldBack();
             texture->UseBaseLevel(std::max(texture->GetLOD(), m_SamplerStates[stage][D3DSAMP_MAXMIPLEVEL]));
+        }
     }
 }
 

@@ -65,9 +65,13 @@ public:
     // Makes `level` (held within the chain) the most detailed level sampling may use: the
     // larger of the texture's own level of detail and the stage's maximum mip level.
     void UseBaseLevel(DWORD level);
+    // Uploads the levels never unlocked since the texture was made (their bytes are zeros,
+    // or what a lock not yet ended wrote); drawing with it reads what its levels hold.
+    void UploadHeldBack();
 
 private:
     ~CGlTexture() override;
+    void Upload(UINT level);
 
     struct Level {
         UINT width;
@@ -75,6 +79,7 @@ private:
         std::vector<uint8_t> bytes;
         bool locked;
         DWORD lockFlags;
+        bool uploaded;  // OpenGL holds the bytes
     };
 
     CDevice* m_pDevice;
@@ -86,6 +91,7 @@ private:
     DWORD m_nLod = 0;
     DWORD m_nBaseLevel = 0;  // what OpenGL holds
     GLuint m_glTexture = 0;
+    size_t m_nLevelsHeldBack = 0;
 };
 
 // Vertex and index buffers keep a copy in system memory: locks hand it out, and unlocks

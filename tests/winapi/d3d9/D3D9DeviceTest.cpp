@@ -1675,6 +1675,28 @@ TEST_F(D3D9DeviceTest, TexelsWrittenRowByRowWithThePitchAreDrawn) {
     }
 }
 
+// Levels go up as they are unlocked; one never written is drawn with as its zeros, and one
+// written after the first draw shows at the next.
+TEST_F(D3D9DeviceTest, ALevelNeverWrittenDrawsAsZerosAndAWriteAfterADrawShows) {
+    IDirect3DTexture9* texture = MakeTexture(4, 4, 1, D3DFMT_X8R8G8B8);
+    ASSERT_NE(texture, nullptr);
+    ClearAll(kWhite);
+    DrawTexturedQuad(texture, RECT{8, 8, 24, 24});
+    EXPECT_TRUE(OnlyRectIs(Grab(), RECT{8, 8, 24, 24}, kBlack, kWhite));
+
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 4; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+        std::fill(row, row + 4, Opaque(kGrey));
+    }
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    ClearAll(kWhite);
+    DrawTexturedQuad(texture, RECT{8, 8, 24, 24});
+    EXPECT_TRUE(OnlyRectIs(Grab(), RECT{8, 8, 24, 24}, kGrey, kWhite));
+    ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+}
+
 TEST_F(D3D9DeviceTest, LockRectWithARectangleStartsAtItsCorner) {
     IDirect3DTexture9* texture = MakeSolidTexture(4, 4, Opaque(kGrey));
     ASSERT_NE(texture, nullptr);
