@@ -146,12 +146,14 @@ int GameDriver::RunFrame() {
     return RunFrameOf(kFrameStep);
 }
 
-int GameDriver::RunFrameOf(double seconds) {
+int GameDriver::RunFrameOf(double seconds, bool drawn) {
     if (!m_game)
         return 0;
     PumpGameMessages(m_game.get());
     AdvanceClock(seconds);
     const int update = m_game->Update(seconds);
+    if (!drawn)
+        return update ? 1 : 0;
     const int render = m_game->Render();
     m_game->m_pRenderDevice->Present();
     return update && render ? 1 : 0;

@@ -55,7 +55,9 @@ public:
     int RunFrame();
     void RunFrames(int count);
     // The same with a longer time step: the game runs as many fixed steps in it, drawing once.
-    int RunFrameOf(double seconds);
+    // Undrawn, the frame is the update alone: the game steps the same, and drawing is most of
+    // a frame's time.
+    int RunFrameOf(double seconds, bool drawn = true);
 
     // The pointer moved to a point of the window (relative movement from where it stood).
     void MovePointer(int x, int y);

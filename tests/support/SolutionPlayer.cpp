@@ -530,14 +530,14 @@ double SolutionPlayer::Allowance() const {
     return static_cast<double>(Level().m_nTime);
 }
 
-SolutionRun SolutionPlayer::StartAndRun(double seconds, double frame) {
+SolutionRun SolutionPlayer::StartAndRun(double seconds, double frame, int drawnEvery) {
     SolutionRun run;
     // Counted from the start key's press, whose frame starts the run.
     m_driver.PressKey(RODAGame::kStartStopKey);
     m_driver.ReleaseKey(RODAGame::kStartStopKey);
     run.seconds = 2 * GameDriver::kFrameStep;
-    while (!Level().bCompleted && run.seconds < seconds) {
-        m_driver.RunFrameOf(frame);
+    for (int frames = 1; !Level().bCompleted && run.seconds < seconds; ++frames) {
+        m_driver.RunFrameOf(frame, frames % drawnEvery == 0);
         run.seconds += frame;
     }
     run.solved = Level().bCompleted != 0;

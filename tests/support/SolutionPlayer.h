@@ -62,8 +62,9 @@ public:
     // Every step but the start, through the game's input; false naming the line and the reason.
     bool Perform(const CSolution& solution, std::string* error);
     // The start pressed, then frames of `frame` seconds until the experiment is solved or
-    // `seconds` have passed. The game steps the same in longer frames, only drawing less often.
-    SolutionRun StartAndRun(double seconds, double frame);
+    // `seconds` have passed, every `drawnEvery`-th of them drawn. The game steps the same in
+    // longer frames and in frames not drawn, only drawing less often.
+    SolutionRun StartAndRun(double seconds, double frame, int drawnEvery = 1);
     // The stop pressed, and the bars given the frames to turn back in.
     void Stop();
     // The time allowance of the open experiment, in seconds (0: none).

@@ -37,9 +37,11 @@ constexpr int kHeight = 480;
 constexpr int kCareerExperiments = 20;
 // Frames of 0.02 s the level-done dialog may take to come after the solve.
 constexpr int kLevelDoneFrames = 100;
-// The solution's run is watched every frame; the run with nothing placed, the experiment's
-// whole allowance, in frames of a second (the fixed steps are the same, drawn less often).
+// The solution's run is watched every frame and drawn every fifth (drawing is most of a case's
+// time); the run with nothing placed, the experiment's whole allowance, in frames of a second
+// (the fixed steps are the same, drawn less often).
 constexpr double kWatchedFrame = GameDriver::kFrameStep;
+constexpr int kWatchedFramesDrawn = 5;
 constexpr double kUnwatchedFrame = 1.0;
 
 std::vector<SolutionFile> AllSolutions() {
@@ -87,7 +89,7 @@ TEST_P(CareerSolutionsTest, SolvesWithinItsTimeAndNotWithNothingPlaced) {
 
     ASSERT_TRUE(player.Perform(solution, &error)) << c.solution << ": " << error;
     const double within = solution.solvedWithin > 0.0 ? solution.solvedWithin : allowance;
-    const SolutionRun run = player.StartAndRun(within, kWatchedFrame);
+    const SolutionRun run = player.StartAndRun(within, kWatchedFrame, kWatchedFramesDrawn);
     EXPECT_TRUE(run.solved) << c.name << " (" << solution.experiment << "): not solved within " << within
                             << " s; goals still missing: " << player.MissingGoals();
     if (run.solved) {
@@ -191,7 +193,7 @@ void PlayInOrder(const std::string& labFolder, const std::string& lab, int exper
         ASSERT_STREQ(player.Level().m_szName, solution.experiment.c_str());
         ASSERT_TRUE(player.Perform(solution, &error)) << error;
         const double within = solution.solvedWithin > 0.0 ? solution.solvedWithin : player.Allowance();
-        ASSERT_TRUE(player.StartAndRun(within, kWatchedFrame).solved)
+        ASSERT_TRUE(player.StartAndRun(within, kWatchedFrame, kWatchedFramesDrawn).solved)
             << "goals still missing: " << player.MissingGoals();
         for (int frame = 0; frame < kLevelDoneFrames && !(levelDone->m_nFlags & CWnd::kVisible); ++frame)
             driver.RunFrame();
