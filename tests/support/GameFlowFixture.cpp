@@ -13,6 +13,35 @@
 #include "tests/support/TestElements.h"
 #include "tools/render/RecordingRenderDevice.h"
 #include "winapi/base/TimerTestHooks.h"
+#include "winapi/base/WinTimer.h"
+
+namespace {
+
+// The start-up draws a frame of the loading screen whenever a sixtieth of a second has passed
+// on the clock: on the real clock those frames, which no test looks at, were a fifth of a
+// controller test's time. While one lives, the clock stands still at the time it was made, and
+// the real clock runs on after; a test that set the clock itself keeps its own.
+class ClockHeldStill {
+public:
+    ClockHeldStill() : m_bHeld(!winapi::UsingTestClock()) {
+        if (!m_bHeld)
+            return;
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        winapi::SetTestClockNanoseconds(now.QuadPart);
+    }
+    ClockHeldStill(const ClockHeldStill&) = delete;
+    ClockHeldStill& operator=(const ClockHeldStill&) = delete;
+    ~ClockHeldStill() {
+        if (m_bHeld)
+            winapi::UseRealClock();
+    }
+
+private:
+    const bool m_bHeld;
+};
+
+}  // namespace
 
 void GameFlowTest::SetUp() {
     GameTest::SetUp();
@@ -23,6 +52,7 @@ void GameFlowTest::SetUp() {
 }
 
 bool GameFlowTest::StartToControllerSetUp() {
+    const ClockHeldStill clock;
     if (!StartWithGameObjects())
         return false;
     // The settings name the career's lab, which the start screen reads, as both roots' labs
@@ -36,6 +66,7 @@ bool GameFlowTest::StartToControllerSetUp() {
 }
 
 bool GameFlowTest::StartWithController() {
+    const ClockHeldStill clock;
     if (!StartToControllerSetUp())
         return false;
     Controller().InitGame();

@@ -17,7 +17,9 @@ protected:
     explicit GameFlowTest(ERoot root = ERoot::kFixture) : GameTest(root) {}
     void SetUp() override;
 
-    // What the application's start-up has done when it sets the controller up.
+    // What the application's start-up has done when it sets the controller up. Both starts run
+    // on a clock that stands still (the loading screen draws one frame), unless the test set
+    // the clock itself; the real clock runs on after them.
     bool StartToControllerSetUp();
     // That, the controller's set-up, and the test elements.
     bool StartWithController();

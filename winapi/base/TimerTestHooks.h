@@ -9,6 +9,8 @@ namespace winapi {
 // performance counter can be made unavailable to exercise the tick-count fallback.
 void SetTestClockNanoseconds(int64_t nanosecondsSinceStart);
 void UseRealClock();
+// Whether the clock reads the test's time.
+bool UsingTestClock();
 void SetPerformanceCounterAvailable(bool available);
 
 }  // namespace winapi

@@ -67,6 +67,10 @@ void UseRealClock() {
     g_useTestClock = false;
 }
 
+bool UsingTestClock() {
+    return g_useTestClock;
+}
+
 void SetPerformanceCounterAvailable(bool available) {
     g_counterAvailable = available;
 }

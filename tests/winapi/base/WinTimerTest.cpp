@@ -31,7 +31,9 @@ TEST_F(WinTimerTest, CounterRunsInNanosecondsFromProcessStart) {
 }
 
 TEST_F(WinTimerTest, TestClockDrivesCounterAndTickCount) {
+    EXPECT_FALSE(winapi::UsingTestClock());
     winapi::SetTestClockNanoseconds(5 * 1000000000LL + 999999);
+    EXPECT_TRUE(winapi::UsingTestClock());
     LARGE_INTEGER counter;
     ASSERT_TRUE(QueryPerformanceCounter(&counter));
     EXPECT_EQ(counter.QuadPart, 5 * 1000000000LL + 999999);
@@ -40,6 +42,9 @@ TEST_F(WinTimerTest, TestClockDrivesCounterAndTickCount) {
     // 50 days of ticks wrap the 32-bit millisecond count.
     winapi::SetTestClockNanoseconds(50LL * 24 * 3600 * 1000 * 1000000);
     EXPECT_EQ(GetTickCount(), static_cast<DWORD>(50ULL * 24 * 3600 * 1000));
+
+    winapi::UseRealClock();
+    EXPECT_FALSE(winapi::UsingTestClock());
 }
 
 TEST_F(WinTimerTest, SwitchedOffCounterReportsFailure) {
