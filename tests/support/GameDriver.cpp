@@ -161,7 +161,7 @@ int GameDriver::RunFrameOf(double seconds, bool drawn) {
 
 void GameDriver::RunFrames(int count) {
     for (int i = 0; i < count; ++i)
-        RunFrame();
+        RunFrameOf(kFrameStep, i == count - 1);
 }
 
 void GameDriver::MovePointer(int x, int y) {

@@ -53,6 +53,8 @@ public:
     // the drawing and the present. The update's and drawing's verdict: 0 when the game asked
     // to quit.
     int RunFrame();
+    // That many frames, of which only the last is drawn: the updates are the loop's own, and
+    // drawing is most of a frame's time.
     void RunFrames(int count);
     // The same with a longer time step: the game runs as many fixed steps in it, drawing once.
     // Undrawn, the frame is the update alone: the game steps the same, and drawing is most of
