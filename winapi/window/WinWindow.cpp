@@ -35,6 +35,8 @@ struct LayerState {
     bool videoStarted = false;
     // The GL library stays loaded while the video runs (see EnsureVideo).
     bool glLibraryLoaded = false;
+    // Run before the video quits, for GL objects kept past their windows.
+    std::vector<void (*)()> videoShutdownHandlers;
     std::map<int, IconRecord> icons;
     HCURSOR cursor = nullptr;
     SDL_Cursor* arrow = nullptr;
@@ -563,6 +565,8 @@ void ShutdownPlatform() {
         state.arrow = nullptr;
     }
     if (state.videoStarted) {
+        for (void (*handler)() : state.videoShutdownHandlers)
+            handler();
         // Windows a render device still holds go with SDL's video.
         for (const auto& record : state.windows)
             record->sdl = nullptr;
@@ -572,6 +576,12 @@ void ShutdownPlatform() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         state.videoStarted = false;
     }
+}
+
+void AddVideoShutdownHandler(void (*handler)()) {
+    auto& handlers = State().videoShutdownHandlers;
+    if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end())
+        handlers.push_back(handler);
 }
 
 void ForceActiveWindow(int mode) {
