@@ -1,5 +1,6 @@
-// The Direct3D 9 device over an OpenGL context: its framebuffer, its states with the
-// platform's defaults, transforms, lights, material, viewport, clearing and presenting.
+// The Direct3D 9 device over an OpenGL context, which passes from one device to the next:
+// its framebuffer, its states with the platform's defaults, transforms, lights, material,
+// viewport, clearing and presenting.
 #include <algorithm>
 #include <cstring>
 #include <utility>
