@@ -1,7 +1,9 @@
-// The Direct3D 9 device over an OpenGL context: its framebuffer, its states with the
-// platform's defaults, transforms, lights, material, viewport, clearing and presenting.
+// The Direct3D 9 device over an OpenGL context, which passes from one device to the next:
+// its framebuffer, its states with the platform's defaults, transforms, lights, material,
+// viewport, clearing and presenting.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "winapi/base/FailureReason.h"
 #include "winapi/d3d9/D3D9_local.h"
@@ -12,6 +14,80 @@ namespace winapi::d3d {
 namespace {
 
 CDevice* g_pCurrentDevice = nullptr;
+
+// The context of the last device to go, with its programs: making a context and compiling
+// the programs anew were a large part of starting a device, which a restart of the game does.
+struct SParkedContext {
+    SDL_GLContext context = nullptr;
+    CPipeline pipeline;
+};
+
+SParkedContext& Parked() {
+    static SParkedContext parked;
+    return parked;
+}
+
+// Deleting the context deletes its programs with it.
+void ReleaseParkedContext() {
+    SParkedContext& parked = Parked();
+    if (!parked.context)
+        return;
+    parked.pipeline.Forget();
+    SDL_GL_DeleteContext(std::exchange(parked.context, nullptr));
+}
+
+// The bindings a new context has. Deleting the objects of the device before unbound them
+// already; they are reset all the same, so that nothing of it can stay.
+void ResetBindings() {
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    for (GLuint unit = 0; unit < 8; ++unit) {
+        glBindSampler(unit, 0);
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    // Attribute 0 is always an array; the others may have been given constant values.
+    for (GLuint location = 1; location <= kAttributePointSize; ++location)
+        glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+// The fixed-function states a new context has, for every state the layer sets; viewport
+// and scissor box span the window, as they do when a context is first made current.
+void ResetRasterStates(int windowWidth, int windowHeight) {
+    for (const GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_STENCIL_TEST, GL_SCISSOR_TEST,
+                                    GL_PROGRAM_POINT_SIZE, GL_POINT_SPRITE})
+        glDisable(capability);
+    glEnable(GL_DITHER);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glScissor(0, 0, windowWidth, windowHeight);
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glStencilFunc(GL_ALWAYS, 0, 0xFFFFFFFFu);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilMask(0xFFFFFFFFu);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
+    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_UPPER_LEFT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+}
 
 // Render states that change the generated program's code rather than a value it reads.
 bool ShapesProgram(D3DRENDERSTATETYPE state) {
@@ -128,23 +204,52 @@ bool DepthBufferFormat(D3DFORMAT format, GLenum* internalFormat, GLenum* attachm
 
 }  // namespace
 
+bool HoldsParkedContext() {
+    return Parked().context != nullptr;
+}
+
 CDevice::CDevice(HWND window, SDL_Window* sdlWindow, DWORD flags)
     : m_hWindow(window), m_pSdlWindow(sdlWindow), m_nFlags(flags) {}
 
 CDevice::~CDevice() {
     if (m_Context) {
         MakeCurrent();
-        m_Pipeline.Destroy();
-        DestroyFramebuffer();
-        glDeleteSamplers(8, m_glSamplers);
-        glDeleteBuffers(1, &m_glUserBuffer);
-        glDeleteVertexArrays(1, &m_glVertexArray);
-        SDL_GL_MakeCurrent(m_pSdlWindow, nullptr);
-        SDL_GL_DeleteContext(m_Context);
+        DestroyDeviceObjects();
+        if (!ParkContext())
+            DeleteContext();
     }
     if (g_pCurrentDevice == this)
         g_pCurrentDevice = nullptr;
     ReleaseSdlWindow(m_hWindow);
+}
+
+void CDevice::DestroyDeviceObjects() {
+    DestroyFramebuffer();
+    glDeleteSamplers(8, m_glSamplers);
+    glDeleteBuffers(1, &m_glUserBuffer);
+    glDeleteVertexArrays(1, &m_glVertexArray);
+}
+
+// Only a device that started hands its context on, and only while the video runs; one
+// context is kept at most.
+bool CDevice::ParkContext() {
+    SParkedContext& parked = Parked();
+    if (!m_bStarted || parked.context || !SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    // The window goes with the device: the context must not stay current on it.
+    SDL_GL_MakeCurrent(m_pSdlWindow, nullptr);
+    g_pCurrentDevice = nullptr;
+    parked.context = std::exchange(m_Context, nullptr);
+    parked.pipeline = std::move(m_Pipeline);
+    AddVideoShutdownHandler(&ReleaseParkedContext);
+    return true;
+}
+
+void CDevice::DeleteContext() {
+    m_Pipeline.Destroy();
+    SDL_GL_MakeCurrent(m_pSdlWindow, nullptr);
+    g_pCurrentDevice = nullptr;
+    SDL_GL_DeleteContext(std::exchange(m_Context, nullptr));
 }
 
 ULONG CDevice::Release() {
@@ -161,7 +266,36 @@ void CDevice::MakeCurrent() {
     g_pCurrentDevice = this;
 }
 
-bool CDevice::Start(D3DPRESENT_PARAMETERS* parameters) {
+bool CDevice::AdoptParkedContext() {
+    SParkedContext& parked = Parked();
+    if (!parked.context)
+        return false;
+    SDL_GLContext context = std::exchange(parked.context, nullptr);
+    if (SDL_GL_MakeCurrent(m_pSdlWindow, context) != 0) {
+        parked.pipeline.Forget();
+        SDL_GL_DeleteContext(context);
+        SDL_ClearError();
+        return false;
+    }
+    m_Context = context;
+    m_Pipeline = std::move(parked.pipeline);
+    parked.pipeline.Forget();
+    g_pCurrentDevice = this;
+    ResetAdoptedContext();
+    return true;
+}
+
+// Puts every OpenGL state the layer changes back to its value in a new context, so that a
+// device on a context taken over starts from what it would on its own.
+void CDevice::ResetAdoptedContext() {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_pSdlWindow, &width, &height);
+    ResetBindings();
+    ResetRasterStates(width, height);
+}
+
+bool CDevice::CreateContext() {
     m_Context = SDL_GL_CreateContext(m_pSdlWindow);
     if (!m_Context) {
         winapi::SetFailureReason("OpenGL cannot start: %s", SDL_GetError());
@@ -169,6 +303,13 @@ bool CDevice::Start(D3DPRESENT_PARAMETERS* parameters) {
     }
     g_pCurrentDevice = nullptr;
     MakeCurrent();
+    return true;
+}
+
+bool CDevice::Start(D3DPRESENT_PARAMETERS* parameters) {
+    if (!AdoptParkedContext() && !CreateContext())
+        return false;
+    m_Pipeline.StartDevice();
     // The layer needs OpenGL 4.5 (or its clip control) for the platform's depth range.
     GLint major = 0;
     GLint minor = 0;
@@ -203,6 +344,7 @@ bool CDevice::Start(D3DPRESENT_PARAMETERS* parameters) {
         return false;
     *parameters = m_Parameters;
     SetDefaultStates();
+    m_bStarted = true;
     return true;
 }
 

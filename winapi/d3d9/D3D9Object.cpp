@@ -189,6 +189,14 @@ size_t PipelineProgramCount(IDirect3DDevice9* device) {
     return target ? target->ProgramCount() : 0;
 }
 
+size_t PipelineProgramsBuilt() {
+    return ProgramsBuilt();
+}
+
+bool HoldsReleasedContext() {
+    return HoldsParkedContext();
+}
+
 float MaxAnisotropy(IDirect3DDevice9* device) {
     CDevice* target = AsDevice(device);
     return target ? target->MaxAnisotropy() : 0.0f;

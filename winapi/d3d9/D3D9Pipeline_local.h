@@ -145,23 +145,40 @@ struct SProgram {
     uint32_t serials[kGroupCount] = {};
 };
 
-// The generated programs, one per key, made on first use and kept until the device goes.
+// The generated programs, one per key, made on first use and kept until the context goes:
+// a device passes them on with its context to the next device.
 class CPipeline {
 public:
     CPipeline() = default;
     CPipeline(const CPipeline&) = delete;
     CPipeline& operator=(const CPipeline&) = delete;
+    CPipeline(CPipeline&&) = default;
+    CPipeline& operator=(CPipeline&&) = default;
     ~CPipeline() = default;
 
+    // Begins a device's use of the programs: none counts as asked for by it yet, and none
+    // holds uniforms it uploaded (its serials start afresh).
+    void StartDevice();
     // The program for the key; null when its code does not compile (remembered, not retried).
     SProgram* Find(const SPipelineKey& key);
     // Deletes the programs; the context must be current.
     void Destroy();
-    size_t ProgramCount() const { return m_Programs.size(); }
+    // Drops the records of programs that went with their context.
+    void Forget() { m_Programs.clear(); }
+    // The programs asked for since StartDevice, whether made for it or kept from before.
+    size_t ProgramCount() const { return m_nProgramsAsked; }
 
 private:
-    std::unordered_map<SPipelineKey, std::unique_ptr<SProgram>, SPipelineKeyHash> m_Programs;
+    struct SEntry {
+        std::unique_ptr<SProgram> program;
+        uint32_t askedBy = 0;  // the last device to ask, by StartDevice's count
+    };
+    std::unordered_map<SPipelineKey, SEntry, SPipelineKeyHash> m_Programs;
+    uint32_t m_nDevice = 0;
+    size_t m_nProgramsAsked = 0;
 };
+// How many programs the process has generated.
+size_t ProgramsBuilt();
 
 // The code generators, by part of the pipeline. Each appends GLSL to `out`.
 // Texture stages: the coordinates per stage (vertex shader) and the cascade (fragment shader).

@@ -10,6 +10,8 @@
 namespace winapi::d3d {
 namespace {
 
+size_t g_nProgramsBuilt = 0;
+
 const char* const kUniformNames[kUniformCount] = {
     "uWorldView",       "uProjection",      "uNormalMatrix",      "uViewport",          "uFogFromW",
     "uTextureMatrix",   "uTextureFactor",   "uStageConstant",     "uBumpLuminance",     "uMaterialDiffuse",
@@ -213,22 +215,41 @@ std::vector<SVarying> Varyings(const SPipelineKey& key) {
     return varyings;
 }
 
+void CPipeline::StartDevice() {
+    ++m_nDevice;
+    m_nProgramsAsked = 0;
+    for (auto& entry : m_Programs) {
+        if (entry.second.program) {
+            for (uint32_t& serial : entry.second.program->serials)
+                serial = 0;
+        }
+    }
+}
+
 SProgram* CPipeline::Find(const SPipelineKey& key) {
-    const auto found = m_Programs.find(key);
-    if (found != m_Programs.end())
-        return found->second.get();
-    std::unique_ptr<SProgram> program = BuildProgram(key);
-    SProgram* built = program.get();
-    m_Programs.emplace(key, std::move(program));
-    return built;
+    auto [found, added] = m_Programs.try_emplace(key);
+    SEntry& entry = found->second;
+    if (added) {
+        entry.program = BuildProgram(key);
+        ++g_nProgramsBuilt;
+    }
+    if (entry.askedBy != m_nDevice) {
+        entry.askedBy = m_nDevice;
+        ++m_nProgramsAsked;
+    }
+    return entry.program.get();
 }
 
 void CPipeline::Destroy() {
     for (auto& entry : m_Programs) {
-        if (entry.second)
-            glDeleteProgram(entry.second->name);
+        if (entry.second.program)
+            glDeleteProgram(entry.second.program->name);
     }
     m_Programs.clear();
+}
+
+size_t ProgramsBuilt() {
+    return g_nProgramsBuilt;
 }
 
 bool CDevice::UseProgram(const VertexLayout& layout, EPrimitiveClass primitives) {

@@ -42,9 +42,14 @@ D3DPRESENT_PARAMETERS PresentParameters(IDirect3DDevice9* device);
 int LiveDefaultPoolResources(IDirect3DDevice9* device);
 // How many frames the device has presented.
 int PresentCount(IDirect3DDevice9* device);
-// How many fixed-function programs the device has generated (one per combination of the
-// states that shape the code).
+// How many fixed-function programs the device has used (one per combination of the states
+// that shape the code), whether generated for it or kept from a device released before it.
 size_t PipelineProgramCount(IDirect3DDevice9* device);
+// How many fixed-function programs the process has generated.
+size_t PipelineProgramsBuilt();
+// Whether a released device's OpenGL context (with its programs) is kept for the next device
+// to take; it goes when SDL's video shuts down.
+bool HoldsReleasedContext();
 // The largest degree of anisotropic filtering the device applies; 0 without it.
 float MaxAnisotropy(IDirect3DDevice9* device);
 

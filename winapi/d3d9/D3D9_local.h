@@ -152,8 +152,8 @@ class CDevice final : public IDirect3DDevice9, public CRefCounted {
 public:
     CDevice(HWND window, SDL_Window* sdlWindow, DWORD flags);
 
-    // Makes the context, the framebuffer and the default states; false when the system's
-    // OpenGL cannot serve the device.
+    // Takes the context a released device left (or makes one), then makes the framebuffer and
+    // the default states; false when the system's OpenGL cannot serve the device.
     bool Start(D3DPRESENT_PARAMETERS* parameters);
     // Makes this device's context current before any OpenGL call.
     void MakeCurrent();
@@ -217,6 +217,14 @@ public:
 private:
     ~CDevice() override;
 
+    // The context: taken over from a released device with its programs, else made anew;
+    // given up to the next device when this one goes, if it started.
+    bool AdoptParkedContext();
+    bool CreateContext();
+    void ResetAdoptedContext();
+    void DestroyDeviceObjects();
+    bool ParkContext();
+    void DeleteContext();
     bool BuildFramebuffer();
     void DestroyFramebuffer();
     void SetDefaultStates();
@@ -254,6 +262,7 @@ private:
     HWND m_hWindow;
     SDL_Window* m_pSdlWindow;
     SDL_GLContext m_Context = nullptr;
+    bool m_bStarted = false;  // Start succeeded: the context is fit for another device
     DWORD m_nFlags;
     D3DPRESENT_PARAMETERS m_Parameters{};
     int m_nLostState = 0;  // 0 fine, 1 lost, 2 lost and ready to be reset
@@ -313,5 +322,8 @@ private:
 };
 
 CDevice* AsDevice(IDirect3DDevice9* device);
+
+// Whether a released device's context waits for the next device.
+bool HoldsParkedContext();
 
 }  // namespace winapi::d3d

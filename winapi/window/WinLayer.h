@@ -35,5 +35,8 @@ bool IsCursorVisible();
 bool HasDisplay();
 // Ends the layer's use of SDL; the program calls it last.
 void ShutdownPlatform();
+// Has `handler` run whenever SDL's video shuts down, before it does: for a layer that keeps
+// GL objects past the windows they were made with. Adding a handler twice adds it once.
+void AddVideoShutdownHandler(void (*handler)());
 
 }  // namespace winapi

@@ -35,6 +35,8 @@ struct LayerState {
     bool videoStarted = false;
     // The GL library stays loaded while the video runs (see EnsureVideo).
     bool glLibraryLoaded = false;
+    // Run before the video quits, for GL objects kept past their windows.
+    std::vector<void (*)()> videoShutdownHandlers;
     std::map<int, IconRecord> icons;
     HCURSOR cursor = nullptr;
     SDL_Cursor* arrow = nullptr;
@@ -223,8 +225,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // The render device draws into buffers of its own and copies only colour to the window.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if ((style & WS_CAPTION) != WS_CAPTION)
@@ -563,6 +566,8 @@ void ShutdownPlatform() {
         state.arrow = nullptr;
     }
     if (state.videoStarted) {
+        for (void (*handler)() : state.videoShutdownHandlers)
+            handler();
         // Windows a render device still holds go with SDL's video.
         for (const auto& record : state.windows)
             record->sdl = nullptr;
@@ -572,6 +577,12 @@ void ShutdownPlatform() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         state.videoStarted = false;
     }
+}
+
+void AddVideoShutdownHandler(void (*handler)()) {
+    auto& handlers = State().videoShutdownHandlers;
+    if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end())
+        handlers.push_back(handler);
 }
 
 void ForceActiveWindow(int mode) {
