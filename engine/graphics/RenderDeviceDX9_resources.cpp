@@ -43,34 +43,54 @@ uint8_t FiveBits(uint16_t value, int shift) {
     return static_cast<uint8_t>((((value >> shift) & 0x1F) * 255 + 15) / 31);
 }
 
-// The owner's pixels (rows top first, R, G, B(, A)) in the upload layout.
+// The owner's pixels (rows top first, R, G, B(, A)) in the upload layout. One loop per format:
+// every texture of a start-up passes here, so the format is not asked again for each pixel.
 void ConvertPixels(uint32_t format, const uint8_t* pixels, size_t count, uint8_t* out) {
-    for (size_t i = 0; i < count; ++i) {
-        switch (format) {
-        case kFormatR8G8B8:
-            out[4 * i] = pixels[3 * i + 2];
-            out[4 * i + 1] = pixels[3 * i + 1];
-            out[4 * i + 2] = pixels[3 * i];
-            out[4 * i + 3] = 255;
-            break;
-        case kFormatA8R8G8B8:
-        case kFormatX8R8G8B8:
-            out[4 * i] = pixels[4 * i + 2];
-            out[4 * i + 1] = pixels[4 * i + 1];
-            out[4 * i + 2] = pixels[4 * i];
-            out[4 * i + 3] = pixels[4 * i + 3];
-            break;
-        case kFormatA1R5G5B5: {
-            const uint16_t word = static_cast<uint16_t>(pixels[2 * i] | (pixels[2 * i + 1] << 8));
-            out[4 * i] = FiveBits(word, 0);
-            out[4 * i + 1] = FiveBits(word, 5);
-            out[4 * i + 2] = FiveBits(word, 10);
-            out[4 * i + 3] = (word & 0x8000) ? 255 : 0;
-            break;
+    switch (format) {
+    case kFormatR8G8B8:
+        for (size_t i = 0; i < count; ++i, pixels += 3, out += 4) {
+            out[0] = pixels[2];
+            out[1] = pixels[1];
+            out[2] = pixels[0];
+            out[3] = 255;
         }
-        default:  // A8
-            out[i] = pixels[i];
-            break;
+        break;
+    case kFormatA8R8G8B8:
+    case kFormatX8R8G8B8:
+        for (size_t i = 0; i < count; ++i, pixels += 4, out += 4) {
+            out[0] = pixels[2];
+            out[1] = pixels[1];
+            out[2] = pixels[0];
+            out[3] = pixels[3];
+        }
+        break;
+    case kFormatA1R5G5B5:
+        for (size_t i = 0; i < count; ++i, pixels += 2, out += 4) {
+            const uint16_t word = static_cast<uint16_t>(pixels[0] | (pixels[1] << 8));
+            out[0] = FiveBits(word, 0);
+            out[1] = FiveBits(word, 5);
+            out[2] = FiveBits(word, 10);
+            out[3] = (word & 0x8000) ? 255 : 0;
+        }
+        break;
+    default:  // A8
+        memcpy(out, pixels, count);
+        break;
+    }
+}
+
+// HalveLevel where both sides are above 1: every texel has a whole 2 x 2 block, two rows of the
+// level above, so each byte is the mean of four read along those rows.
+void HalveBothSides(const uint8_t* source, uint32_t width, uint32_t height, uint32_t bytesPerPixel, uint8_t* out) {
+    const size_t rowBytes = size_t{width} * bytesPerPixel;
+    for (uint32_t y = 0; y < height / 2; ++y) {
+        const uint8_t* top = source + 2 * y * rowBytes;
+        const uint8_t* bottom = top + rowBytes;
+        for (uint32_t x = 0; x < width / 2; ++x, top += 2 * bytesPerPixel, bottom += 2 * bytesPerPixel) {
+            for (uint32_t c = 0; c < bytesPerPixel; ++c) {
+                const uint32_t right = c + bytesPerPixel;
+                *out++ = static_cast<uint8_t>((top[c] + top[right] + bottom[c] + bottom[right]) / 4);
+            }
         }
     }
 }
@@ -78,6 +98,10 @@ void ConvertPixels(uint32_t format, const uint8_t* pixels, size_t count, uint8_t
 // The next level: each texel the average of the 2 x 2 block below it, byte channel by byte
 // channel (truncating); where a side is already 1, of the texels that exist.
 void HalveLevel(const uint8_t* source, uint32_t width, uint32_t height, uint32_t bytesPerPixel, uint8_t* out) {
+    if (width > 1 && height > 1) {
+        HalveBothSides(source, width, height, bytesPerPixel, out);
+        return;
+    }
     const uint32_t halfWidth = std::max(width / 2, 1u);
     const uint32_t halfHeight = std::max(height / 2, 1u);
     for (uint32_t y = 0; y < halfHeight; ++y) {

@@ -1363,6 +1363,15 @@ TEST_F(RenderDeviceDX9, AlphaTextureChainAveragesSingleBytes) {
     EXPECT_EQ(ReadLevel(d3d, 0).bytes, (std::vector<uint8_t>{10, 20, 31, 41}));
     EXPECT_EQ(ReadLevel(d3d, 1).bytes, (std::vector<uint8_t>{15, 36}));
     EXPECT_EQ(ReadLevel(d3d, 2).bytes, (std::vector<uint8_t>{25}));
+
+    // Both sides above 1: each byte the mean of its 2 x 2 block, truncated.
+    CTexture2D* square = MakeTexture(4, 2, 0, kFormatA8, {10, 20, 30, 41, 0, 3, 255, 255});
+    ASSERT_EQ(square->Unlock(1), 1);
+    IDirect3DTexture9* squareD3d = Record(square).texture;
+    ASSERT_NE(squareD3d, nullptr);
+    ASSERT_EQ(squareD3d->GetLevelCount(), 3u);
+    EXPECT_EQ(ReadLevel(squareD3d, 1).bytes, (std::vector<uint8_t>{8, 145}));
+    EXPECT_EQ(ReadLevel(squareD3d, 2).bytes, (std::vector<uint8_t>{76}));
 }
 
 TEST_F(RenderDeviceDX9, FormatsWithoutAnUploadLayoutAreNotUploaded) {
