@@ -65,6 +65,10 @@ protected:
             const int errors = open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (errors < 0 || dup2(errors, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0)
                 _exit(127);
+            // A shell without job control starts its background commands with SIGINT
+            // ignored, and the program would inherit that: it is started as from a terminal.
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
             for (const EnvironmentChange& change : environment) {
                 if (change.value)
                     setenv(change.name, change.value, 1);
