@@ -344,8 +344,6 @@ int CRenderDeviceDX9::CreateTexture(uint32_t handle, uint32_t width, uint32_t he
     std::vector<uint8_t>& next = m_UploadNext;
     if (level.size() < levelBytes)
         level.resize(levelBytes);
-    if (next.size() < levelBytes)
-        next.resize(levelBytes);
     ConvertPixels(format, pixels, size_t{width} * height, level.data());
     // Every level the Direct3D texture has is filled, down to its last.
     const DWORD levelCount = texture->GetLevelCount();
@@ -358,9 +356,17 @@ int CRenderDeviceDX9::CreateTexture(uint32_t handle, uint32_t width, uint32_t he
         for (UINT y = 0; y < desc.Height; ++y)
             memcpy(static_cast<uint8_t*>(locked.pBits) + y * static_cast<size_t>(locked.Pitch), level.data() + y * rowBytes,
                    rowBytes);
-        HalveLevel(level.data(), desc.Width, desc.Height, bytesPerPixel, next.data());
         texture->UnlockRect(i);
-        level.swap(next);
+        // The last level has nothing below it to build: a single-level texture (a font's
+        // glyph page, sent again for every new glyph) would halve all of itself for nothing.
+        if (i + 1 < levelCount) {
+            const size_t nextBytes =
+                size_t{std::max(desc.Width / 2, 1u)} * std::max(desc.Height / 2, 1u) * bytesPerPixel;
+            if (next.size() < nextBytes)
+                next.resize(nextBytes);
+            HalveLevel(level.data(), desc.Width, desc.Height, bytesPerPixel, next.data());
+            level.swap(next);
+        }
     }
     return 1;
 }

@@ -1265,7 +1265,10 @@ TEST_F(RenderDeviceDX9, EveryLevelTheTextureReportsHoldsTheTwoByTwoMeansOfTheLev
         DWORD d3dLevels;
         uint32_t chainSize;  // bytes at four per pixel, down to a smaller side of 1
     };
+    // In this order the device's upload buffers grow as they go: a single level first, which
+    // needs no buffer for the level below it, then chains that do.
     const Case cases[] = {
+        {16, 16, 1, 1, 256 * 4},
         {256, 64, 0, 9, (16384 + 4096 + 1024 + 256 + 64 + 16 + 4) * 4},
         {64, 256, 0, 9, (16384 + 4096 + 1024 + 256 + 64 + 16 + 4) * 4},
         {8, 8, 0, 4, (64 + 16 + 4 + 1) * 4},
