@@ -7,8 +7,9 @@
 #include "game/scene/3DObject.h"
 #include "tests/support/TestElements.h"
 
-using namespace belt_parts;
-using namespace element_type;
+// The scene's own names, and the using-directives in the members below, stay out of the global
+// namespace, which the sources compiled in one batch share.
+namespace belt_scene {
 
 namespace {
 
@@ -55,14 +56,19 @@ std::string Radius(float radius) {
 
 }  // namespace
 
+}  // namespace belt_scene
+
 void BeltSceneTest::WriteRootFiles() {
     MachineSceneTest::WriteRootFiles();
     std::string error;
-    for (const BeltModel& model : kBeltModels)
+    for (const belt_scene::BeltModel& model : belt_scene::kBeltModels)
         ASSERT_TRUE(WriteTestModel(m_root, model.name, model.file, model.text, &error)) << error;
 }
 
 void BeltSceneTest::SetUp() {
+    using namespace belt_parts;
+    using namespace belt_scene;
+    using namespace element_type;
     MechanicalSceneTest::SetUp();
     if (HasFatalFailure())
         return;
@@ -95,7 +101,7 @@ void BeltSceneTest::SetUp() {
 }
 
 ConnectionPoint* BeltSceneTest::WheelPoint(const M3DOMObject* element) {
-    ConnectionPoint* point = element ? element->GetConnection(kBeltKind, 0) : nullptr;
+    ConnectionPoint* point = element ? element->GetConnection(belt_scene::kBeltKind, 0) : nullptr;
     EXPECT_NE(point, nullptr) << (element ? element->m_szName : "no element") << " has no belt point";
     return point;
 }

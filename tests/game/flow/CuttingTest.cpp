@@ -37,7 +37,8 @@ constexpr uint8_t kGoalToReach = 1;
 const CVector3 kBladeFrom(0.02f, -0.5f, 0.0f);
 const CVector3 kBladeTo(0.02f, 0.5f, 0.0f);
 
-std::vector<const CFuzePath::Interval*> ActiveIntervals(const CFuzePath* path) {
+// Named apart from the fuze path fixture's ActiveIntervals, which a batch may declare beside it.
+std::vector<const CFuzePath::Interval*> ActiveIntervalRecords(const CFuzePath* path) {
     std::vector<const CFuzePath::Interval*> active;
     for (const CFuzePath::Interval& i : path->m_Intervals) {
         if (i.bActive)
@@ -65,7 +66,7 @@ TEST_F(FuzeCutTest, ABladeAcrossAFuzeLeavesAGapCentredOnASample) {
     const float length = path->GetLength();
     ASSERT_NEAR(length, 2.0f, 0.01f);
     EXPECT_EQ(Level().CutFuzes(kBladeFrom, kBladeTo), 0u);
-    const std::vector<const CFuzePath::Interval*> gaps = ActiveIntervals(path);
+    const std::vector<const CFuzePath::Interval*> gaps = ActiveIntervalRecords(path);
     ASSERT_EQ(gaps.size(), 1u);
     EXPECT_NEAR((gaps[0]->fTo - gaps[0]->fFrom) * length, 0.1f, 1e-4f);
     EXPECT_EQ(gaps[0]->pFront, nullptr);
@@ -78,7 +79,7 @@ TEST_F(FuzeCutTest, ABladeAcrossAFuzeLeavesAGapCentredOnASample) {
     EXPECT_EQ(fuze->m_bGoalReached, 1u);
     // Cut again at the same place, it keeps its one gap.
     Level().CutFuzes(kBladeFrom, kBladeTo);
-    EXPECT_EQ(ActiveIntervals(path).size(), 1u);
+    EXPECT_EQ(ActiveIntervalRecords(path).size(), 1u);
 }
 
 // With all 20 intervals in use the cut leaves no gap, but the fuze still reports its goal.
@@ -90,7 +91,7 @@ TEST_F(FuzeCutTest, ATwentyFirstCutLeavesNoGapButReportsTheGoal) {
         ASSERT_NE(path->AddInterval(from, from + 0.001f, nullptr), nullptr);
     }
     Level().CutFuzes(kBladeFrom, kBladeTo);
-    EXPECT_EQ(ActiveIntervals(path).size(), static_cast<size_t>(CFuzePath::kIntervalCount));
+    EXPECT_EQ(ActiveIntervalRecords(path).size(), static_cast<size_t>(CFuzePath::kIntervalCount));
     EXPECT_EQ(path->FindIncluding(0.5f), nullptr);
     EXPECT_EQ(fuze->m_bGoalReached, 1u);
 }
@@ -106,12 +107,12 @@ TEST_F(FuzeCutTest, ZeroAndRunawayLengthsAreNotCut) {
     Level().CutFuzes(CVector3(0.02f, -1.0e7f, 0.0f), CVector3(0.02f, 1.0e7f, 0.0f));
     Level().CutFuzes(kBladeFrom, kBladeTo);
     Level().CutConnections(CVector3(0.02f, -1.0e7f, 0.0f), CVector3(0.02f, 1.0e7f, 0.0f));
-    EXPECT_TRUE(ActiveIntervals(ElementAt(Level(), 0)->m_pFuzePath).empty());
-    EXPECT_TRUE(ActiveIntervals(ElementAt(Level(), 1)->m_pFuzePath).empty());
+    EXPECT_TRUE(ActiveIntervalRecords(ElementAt(Level(), 0)->m_pFuzePath).empty());
+    EXPECT_TRUE(ActiveIntervalRecords(ElementAt(Level(), 1)->m_pFuzePath).empty());
     EXPECT_EQ(ElementAt(Level(), 0)->m_bGoalReached, 0u);
     EXPECT_EQ(ElementAt(Level(), 1)->m_bGoalReached, 0u);
     // The ordinary fuze beside them is cut by the ordinary blade only.
-    EXPECT_EQ(ActiveIntervals(ElementAt(Level(), 2)->m_pFuzePath).size(), 1u);
+    EXPECT_EQ(ActiveIntervalRecords(ElementAt(Level(), 2)->m_pFuzePath).size(), 1u);
 }
 
 // A rope cut in a run: its record freed, neither end keeping it, their partners kept; the stop
@@ -269,7 +270,7 @@ protected:
         EXPECT_NE(second->m_pBody, nullptr);
         for (int frame = 0; second->m_pBody && frame < 100 && scissors->m_nValN == 0; ++frame) {
             dBodySetAngularVel(second->m_pBody->m_Body, 0.0, 0.0, 3.0);
-            EXPECT_TRUE(ActiveIntervals(Placed(0)->m_pFuzePath).empty()) << "frame " << frame;
+            EXPECT_TRUE(ActiveIntervalRecords(Placed(0)->m_pFuzePath).empty()) << "frame " << frame;
             Steps(1);
         }
         return scissors;
@@ -282,7 +283,7 @@ TEST_F(ScissorsCutTest, ClosingScissorsCutTheFuzeAcrossTheirFirstBlade) {
     const M3DOMObject* scissors = CloseScissorsOverAFuze(kBladeModel);
     ASSERT_EQ(scissors->m_nValN, kScissorsCut);
     M3DOMObject* fuze = Placed(0);
-    const std::vector<const CFuzePath::Interval*> gaps = ActiveIntervals(fuze->m_pFuzePath);
+    const std::vector<const CFuzePath::Interval*> gaps = ActiveIntervalRecords(fuze->m_pFuzePath);
     ASSERT_EQ(gaps.size(), 1u);
     CVector3 cut;
     fuze->m_pFuzePath->m_Spline.GetPoint(&cut, (gaps[0]->fFrom + gaps[0]->fTo) / 2.0f);
@@ -296,7 +297,7 @@ TEST_F(ScissorsCutTest, ScissorsWithoutTheirBladePointCloseButCutNothing) {
     const M3DOMObject* scissors = CloseScissorsOverAFuze(kUncutBladeModel);
     ASSERT_EQ(scissors->m_nValN, kScissorsCut);
     EXPECT_EQ(scissors->m_bGoalReached, 1u);
-    EXPECT_TRUE(ActiveIntervals(Placed(0)->m_pFuzePath).empty());
+    EXPECT_TRUE(ActiveIntervalRecords(Placed(0)->m_pFuzePath).empty());
     EXPECT_EQ(Placed(0)->m_bGoalReached, 0u);
     StopRun();
 }

@@ -9,8 +9,6 @@
 #include "tests/game/flow/RunFixture.h"
 #include "tests/support/TestElements.h"
 
-using namespace element_type;
-
 namespace {
 
 constexpr float kStill = 0.0f;
@@ -28,55 +26,59 @@ bool IsInWorld(const CPhysicsWorld& world, const CPhysicsBody* body) {
 
 void MechanicalSceneTest::DefineCannon() {
     DefineElements(MachineElement(
-        kCannonName, kCannon, {MachineObject(kMachineTagged, kStill)},
+        kCannonName, element_type::kCannon, {MachineObject(kMachineTagged, kStill)},
         MachinePart("tmo_pass_cannon_barrel", 0.0f, 0.0f, {MachineObject(kMachineTagged, kStill)}) +
             MachinePart("tmo_heat_cannon_ball", 0.0f, 0.0f, {MachineObject(kMachineWheel, kLoose)},
                         {"VELOCITY " + std::to_string(kCannonBallSpeed)})));
 }
 
 void MechanicalSceneTest::DefineRocket() {
-    DefineElements(MachineElement(kRocketName, kRocket, {MachineObject(kMachineTagged, kStill)},
-                                  MachinePart("tmo_heat_rocket_rocket", 0.0f, 0.5f, {MachineObject(kMachineTagged, kLoose)},
-                                              {"VELOCITY " + std::to_string(kRocketThrust)})));
+    DefineElements(MachineElement(
+        kRocketName, element_type::kRocket, {MachineObject(kMachineTagged, kStill)},
+        MachinePart("tmo_heat_rocket_rocket", 0.0f, 0.5f, {MachineObject(kMachineTagged, kLoose)},
+                    {"VELOCITY " + std::to_string(kRocketThrust)})));
 }
 
 void MechanicalSceneTest::DefineCatapult() {
-    DefineElements(MachineElement(kCatapultName, kCatapult, {MachineObject(kMachineBlock, kStill)},
-                                  MachinePart("tmo_catapult_sling", 0.0f, 0.2f, {MachineObject(kMachineSling, kLoose)})));
+    DefineElements(MachineElement(
+        kCatapultName, element_type::kCatapult, {MachineObject(kMachineBlock, kStill)},
+        MachinePart("tmo_catapult_sling", 0.0f, 0.2f, {MachineObject(kMachineSling, kLoose)})));
 }
 
 void MechanicalSceneTest::DefineCrossbow() {
     DefineElements(MachineElement(
-        kCrossbowName, kCrossbow, {MachineObject(kMachineTagged, kStill)},
+        kCrossbowName, element_type::kCrossbow, {MachineObject(kMachineTagged, kStill)},
         MachinePart("tmo_pass_crossbow_bolt", 0.0f, 0.3f, {MachineObject(kMachineBlock, kLoose)}) +
             MachinePart("tmo_pass_crossbow_trigger", 0.0f, -0.3f, {MachineObject(kMachineTagged, kLoose)})));
 }
 
 void MechanicalSceneTest::DefinePushButton() {
     DefineElements(MachineElement(
-        kPushButtonName, kPushButton, {MachineObject(kMachineBlock, kStill)},
+        kPushButtonName, element_type::kPushButton, {MachineObject(kMachineBlock, kStill)},
         MachinePart("tmo_power_pushbutton_lever", 0.0f, 0.25f, {MachineObject(kMachineTagged, kLoose)})));
 }
 
 void MechanicalSceneTest::DefineSwing() {
-    DefineElements(MachineElement(kSwingName, kSingleSwing, {MachineObject(kMachineBlock, kStill)}));
+    DefineElements(MachineElement(kSwingName, element_type::kSingleSwing, {MachineObject(kMachineBlock, kStill)}));
 }
 
 void MechanicalSceneTest::DefineBalloonAndAirship() {
-    DefineElements(MachineElement(kBalloonName, kBalloon, {MachineObject(kMachineTagged, kLoose)}) +
-                   MachineElement(kAirshipName, kAirship, {MachineObject(kMachineTagged, kLoose)}));
+    DefineElements(MachineElement(kBalloonName, element_type::kBalloon, {MachineObject(kMachineTagged, kLoose)}) +
+                   MachineElement(kAirshipName, element_type::kAirship, {MachineObject(kMachineTagged, kLoose)}));
 }
 
 void MechanicalSceneTest::DefineBall() {
-    DefineElements(MachineElement(kPassBallName, kBallDense, {MachineObject(test_elements::kBallModel, kLoose)}));
+    DefineElements(
+        MachineElement(kPassBallName, element_type::kBallDense, {MachineObject(test_elements::kBallModel, kLoose)}));
 }
 
 void MechanicalSceneTest::DefineFloor() {
-    DefineElements(MachineElement(kPassFloorName, kStaticPartA, {MachineObject(kMachinePlank, kStill)}));
+    DefineElements(MachineElement(kPassFloorName, element_type::kStaticPartA, {MachineObject(kMachinePlank, kStill)}));
 }
 
 void MechanicalSceneTest::DefineUnreachedGoal() {
-    DefineElements(MachineElement(kUnreachedGoalName, kStaticPartB, {MachineObject(kMachineBlock, kStill)}));
+    DefineElements(
+        MachineElement(kUnreachedGoalName, element_type::kStaticPartB, {MachineObject(kMachineBlock, kStill)}));
 }
 
 void MechanicalSceneTest::DefineMixedScene() {
@@ -106,9 +108,10 @@ void MechanicalSceneTest::SwitchOnNow(M3DOMObject* element) {
 void MechanicalSceneTest::LightMixedScene() {
     for (int i = 0; M3DOMObject* element = Placed(i); ++i) {
         const int32_t id = element->m_nTypeID;
-        if (id == kCannon || id == kRocket || id == kSingleSwing || id == kCatapult)
+        if (id == element_type::kCannon || id == element_type::kRocket || id == element_type::kSingleSwing ||
+            id == element_type::kCatapult)
             SwitchOnNow(element);
-        else if (id == kCrossbow)
+        else if (id == element_type::kCrossbow)
             element->m_nValN = 1;
     }
 }

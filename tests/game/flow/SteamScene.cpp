@@ -8,8 +8,9 @@
 #include "game/scene/3DObject.h"
 #include "tests/support/TestElements.h"
 
-using namespace steam_parts;
-using namespace element_type;
+// The scene's own names, and the using-directives in the members below, stay out of the global
+// namespace, which the sources compiled in one batch share.
+namespace steam_scene {
 
 namespace {
 
@@ -51,14 +52,19 @@ const SteamModel kSteamModels[] = {
 
 }  // namespace
 
+}  // namespace steam_scene
+
 void SteamSceneTest::WriteRootFiles() {
     MachineSceneTest::WriteRootFiles();
     std::string error;
-    for (const SteamModel& model : kSteamModels)
+    for (const steam_scene::SteamModel& model : steam_scene::kSteamModels)
         ASSERT_TRUE(WriteTestModel(m_root, model.name, model.file, model.text, &error)) << error;
 }
 
 void SteamSceneTest::SetUp() {
+    using namespace element_type;
+    using namespace steam_parts;
+    using namespace steam_scene;
     MechanicalSceneTest::SetUp();
     if (HasFatalFailure())
         return;
@@ -81,13 +87,13 @@ void SteamSceneTest::SetUp() {
 }
 
 ConnectionPoint* SteamSceneTest::PipePoint(const M3DOMObject* element, int index) {
-    ConnectionPoint* point = element ? element->GetConnection(kPipeKind, index) : nullptr;
+    ConnectionPoint* point = element ? element->GetConnection(steam_scene::kPipeKind, index) : nullptr;
     EXPECT_NE(point, nullptr) << (element ? element->m_szName : "no element") << " has no pipe point " << index;
     return point;
 }
 
 ConnectionPoint* SteamSceneTest::HeatPoint(const M3DOMObject* element) {
-    ConnectionPoint* point = element ? element->GetConnection(kHeatKind, 0) : nullptr;
+    ConnectionPoint* point = element ? element->GetConnection(steam_scene::kHeatKind, 0) : nullptr;
     EXPECT_NE(point, nullptr) << (element ? element->m_szName : "no element") << " has no heat point";
     return point;
 }

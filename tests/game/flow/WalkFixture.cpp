@@ -13,8 +13,6 @@
 
 namespace {
 
-using namespace walk_parts;
-
 constexpr const char* kGearModel = "MODEL_WALK_GEAR";
 constexpr const char* kGearText =
     "part gear radius 0.2 teeth 10 depth 0.04 length 0.2 hole 0.05\nend\n\n"
@@ -91,13 +89,13 @@ M3DOMObject* WalkTest::PowerPart(int type, int points, const char* name) {
 }
 
 ConnectionPoint* WalkTest::PowerPoint(const M3DOMObject* element, int n) {
-    ConnectionPoint* point = element->GetConnection(kPowerKind, n);
+    ConnectionPoint* point = element->GetConnection(walk_parts::kPowerKind, n);
     EXPECT_NE(point, nullptr) << element->m_szName << " power point " << n;
     return point;
 }
 
 ConnectionPoint* WalkTest::GearPoint(const M3DOMObject* element, int n) {
-    ConnectionPoint* point = element->GetConnection(kGearKind, n);
+    ConnectionPoint* point = element->GetConnection(walk_parts::kGearKind, n);
     EXPECT_NE(point, nullptr) << element->m_szName << " gear point " << n;
     return point;
 }
