@@ -15,11 +15,13 @@ namespace {
 
 CDevice* g_pCurrentDevice = nullptr;
 
-// The context of the last device to go, with its programs: making a context and compiling
-// the programs anew were a large part of starting a device, which a restart of the game does.
+// The context of the last device to go, with its programs and its spare textures: making a
+// context and compiling the programs anew were a large part of starting a device, which a
+// restart of the game does, and the restart loads the same textures again.
 struct SParkedContext {
     SDL_GLContext context = nullptr;
     CPipeline pipeline;
+    CSpareTextures spareTextures;
 };
 
 SParkedContext& Parked() {
@@ -33,6 +35,7 @@ void ReleaseParkedContext() {
     if (!parked.context)
         return;
     parked.pipeline.Forget();
+    parked.spareTextures.Forget();
     SDL_GL_DeleteContext(std::exchange(parked.context, nullptr));
 }
 
@@ -215,8 +218,10 @@ CDevice::~CDevice() {
     if (m_Context) {
         MakeCurrent();
         DestroyDeviceObjects();
-        if (!ParkContext())
+        if (!ParkContext()) {
+            m_SpareTextures.Forget();
             DeleteContext();
+        }
     }
     if (g_pCurrentDevice == this)
         g_pCurrentDevice = nullptr;
@@ -241,6 +246,7 @@ bool CDevice::ParkContext() {
     g_pCurrentDevice = nullptr;
     parked.context = std::exchange(m_Context, nullptr);
     parked.pipeline = std::move(m_Pipeline);
+    parked.spareTextures = std::move(m_SpareTextures);
     AddVideoShutdownHandler(&ReleaseParkedContext);
     return true;
 }
@@ -273,6 +279,7 @@ bool CDevice::AdoptParkedContext() {
     SDL_GLContext context = std::exchange(parked.context, nullptr);
     if (SDL_GL_MakeCurrent(m_pSdlWindow, context) != 0) {
         parked.pipeline.Forget();
+        parked.spareTextures.Forget();
         SDL_GL_DeleteContext(context);
         SDL_ClearError();
         return false;
@@ -280,6 +287,7 @@ bool CDevice::AdoptParkedContext() {
     m_Context = context;
     m_Pipeline = std::move(parked.pipeline);
     parked.pipeline.Forget();
+    m_SpareTextures = std::move(parked.spareTextures);
     g_pCurrentDevice = this;
     ResetAdoptedContext();
     return true;
@@ -836,9 +844,12 @@ void CDevice::ForgetTexture(CGlTexture* texture) {
             m_Textures[stage] = nullptr;
             m_bKeyDirty = true;
         }
-        // Deleting a texture unbinds it from every unit.
-        if (m_glBoundTextures[stage] == texture->GlName())
+        // Its name lives on for the next texture of its shape: unbound here, as deleting it
+        // would have done.
+        if (m_glBoundTextures[stage] == texture->GlName()) {
+            glBindTextureUnit(static_cast<GLuint>(stage), 0);
             m_glBoundTextures[stage] = 0;
+        }
     }
 }
 

@@ -197,6 +197,21 @@ bool HoldsReleasedContext() {
     return HoldsParkedContext();
 }
 
+size_t SpareTextureCount(IDirect3DDevice9* device) {
+    CDevice* target = AsDevice(device);
+    return target ? target->SpareTextures().Count() : 0;
+}
+
+size_t SpareTextureBytes(IDirect3DDevice9* device) {
+    CDevice* target = AsDevice(device);
+    return target ? target->SpareTextures().Bytes() : 0;
+}
+
+void DropSpareTextures(IDirect3DDevice9* device) {
+    if (CDevice* target = AsDevice(device))
+        target->DropSpareTextures();
+}
+
 float MaxAnisotropy(IDirect3DDevice9* device) {
     CDevice* target = AsDevice(device);
     return target ? target->MaxAnisotropy() : 0.0f;

@@ -43,28 +43,43 @@ bool TextureFormat(D3DFORMAT format, GlFormat* out) {
 
 // --- Textures ---------------------------------------------------------------------------
 
-CGlTexture::CGlTexture(CDevice* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
-                       D3DPOOL pool, const GlFormat& glFormat)
-    : m_pDevice(device), m_format(format), m_pool(pool), m_nUsage(usage), m_glFormat(glFormat) {
-    device->ResourceCreated(pool);
-    for (UINT level = 0; level < levels; ++level) {
-        const UINT w = std::max(width >> level, 1u);
-        const UINT h = std::max(height >> level, 1u);
-        m_Levels.push_back(Level{w, h, std::vector<uint8_t>(size_t{w} * h * static_cast<size_t>(glFormat.bytesPerPixel)),
-                                 false, 0, false});
+CGlTexture::CGlTexture(CDevice* device, const STextureShape& shape, const GlFormat& glFormat,
+                       std::optional<SSpareTexture> spare)
+    : m_pDevice(device), m_format(shape.format), m_pool(shape.pool), m_nUsage(shape.usage), m_glFormat(glFormat) {
+    device->ResourceCreated(shape.pool);
+    for (UINT level = 0; level < shape.levels; ++level) {
+        const UINT w = std::max(shape.width >> level, 1u);
+        const UINT h = std::max(shape.height >> level, 1u);
+        const size_t bytes = size_t{w} * h * static_cast<size_t>(glFormat.bytesPerPixel);
+        std::vector<uint8_t> storage;
+        if (spare) {
+            // A released texture's copy, as a new one's: zeros.
+            storage = std::move(spare->levels[level]);
+            std::fill(storage.begin(), storage.end(), uint8_t{0});
+        } else {
+            storage.assign(bytes, 0);
+        }
+        m_Levels.push_back(Level{w, h, std::move(storage), false, 0, false});
     }
-    // Storage for the whole chain at once; the texture is never bound to create or fill it,
-    // so the device's record of bound textures stays true. Its levels go up as they are
-    // unlocked, and any still held only here before it is first drawn with: most textures
-    // are filled at once, and uploading their zeros first doubled the work.
+    m_nLevelsHeldBack = shape.levels;
+    // The texture is never bound to create or fill it, so the device's record of bound
+    // textures stays true. Its levels go up as they are unlocked, and any still held only
+    // here before it is first drawn with: most textures are filled at once, and uploading
+    // their zeros first doubled the work. So a released texture's storage serves as it is,
+    // whatever it held.
     device->MakeCurrent();
+    if (spare) {
+        m_glTexture = spare->name;
+        glTextureParameteri(m_glTexture, GL_TEXTURE_BASE_LEVEL, 0);
+        return;
+    }
+    // Storage for the whole chain at once.
     glCreateTextures(GL_TEXTURE_2D, 1, &m_glTexture);
     glTextureParameteri(m_glTexture, GL_TEXTURE_BASE_LEVEL, 0);
-    glTextureParameteri(m_glTexture, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+    glTextureParameteri(m_glTexture, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(shape.levels - 1));
     glTextureParameteriv(m_glTexture, GL_TEXTURE_SWIZZLE_RGBA, glFormat.swizzle);
-    glTextureStorage2D(m_glTexture, static_cast<GLsizei>(levels), glFormat.internalFormat,
+    glTextureStorage2D(m_glTexture, static_cast<GLsizei>(shape.levels), glFormat.internalFormat,
                        static_cast<GLsizei>(m_Levels[0].width), static_cast<GLsizei>(m_Levels[0].height));
-    m_nLevelsHeldBack = levels;
 }
 
 void CGlTexture::Upload(UINT level) {
@@ -87,7 +102,13 @@ void CGlTexture::UploadHeldBack() {
 CGlTexture::~CGlTexture() {
     m_pDevice->MakeCurrent();
     m_pDevice->ForgetTexture(this);
-    glDeleteTextures(1, &m_glTexture);
+    SSpareTexture spare{{m_Levels[0].width, m_Levels[0].height, static_cast<UINT>(m_Levels.size()), m_nUsage, m_format,
+                         m_pool},
+                        m_glTexture,
+                        {}};
+    for (Level& level : m_Levels)
+        spare.levels.push_back(std::move(level.bytes));
+    m_pDevice->KeepSpareTexture(std::move(spare));
     m_pDevice->ResourceDestroyed(m_pool);
 }
 
@@ -248,7 +269,8 @@ HRESULT CDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage
         return D3DERR_INVALIDCALL;
     if (TakeOutOfVideoMemory())
         return D3DERR_OUTOFVIDEOMEMORY;
-    *texture = new CGlTexture(this, width, height, levels, usage, format, pool, glFormat);
+    const STextureShape shape{width, height, levels, usage, format, pool};
+    *texture = new CGlTexture(this, shape, glFormat, m_SpareTextures.Take(shape));
     return D3D_OK;
 }
 

@@ -50,6 +50,14 @@ size_t PipelineProgramsBuilt();
 // Whether a released device's OpenGL context (with its programs) is kept for the next device
 // to take; it goes when SDL's video shuts down.
 bool HoldsReleasedContext();
+// How many released textures the device keeps for new textures of their shape, and the bytes
+// of their system-memory copies; they pass with its context to the next device.
+size_t SpareTextureCount(IDirect3DDevice9* device);
+size_t SpareTextureBytes(IDirect3DDevice9* device);
+// Deletes the textures the device keeps, so that a test starts with none.
+void DropSpareTextures(IDirect3DDevice9* device);
+// The most bytes of system-memory copies kept; the oldest textures go beyond it.
+inline constexpr size_t kSpareTextureLimit = size_t{64} << 20;
 // The largest degree of anisotropic filtering the device applies; 0 without it.
 float MaxAnisotropy(IDirect3DDevice9* device);
 

@@ -6,12 +6,14 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "winapi/d3d9/D3D9.h"
 #include "winapi/d3d9/D3D9Pipeline_local.h"
+#include "winapi/d3d9/D3D9SpareTextures_local.h"
 #include "winapi/d3d9/D3D9TestHooks.h"
 #include "winapi/d3d9/Gl_local.h"
 
@@ -49,8 +51,9 @@ private:
 
 class CGlTexture final : public IDirect3DTexture9, public CRefCounted {
 public:
-    CGlTexture(CDevice* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-               const GlFormat& glFormat);
+    // With a spare, on its OpenGL storage and its system-memory copy (of this shape).
+    CGlTexture(CDevice* device, const STextureShape& shape, const GlFormat& glFormat,
+               std::optional<SSpareTexture> spare);
 
     ULONG Release() override;
     DWORD SetLOD(DWORD lod) override;
@@ -199,8 +202,15 @@ public:
     // Resource bookkeeping: default-pool resources block Reset.
     void ResourceCreated(D3DPOOL pool);
     void ResourceDestroyed(D3DPOOL pool);
-    // A texture going away is unbound from every stage first.
+    // A texture going away is unbound from every stage and unit first; then its storage is
+    // kept for a texture of its shape.
     void ForgetTexture(CGlTexture* texture);
+    void KeepSpareTexture(SSpareTexture texture) { m_SpareTextures.Keep(std::move(texture)); }
+    const CSpareTextures& SpareTextures() const { return m_SpareTextures; }
+    void DropSpareTextures() {
+        MakeCurrent();
+        m_SpareTextures.Delete();
+    }
     void ForgetVertexBuffer(CGlVertexBuffer* buffer);
     void ForgetIndexBuffer(CGlIndexBuffer* buffer);
 
@@ -277,6 +287,7 @@ private:
     GLuint m_glUserBuffer = 0;
     GLuint m_glSamplers[8] = {};
     CPipeline m_Pipeline;
+    CSpareTextures m_SpareTextures;  // of this context
 
     DWORD m_RenderStates[kD3DRenderStateCount];
     DWORD m_StageStates[8][kD3DStageStateCount];
