@@ -22,6 +22,7 @@ struct SParkedContext {
     SDL_GLContext context = nullptr;
     CPipeline pipeline;
     CSpareTextures spareTextures;
+    SFramebuffer framebuffer;
 };
 
 SParkedContext& Parked() {
@@ -36,6 +37,7 @@ void ReleaseParkedContext() {
         return;
     parked.pipeline.Forget();
     parked.spareTextures.Forget();
+    parked.framebuffer = {};
     SDL_GL_DeleteContext(std::exchange(parked.context, nullptr));
 }
 
@@ -219,6 +221,7 @@ CDevice::~CDevice() {
         MakeCurrent();
         DestroyDeviceObjects();
         if (!ParkContext()) {
+            DestroyFramebuffer();
             m_SpareTextures.Forget();
             DeleteContext();
         }
@@ -228,8 +231,8 @@ CDevice::~CDevice() {
     ReleaseSdlWindow(m_hWindow);
 }
 
+// The framebuffer stays for the next device when the context does.
 void CDevice::DestroyDeviceObjects() {
-    DestroyFramebuffer();
     glDeleteSamplers(8, m_glSamplers);
     glDeleteBuffers(1, &m_glUserBuffer);
     glDeleteVertexArrays(1, &m_glVertexArray);
@@ -247,6 +250,8 @@ bool CDevice::ParkContext() {
     parked.context = std::exchange(m_Context, nullptr);
     parked.pipeline = std::move(m_Pipeline);
     parked.spareTextures = std::move(m_SpareTextures);
+    parked.framebuffer = {m_FramebufferShape, std::exchange(m_glFramebuffer, 0), std::exchange(m_glColor, 0),
+                          std::exchange(m_glDepth, 0)};
     AddVideoShutdownHandler(&ReleaseParkedContext);
     return true;
 }
@@ -280,6 +285,7 @@ bool CDevice::AdoptParkedContext() {
     if (SDL_GL_MakeCurrent(m_pSdlWindow, context) != 0) {
         parked.pipeline.Forget();
         parked.spareTextures.Forget();
+        parked.framebuffer = {};
         SDL_GL_DeleteContext(context);
         SDL_ClearError();
         return false;
@@ -288,6 +294,7 @@ bool CDevice::AdoptParkedContext() {
     m_Pipeline = std::move(parked.pipeline);
     parked.pipeline.Forget();
     m_SpareTextures = std::move(parked.spareTextures);
+    m_SpareFramebuffer = std::exchange(parked.framebuffer, {});
     g_pCurrentDevice = this;
     ResetAdoptedContext();
     return true;
@@ -385,7 +392,14 @@ bool CDevice::BuildFramebuffer() {
         return false;
     }
 
+    SFramebuffer::Shape shape{p.BackBufferWidth, p.BackBufferHeight, colorFormat, 0, 0};
+    if (p.EnableAutoDepthStencil && !DepthBufferFormat(p.AutoDepthStencilFormat, &shape.depthFormat, &shape.depthAttachment))
+        return false;
+
     DestroyFramebuffer();
+    m_FramebufferShape = shape;
+    if (TakeSpareFramebuffer())
+        return true;
     glGenFramebuffers(1, &m_glFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_glFramebuffer);
     glGenRenderbuffers(1, &m_glColor);
@@ -393,22 +407,47 @@ bool CDevice::BuildFramebuffer() {
     glRenderbufferStorage(GL_RENDERBUFFER, colorFormat, static_cast<GLsizei>(p.BackBufferWidth),
                           static_cast<GLsizei>(p.BackBufferHeight));
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_glColor);
-    if (p.EnableAutoDepthStencil) {
-        GLenum depthFormat;
-        GLenum attachment;
-        if (!DepthBufferFormat(p.AutoDepthStencilFormat, &depthFormat, &attachment))
-            return false;
+    if (shape.depthFormat) {
         glGenRenderbuffers(1, &m_glDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, m_glDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, static_cast<GLsizei>(p.BackBufferWidth),
+        glRenderbufferStorage(GL_RENDERBUFFER, shape.depthFormat, static_cast<GLsizei>(p.BackBufferWidth),
                               static_cast<GLsizei>(p.BackBufferHeight));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, m_glDepth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, shape.depthAttachment, GL_RENDERBUFFER, m_glDepth);
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         winapi::SetFailureReason("OpenGL refused the back buffer (framebuffer status 0x%x)", status);
         return false;
     }
+    return true;
+}
+
+// The released device's back buffer when it has the shape just asked for, bound as a new one
+// is and holding what a new one holds; else it is deleted. Making the buffers anew took fresh
+// memory in the driver for every device.
+bool CDevice::TakeSpareFramebuffer() {
+    SFramebuffer spare = std::exchange(m_SpareFramebuffer, {});
+    if (!spare.framebuffer)
+        return false;
+    if (spare.shape != m_FramebufferShape) {
+        glDeleteFramebuffers(1, &spare.framebuffer);
+        glDeleteRenderbuffers(1, &spare.color);
+        if (spare.depth)
+            glDeleteRenderbuffers(1, &spare.depth);
+        return false;
+    }
+    m_glFramebuffer = spare.framebuffer;
+    m_glColor = spare.color;
+    m_glDepth = spare.depth;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_glFramebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_glDepth ? m_glDepth : m_glColor);
+    // Taken only at the start, where the masks and the scissor test are a new context's.
+    const GLfloat zeros[4] = {};
+    glClearNamedFramebufferfv(m_glFramebuffer, GL_COLOR, 0, zeros);
+    if (m_glDepth && m_FramebufferShape.depthAttachment == GL_DEPTH_STENCIL_ATTACHMENT)
+        glClearNamedFramebufferfi(m_glFramebuffer, GL_DEPTH_STENCIL, 0, 0.0f, 0);
+    else if (m_glDepth)
+        glClearNamedFramebufferfv(m_glFramebuffer, GL_DEPTH, 0, zeros);
     return true;
 }
 

@@ -151,6 +151,22 @@ private:
     D3DFORMAT m_format;
 };
 
+// A back buffer's OpenGL objects, with what they were made for.
+struct SFramebuffer {
+    struct Shape {
+        UINT width = 0;
+        UINT height = 0;
+        GLenum colorFormat = 0;
+        GLenum depthFormat = 0;  // 0: none
+        GLenum depthAttachment = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shape;
+    GLuint framebuffer = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+};
+
 class CDevice final : public IDirect3DDevice9, public CRefCounted {
 public:
     CDevice(HWND window, SDL_Window* sdlWindow, DWORD flags);
@@ -236,6 +252,7 @@ private:
     bool ParkContext();
     void DeleteContext();
     bool BuildFramebuffer();
+    bool TakeSpareFramebuffer();
     void DestroyFramebuffer();
     void SetDefaultStates();
     void ApplyViewport();
@@ -283,6 +300,10 @@ private:
     GLuint m_glFramebuffer = 0;
     GLuint m_glColor = 0;
     GLuint m_glDepth = 0;
+    SFramebuffer::Shape m_FramebufferShape;
+    // The back buffer of the device whose context this one took, until the first back
+    // buffer is built: taken when it has the same shape, else deleted.
+    SFramebuffer m_SpareFramebuffer;
     GLuint m_glVertexArray = 0;
     GLuint m_glUserBuffer = 0;
     GLuint m_glSamplers[8] = {};

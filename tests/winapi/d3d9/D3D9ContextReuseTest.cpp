@@ -374,6 +374,28 @@ TEST_F(D3D9ContextReuseTest, TakenContextStartsInTheStatesOfANewOne) {
         EXPECT_EQ(takenState.at(name), values) << name;
 }
 
+// The back buffer of the same size passes on too, holding what a new one holds.
+TEST_F(D3D9ContextReuseTest, TakenBackBufferOfTheSameSizeStartsAsANewOne) {
+    IDirect3DDevice9* first = Open(kSize, kSize);
+    ASSERT_NE(first, nullptr);
+    IDirect3DDevice9* fresh = Open(kSize, kSize);
+    ASSERT_NE(fresh, nullptr);
+    const StateValues freshState = ContextState::Read();
+    const std::vector<uint32_t> freshPixels = BackBuffer(fresh);
+
+    DrawWithEveryStateChanged(first);
+    ASSERT_NE(BackBuffer(first), freshPixels);
+    Close(first);
+    Close(fresh);
+    IDirect3DDevice9* taking = OpenOnReleasedContext(kSize, kSize);
+    ASSERT_NE(taking, nullptr);
+    const StateValues takenState = ContextState::Read();
+    for (const auto& [name, values] : freshState)
+        EXPECT_EQ(takenState.at(name), values) << name;
+    EXPECT_TRUE(BackBuffer(taking) == freshPixels) << "the first device's frame shows";
+    EXPECT_TRUE(DrawPlainFrame(taking) == DrawPlainFrame(Open(kSize, kSize))) << "the frames differ";
+}
+
 TEST_F(D3D9ContextReuseTest, DeviceOnATakenContextDrawsWhatAFirstDeviceDraws) {
     IDirect3DDevice9* first = Open(96, 72);
     ASSERT_NE(first, nullptr);
