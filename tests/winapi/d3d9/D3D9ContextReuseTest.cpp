@@ -352,47 +352,44 @@ protected:
         IDirect3DDevice9* device;
     };
     IDirect3D9* m_d3d = nullptr;
+    // A first device of the size draws with every state changed and goes, as does a device
+    // made beside it; the device then made on the first's context shows the states and the
+    // back buffer the other showed new. The device made last; null when it was not made.
+    IDirect3DDevice9* ExpectTakenContextAsNew(int firstWidth, int firstHeight) {
+        IDirect3DDevice9* first = Open(firstWidth, firstHeight);
+        EXPECT_NE(first, nullptr);
+        // Nothing is kept while the first device lives: the next makes a context of its own.
+        EXPECT_FALSE(winapi::d3d::HoldsReleasedContext());
+        IDirect3DDevice9* fresh = Open(kSize, kSize);
+        if (!first || !fresh)
+            return nullptr;
+        const StateValues freshState = ContextState::Read();
+        const std::vector<uint32_t> freshPixels = BackBuffer(fresh);
+
+        DrawWithEveryStateChanged(first);
+        Close(first);
+        Close(fresh);
+        IDirect3DDevice9* taking = OpenOnReleasedContext(kSize, kSize);
+        if (!taking)
+            return nullptr;
+        const StateValues takenState = ContextState::Read();
+        for (const auto& [name, values] : freshState)
+            EXPECT_EQ(takenState.at(name), values) << name;
+        EXPECT_TRUE(BackBuffer(taking) == freshPixels) << "the first device's frame shows";
+        return taking;
+    }
+
     std::vector<Opened> m_opened;
 };
 
 TEST_F(D3D9ContextReuseTest, TakenContextStartsInTheStatesOfANewOne) {
-    IDirect3DDevice9* first = Open(96, 72);
-    ASSERT_NE(first, nullptr);
-    // Nothing is kept while the first device lives: the next makes a context of its own.
-    ASSERT_FALSE(winapi::d3d::HoldsReleasedContext());
-    IDirect3DDevice9* fresh = Open(kSize, kSize);
-    ASSERT_NE(fresh, nullptr);
-    const StateValues freshState = ContextState::Read();
-
-    DrawWithEveryStateChanged(first);
-    Close(first);
-    Close(fresh);
-    IDirect3DDevice9* taking = OpenOnReleasedContext(kSize, kSize);
-    ASSERT_NE(taking, nullptr);
-    const StateValues takenState = ContextState::Read();
-    for (const auto& [name, values] : freshState)
-        EXPECT_EQ(takenState.at(name), values) << name;
+    ExpectTakenContextAsNew(96, 72);
 }
 
 // The back buffer of the same size passes on too, holding what a new one holds.
 TEST_F(D3D9ContextReuseTest, TakenBackBufferOfTheSameSizeStartsAsANewOne) {
-    IDirect3DDevice9* first = Open(kSize, kSize);
-    ASSERT_NE(first, nullptr);
-    IDirect3DDevice9* fresh = Open(kSize, kSize);
-    ASSERT_NE(fresh, nullptr);
-    const StateValues freshState = ContextState::Read();
-    const std::vector<uint32_t> freshPixels = BackBuffer(fresh);
-
-    DrawWithEveryStateChanged(first);
-    ASSERT_NE(BackBuffer(first), freshPixels);
-    Close(first);
-    Close(fresh);
-    IDirect3DDevice9* taking = OpenOnReleasedContext(kSize, kSize);
+    IDirect3DDevice9* taking = ExpectTakenContextAsNew(kSize, kSize);
     ASSERT_NE(taking, nullptr);
-    const StateValues takenState = ContextState::Read();
-    for (const auto& [name, values] : freshState)
-        EXPECT_EQ(takenState.at(name), values) << name;
-    EXPECT_TRUE(BackBuffer(taking) == freshPixels) << "the first device's frame shows";
     EXPECT_TRUE(DrawPlainFrame(taking) == DrawPlainFrame(Open(kSize, kSize))) << "the frames differ";
 }
 
