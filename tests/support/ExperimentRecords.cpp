@@ -1,5 +1,14 @@
 #include "tests/support/ExperimentRecords.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "game/app/GameFiles.h"
+#include "game/flow/ControllerFiles.h"
+#include "tests/support/EffectTestElements.h"
 #include "tests/support/TestElements.h"
 #include "tools/lab/LabText.h"
 #include "tools/lab/LabWorld.h"
@@ -19,6 +28,67 @@ std::string Quoted(const std::string& text) {
         start = end + 1;
     }
     return quoted;
+}
+
+// What a lab world is read from in the working directory: the scripts it loads and the models
+// they name, by path and bytes. Textures and sounds change no record.
+std::string WorldSources() {
+    std::vector<std::filesystem::path> files{kGameGfxScriptPath, kShaderScriptPath, kElementScriptPath,
+                                             test_elements::kScript, effect_elements::kScript};
+    std::error_code failure;
+    std::vector<std::filesystem::path> models;
+    for (auto it = std::filesystem::recursive_directory_iterator("data/models", failure);
+         !failure && it != std::filesystem::recursive_directory_iterator(); it.increment(failure)) {
+        if (it->is_regular_file())
+            models.push_back(it->path());
+    }
+    std::sort(models.begin(), models.end());
+    files.insert(files.end(), models.begin(), models.end());
+    std::string sources;
+    for (const std::filesystem::path& file : files) {
+        sources += file.generic_string();
+        std::ifstream in(file, std::ios::binary);
+        sources += in ? '+' : '-';
+        sources.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        sources += '\0';
+    }
+    return sources;
+}
+
+// Loading the world was most of a record's making, and a test program's roots mostly hold the
+// same scripts: the world of the last sources read serves the next records made from the same
+// ones, as the lab tool's world serves every experiment of a lab.
+struct SLoadedWorld {
+    std::unique_ptr<CLabWorld> world;
+    std::string sources;
+};
+
+SLoadedWorld& LastWorld() {
+    static SLoadedWorld last;
+    return last;
+}
+
+// A world that failed to take an experiment may hold part of it: the next records start anew.
+void ForgetWorld() {
+    LastWorld().world.reset();
+    LastWorld().sources.clear();
+}
+
+CLabWorld* WorldFor(std::string sources, std::string* error) {
+    SLoadedWorld& last = LastWorld();
+    if (last.world && last.sources == sources)
+        return last.world.get();
+    ForgetWorld();
+    auto world = std::make_unique<CLabWorld>();
+    if (!world->Load(error))
+        return nullptr;
+    if (!LoadTestElements(world->World())) {
+        *error = std::string(test_elements::kScript) + ": cannot be read";
+        return nullptr;
+    }
+    last.world = std::move(world);
+    last.sources = std::move(sources);
+    return last.world.get();
 }
 
 }  // namespace
@@ -56,14 +126,11 @@ bool AddExperimentRecords(const std::string& labText, CWorldContent* lab, std::s
         *error = "lab text line " + std::to_string(line) + ": " + reason;
         return false;
     }
-    CLabWorld world;
-    if (!world.Load(error))
+    CLabWorld* world = WorldFor(WorldSources(), error);
+    if (!world)
         return false;
-    if (!LoadTestElements(world.World())) {
-        *error = std::string(test_elements::kScript) + ": cannot be read";
-        return false;
-    }
-    if (!WriteLabRecords(&world, source, lab, &line, &reason)) {
+    if (!WriteLabRecords(world, source, lab, &line, &reason)) {
+        ForgetWorld();
         *error = "lab text line " + std::to_string(line) + ": " + reason;
         return false;
     }
