@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "game/app/GameFiles.h"
@@ -47,38 +46,45 @@ std::string WorldSources() {
     std::string sources;
     for (const std::filesystem::path& file : files) {
         sources += file.generic_string();
-        std::ifstream in(file, std::ios::binary);
-        sources += in ? '+' : '-';
-        sources.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        sources += size >= 0 ? '+' : '-';
+        if (size > 0) {
+            const size_t at = sources.size();
+            sources.resize(at + static_cast<size_t>(size));
+            in.seekg(0);
+            in.read(sources.data() + at, size);
+        }
         sources += '\0';
     }
     return sources;
 }
 
-// Loading the world was most of a record's making, and a test program's roots mostly hold the
-// same scripts: the world of the last sources read serves the next records made from the same
-// ones, as the lab tool's world serves every experiment of a lab.
+// Loading the world was most of a record's making, and a test program's roots hold one of a
+// few sets of scripts and models: the worlds of the sources read last serve the next records
+// made from the same ones, as the lab tool's world serves every experiment of a lab.
 struct SLoadedWorld {
-    std::unique_ptr<CLabWorld> world;
     std::string sources;
+    std::unique_ptr<CLabWorld> world;
 };
 
-SLoadedWorld& LastWorld() {
-    static SLoadedWorld last;
-    return last;
-}
+// The worlds kept, the one used last at the end. A process takes its tests in turns from
+// every suite, and each suite's root may hold its own models.
+constexpr size_t kWorldsKept = 16;
 
-// A world that failed to take an experiment may hold part of it: the next records start anew.
-void ForgetWorld() {
-    LastWorld().world.reset();
-    LastWorld().sources.clear();
+std::vector<SLoadedWorld>& LoadedWorlds() {
+    static std::vector<SLoadedWorld> worlds;
+    return worlds;
 }
 
 CLabWorld* WorldFor(std::string sources, std::string* error) {
-    SLoadedWorld& last = LastWorld();
-    if (last.world && last.sources == sources)
-        return last.world.get();
-    ForgetWorld();
+    std::vector<SLoadedWorld>& worlds = LoadedWorlds();
+    const auto found = std::find_if(worlds.begin(), worlds.end(),
+                                    [&sources](const SLoadedWorld& loaded) { return loaded.sources == sources; });
+    if (found != worlds.end()) {
+        std::rotate(found, found + 1, worlds.end());
+        return worlds.back().world.get();
+    }
     auto world = std::make_unique<CLabWorld>();
     if (!world->Load(error))
         return nullptr;
@@ -86,9 +92,16 @@ CLabWorld* WorldFor(std::string sources, std::string* error) {
         *error = std::string(test_elements::kScript) + ": cannot be read";
         return nullptr;
     }
-    last.world = std::move(world);
-    last.sources = std::move(sources);
-    return last.world.get();
+    if (worlds.size() == kWorldsKept)
+        worlds.erase(worlds.begin());
+    worlds.push_back({std::move(sources), std::move(world)});
+    return worlds.back().world.get();
+}
+
+// A world that failed to take an experiment may hold part of it: the next records from its
+// sources start anew.
+void ForgetLastWorld() {
+    LoadedWorlds().pop_back();
 }
 
 }  // namespace
@@ -130,7 +143,7 @@ bool AddExperimentRecords(const std::string& labText, CWorldContent* lab, std::s
     if (!world)
         return false;
     if (!WriteLabRecords(world, source, lab, &line, &reason)) {
-        ForgetWorld();
+        ForgetLastWorld();
         *error = "lab text line " + std::to_string(line) + ": " + reason;
         return false;
     }
