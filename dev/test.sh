@@ -43,7 +43,10 @@ if [ "$sanitize" = 1 ]; then
   # one of an old layout and hand the leak check a wild range to scan, which crashes it at
   # exit (seen with the GL driver's threads on two cores); thread-local blocks are still
   # scanned as heap memory without the hook.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
+  # Freed memory stays with the process rather than going back to the system every few
+  # seconds: giving it back and faulting it in again, with the flushes it makes, was a seventh
+  # of the reference solutions' time, for a tenth more resident memory. Nothing is checked less.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:allocator_release_to_os_interval_ms=-1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 fi
