@@ -1,6 +1,8 @@
 // CRenderDeviceDX9: the handle tables of vertex buffers, index buffers and textures, and the
 // upload of textures with the device's own mip-map chain.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "engine/graphics/RenderDeviceDX9Tables.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/VertexBuffer.h"
+
+static_assert(std::endian::native == std::endian::little, "pixels are read and written as little-endian words");
 
 namespace {
 
@@ -39,30 +43,43 @@ bool UploadFormat(uint32_t format, D3DFORMAT* d3dFormat, uint32_t* bytesPerPixel
     }
 }
 
+uint32_t LoadWord(const uint8_t* bytes) {
+    uint32_t word;
+    memcpy(&word, bytes, 4);
+    return word;
+}
+
+void StoreWord(uint8_t* bytes, uint32_t word) {
+    memcpy(bytes, &word, 4);
+}
+
+// Bytes 0 and 2 of a pixel's word exchanged: R, G, B, A to B, G, R, A and back.
+uint32_t SwapRedAndBlue(uint32_t word) {
+    return (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+}
+
 uint8_t FiveBits(uint16_t value, int shift) {
     return static_cast<uint8_t>((((value >> shift) & 0x1F) * 255 + 15) / 31);
 }
 
 // The owner's pixels (rows top first, R, G, B(, A)) in the upload layout. One loop per format:
-// every texture of a start-up passes here, so the format is not asked again for each pixel.
+// every texture of a start-up passes here, so the format is not asked again for each pixel,
+// and colour pixels go as 32-bit words, one load and one store each (fewer, wider accesses
+// cost less, the sanitizer's checks most of all).
 void ConvertPixels(uint32_t format, const uint8_t* pixels, size_t count, uint8_t* out) {
     switch (format) {
     case kFormatR8G8B8:
-        for (size_t i = 0; i < count; ++i, pixels += 3, out += 4) {
-            out[0] = pixels[2];
-            out[1] = pixels[1];
-            out[2] = pixels[0];
-            out[3] = 255;
-        }
+        // A pixel is read with the next one's first byte, which is dropped; the last has no
+        // byte after it in the buffer and is read byte by byte.
+        for (size_t i = 0; i + 1 < count; ++i, pixels += 3, out += 4)
+            StoreWord(out, SwapRedAndBlue(LoadWord(pixels)) | 0xFF000000u);
+        if (count > 0)
+            StoreWord(out, pixels[2] | (pixels[1] << 8) | (pixels[0] << 16) | 0xFF000000u);
         break;
     case kFormatA8R8G8B8:
     case kFormatX8R8G8B8:
-        for (size_t i = 0; i < count; ++i, pixels += 4, out += 4) {
-            out[0] = pixels[2];
-            out[1] = pixels[1];
-            out[2] = pixels[0];
-            out[3] = pixels[3];
-        }
+        for (size_t i = 0; i < count; ++i, pixels += 4, out += 4)
+            StoreWord(out, SwapRedAndBlue(LoadWord(pixels)));
         break;
     case kFormatA1R5G5B5:
         for (size_t i = 0; i < count; ++i, pixels += 2, out += 4) {
@@ -79,6 +96,20 @@ void ConvertPixels(uint32_t format, const uint8_t* pixels, size_t count, uint8_t
     }
 }
 
+// The truncated means of the four 4-byte texels of a 2 x 2 block, given as its top and bottom
+// pairs of texels. Even and odd bytes go apart into 16-bit lanes, where the four sums of a
+// channel (at most 4 * 255) cannot carry into the next lane, and shift down together: every
+// channel of the texel at once, the same bytes as averaging them one by one.
+uint32_t MeanOfBlock(uint64_t top, uint64_t bottom) {
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
+    const uint64_t even = (top & kLowBytes) + (bottom & kLowBytes);
+    const uint64_t odd = ((top >> 8) & kLowBytes) + ((bottom >> 8) & kLowBytes);
+    // The left texel's lanes in the low half, the right one's in the high half.
+    const uint32_t evenSums = static_cast<uint32_t>(even + (even >> 32));
+    const uint32_t oddSums = static_cast<uint32_t>(odd + (odd >> 32));
+    return ((evenSums >> 2) & 0x00FF00FFu) | (((oddSums >> 2) & 0x00FF00FFu) << 8);
+}
+
 // HalveLevel where both sides are above 1: every texel has a whole 2 x 2 block, two rows of the
 // level above, so each byte is the mean of four read along those rows.
 void HalveBothSides(const uint8_t* source, uint32_t width, uint32_t height, uint32_t bytesPerPixel, uint8_t* out) {
@@ -86,6 +117,15 @@ void HalveBothSides(const uint8_t* source, uint32_t width, uint32_t height, uint
     for (uint32_t y = 0; y < height / 2; ++y) {
         const uint8_t* top = source + 2 * y * rowBytes;
         const uint8_t* bottom = top + rowBytes;
+        if (bytesPerPixel == 4) {
+            for (uint32_t x = 0; x < width / 2; ++x, top += 8, bottom += 8, out += 4) {
+                uint64_t topPair, bottomPair;
+                memcpy(&topPair, top, 8);
+                memcpy(&bottomPair, bottom, 8);
+                StoreWord(out, MeanOfBlock(topPair, bottomPair));
+            }
+            continue;
+        }
         for (uint32_t x = 0; x < width / 2; ++x, top += 2 * bytesPerPixel, bottom += 2 * bytesPerPixel) {
             for (uint32_t c = 0; c < bytesPerPixel; ++c) {
                 const uint32_t right = c + bytesPerPixel;
@@ -338,34 +378,41 @@ int CRenderDeviceDX9::CreateTexture(uint32_t handle, uint32_t width, uint32_t he
     record->nLastUse = m_nFrame;
     record->bUploaded = 1;
 
-    // Each buffer only grows; a level uses its first bytes.
-    const size_t levelBytes = size_t{width} * height * bytesPerPixel;
-    std::vector<uint8_t>& level = m_UploadLevel;
-    std::vector<uint8_t>& next = m_UploadNext;
-    if (level.size() < levelBytes)
-        level.resize(levelBytes);
-    ConvertPixels(format, pixels, size_t{width} * height, level.data());
-    // Every level the Direct3D texture has is filled, down to its last.
+    // Each buffer only grows; a level uses its first bytes. The two take turns at holding the
+    // level and the one halved from it, so each is sized for the larger it holds: the top
+    // level, and the next one down where the texture has more than one.
     const DWORD levelCount = texture->GetLevelCount();
+    const size_t levelBytes = size_t{width} * height * bytesPerPixel;
+    const size_t nextBytes =
+        levelCount > 1 ? size_t{std::max(width / 2, 1u)} * std::max(height / 2, 1u) * bytesPerPixel : 0;
+    if (m_UploadLevel.size() < levelBytes)
+        m_UploadLevel.resize(levelBytes);
+    if (m_UploadNext.size() < nextBytes)
+        m_UploadNext.resize(nextBytes);
+    uint8_t* level = m_UploadLevel.data();
+    uint8_t* next = m_UploadNext.data();
+    ConvertPixels(format, pixels, size_t{width} * height, level);
+    // Every level the Direct3D texture has is filled, down to its last.
     for (DWORD i = 0; i < levelCount; ++i) {
         D3DSURFACE_DESC desc;
         D3DLOCKED_RECT locked;
         if (FAILED(texture->GetLevelDesc(i, &desc)) || FAILED(texture->LockRect(i, &locked, nullptr, 0)))
             return 0;
         const size_t rowBytes = size_t{desc.Width} * bytesPerPixel;
-        for (UINT y = 0; y < desc.Height; ++y)
-            memcpy(static_cast<uint8_t*>(locked.pBits) + y * static_cast<size_t>(locked.Pitch), level.data() + y * rowBytes,
-                   rowBytes);
+        uint8_t* bits = static_cast<uint8_t*>(locked.pBits);
+        // Rows as closely packed as the level's go in one copy.
+        if (static_cast<size_t>(locked.Pitch) == rowBytes) {
+            memcpy(bits, level, rowBytes * desc.Height);
+        } else {
+            for (UINT y = 0; y < desc.Height; ++y)
+                memcpy(bits + y * static_cast<size_t>(locked.Pitch), level + y * rowBytes, rowBytes);
+        }
         texture->UnlockRect(i);
         // The last level has nothing below it to build: a single-level texture (a font's
         // glyph page, sent again for every new glyph) would halve all of itself for nothing.
         if (i + 1 < levelCount) {
-            const size_t nextBytes =
-                size_t{std::max(desc.Width / 2, 1u)} * std::max(desc.Height / 2, 1u) * bytesPerPixel;
-            if (next.size() < nextBytes)
-                next.resize(nextBytes);
-            HalveLevel(level.data(), desc.Width, desc.Height, bytesPerPixel, next.data());
-            level.swap(next);
+            HalveLevel(level, desc.Width, desc.Height, bytesPerPixel, next);
+            std::swap(level, next);
         }
     }
     return 1;

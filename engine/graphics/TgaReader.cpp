@@ -2,8 +2,8 @@
 // images of 8, 16, 24 or 32 bits; images with a colour map are not read. Every read is
 // checked against the data: a file holding less than its header announces is refused.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Texture2D.h"
@@ -79,22 +79,77 @@ private:
     size_t m_position;
 };
 
+// A stored pixel (B, G, R(, A) for colour) as the texture holds it (R, G, B(, A)). Copies of a
+// fixed size are single accesses the sanitizer checks inline; a memcpy call of a pixel or a
+// short packet would be checked by a call of its own.
+template <uint32_t kPixelSize>
+void PutPixel(uint8_t* target, const uint8_t* stored) {
+    if constexpr (kPixelSize == 4) {
+        uint32_t word;
+        memcpy(&word, stored, 4);
+        word = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+        memcpy(target, &word, 4);
+    } else if constexpr (kPixelSize == 3) {
+        target[0] = stored[2];
+        target[1] = stored[1];
+        target[2] = stored[0];
+    } else {
+        memcpy(target, stored, kPixelSize);
+    }
+}
+
+template <uint32_t kPixelSize>
+void PutPixels(uint8_t* target, const uint8_t* stored, size_t count) {
+    if constexpr (kPixelSize < 3) {
+        memcpy(target, stored, count * kPixelSize);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            PutPixel<kPixelSize>(target + i * kPixelSize, stored + i * kPixelSize);
+    }
+}
+
+// A pixel copied in accesses the compiler makes inline: a memcpy of 3 bytes stays a call.
+template <uint32_t kPixelSize>
+void CopyPixel(uint8_t* target, const uint8_t* pixel) {
+    if constexpr (kPixelSize == 3) {
+        memcpy(target, pixel, 2);
+        target[2] = pixel[2];
+    } else {
+        memcpy(target, pixel, kPixelSize);
+    }
+}
+
+// The first pixels one by one, which is all most runs have; a longer run then doubles what
+// is filled, a call per doubling.
+template <uint32_t kPixelSize>
+void FillRun(uint8_t* target, const uint8_t* pixel, uint32_t count) {
+    constexpr uint32_t kSingly = 8;
+    const uint32_t singly = std::min(count, kSingly);
+    for (uint32_t i = 0; i < singly; ++i)
+        CopyPixel<kPixelSize>(target + size_t{i} * kPixelSize, pixel);
+    const size_t bytes = size_t{count} * kPixelSize;
+    for (size_t filled = size_t{singly} * kPixelSize; filled < bytes; filled *= 2)
+        memcpy(target + filled, target, std::min(filled, bytes - filled));
+}
+
 // Rows come bottom-up: the file's first row becomes the last buffer row.
-bool ReadUncompressed(Reader* reader, uint8_t* pixels, uint32_t width, uint32_t height, uint32_t pixelSize) {
-    const size_t rowBytes = size_t{width} * pixelSize;
+template <uint32_t kPixelSize>
+bool ReadUncompressed(Reader* reader, uint8_t* pixels, uint32_t width, uint32_t height) {
+    const size_t rowBytes = size_t{width} * kPixelSize;
     for (uint32_t r = 0; r < height; ++r) {
         const uint8_t* row;
         if (!reader->Take(rowBytes, &row))
             return false;
-        memcpy(pixels + (height - 1 - r) * rowBytes, row, rowBytes);
+        PutPixels<kPixelSize>(pixels + (height - 1 - r) * rowBytes, row, width);
     }
     return true;
 }
 
 // Packets run on across row ends, filling rows from the bottom up; a packet reaching past
-// the last pixel is cut there. A packet's pixels within one row are copied at once.
-bool ReadRunLength(Reader* reader, uint8_t* pixels, uint32_t width, uint32_t height, uint32_t pixelSize) {
-    const size_t rowBytes = size_t{width} * pixelSize;
+// the last pixel is cut there.
+template <uint32_t kPixelSize>
+bool ReadRunLength(Reader* reader, uint8_t* pixels, uint32_t width, uint32_t height) {
+    const size_t rowBytes = size_t{width} * kPixelSize;
     uint32_t row = height - 1;
     uint32_t column = 0;
     while (true) {
@@ -103,23 +158,23 @@ bool ReadRunLength(Reader* reader, uint8_t* pixels, uint32_t width, uint32_t hei
             return false;
         uint32_t count = (header[0] & 0x7F) + 1u;
         const bool run = (header[0] & 0x80) != 0;
-        const uint8_t* pixel = nullptr;
-        if (run && !reader->Take(pixelSize, &pixel))
-            return false;
+        uint8_t pixel[4] = {};  // room for any pixel, cleared in one store
+        if (run) {
+            const uint8_t* stored;
+            if (!reader->Take(kPixelSize, &stored))
+                return false;
+            PutPixel<kPixelSize>(pixel, stored);
+        }
         while (count > 0) {
             const uint32_t span = std::min(count, width - column);
-            const size_t spanBytes = size_t{span} * pixelSize;
-            uint8_t* target = pixels + row * rowBytes + size_t{column} * pixelSize;
+            uint8_t* target = pixels + row * rowBytes + size_t{column} * kPixelSize;
             if (run) {
-                // The pixel once, then what is filled doubled until the span is.
-                memcpy(target, pixel, pixelSize);
-                for (size_t filled = pixelSize; filled < spanBytes; filled *= 2)
-                    memcpy(target + filled, target, std::min(filled, spanBytes - filled));
+                FillRun<kPixelSize>(target, pixel, span);
             } else {
-                const uint8_t* bytes;
-                if (!reader->Take(spanBytes, &bytes))
+                const uint8_t* stored;
+                if (!reader->Take(size_t{span} * kPixelSize, &stored))
                     return false;
-                memcpy(target, bytes, spanBytes);
+                PutPixels<kPixelSize>(target, stored, span);
             }
             count -= span;
             column += span;
@@ -133,24 +188,10 @@ bool ReadRunLength(Reader* reader, uint8_t* pixels, uint32_t width, uint32_t hei
     }
 }
 
-void SwapRedAndBlue(uint8_t* pixels, size_t count, uint32_t pixelSize) {
-    for (size_t i = 0; i < count; ++i) {
-        uint8_t* pixel = pixels + i * pixelSize;
-        const uint8_t blue = pixel[0];
-        pixel[0] = pixel[2];
-        pixel[2] = blue;
-    }
-}
-
-void FlipRows(uint8_t* pixels, uint32_t height, size_t rowBytes) {
-    std::vector<uint8_t> swap(rowBytes);
-    for (uint32_t i = 0; i < height / 2; ++i) {
-        uint8_t* top = pixels + i * rowBytes;
-        uint8_t* bottom = pixels + (height - 1 - i) * rowBytes;
-        memcpy(swap.data(), top, rowBytes);
-        memcpy(top, bottom, rowBytes);
-        memcpy(bottom, swap.data(), rowBytes);
-    }
+template <uint32_t kPixelSize>
+bool ReadPixels(Reader* reader, bool runLength, uint8_t* pixels, uint32_t width, uint32_t height) {
+    return runLength ? ReadRunLength<kPixelSize>(reader, pixels, width, height)
+                     : ReadUncompressed<kPixelSize>(reader, pixels, width, height);
 }
 
 }  // namespace
@@ -183,17 +224,30 @@ int CTexture2D::LoadTga(const uint8_t* data, size_t size, uint32_t userValue, ui
     uint8_t* pixels = nullptr;
     if (!Lock(&pixels))
         return 0;
-    const uint32_t pixelSize = header.depth / 8u;
+    // Rows stored top first fill the buffer in order: the readers take them as one long row
+    // (bottom right and top right are read as bottom left).
+    const bool topFirst = (header.descriptor & 0x30) == 0x20;
+    const uint32_t width = topFirst ? uint32_t{header.width} * header.height : header.width;
+    const uint32_t height = topFirst ? 1 : header.height;
+    const bool runLength = header.imageType >= 9;
     Reader reader(data, size, imageStart);
-    const bool complete = header.imageType < 9 ? ReadUncompressed(&reader, pixels, header.width, header.height, pixelSize)
-                                               : ReadRunLength(&reader, pixels, header.width, header.height, pixelSize);
+    bool complete = false;
+    switch (header.depth) {
+    case 8:
+        complete = ReadPixels<1>(&reader, runLength, pixels, width, height);
+        break;
+    case 16:
+        complete = ReadPixels<2>(&reader, runLength, pixels, width, height);
+        break;
+    case 24:
+        complete = ReadPixels<3>(&reader, runLength, pixels, width, height);
+        break;
+    default:  // 32
+        complete = ReadPixels<4>(&reader, runLength, pixels, width, height);
+        break;
+    }
     if (!complete)
         return 0;
-
-    if (pixelSize == 3 || pixelSize == 4)
-        SwapRedAndBlue(pixels, size_t{header.width} * header.height, pixelSize);
-    if ((header.descriptor & 0x30) == 0x20)
-        FlipRows(pixels, header.height, size_t{header.width} * pixelSize);
     Unlock(1);  // uploads; its result does not decide the load
     return 1;
 }

@@ -1377,6 +1377,21 @@ TEST_F(RenderDeviceDX9, AlphaTextureChainAveragesSingleBytes) {
     EXPECT_EQ(ReadLevel(squareD3d, 2).bytes, (std::vector<uint8_t>{76}));
 }
 
+TEST_F(RenderDeviceDX9, ColourTextureChainAveragesEachChannelApart) {
+    // Two 2 x 2 blocks (R, G, B, A): every channel at 255, whose sums need ten bits; and
+    // channels whose sums and truncations all differ.
+    CTexture2D* texture = MakeTexture(4, 2, 0, kFormatA8R8G8B8,
+                                      {255, 255, 255, 255, 255, 255, 255, 255, 0, 255, 7, 200, 255, 0, 8, 201,
+                                       255, 255, 255, 255, 255, 255, 255, 255, 1, 254, 9, 202, 254, 1, 10, 203});
+    ASSERT_EQ(texture->Unlock(1), 1);
+    IDirect3DTexture9* d3d = Record(texture).texture;
+    ASSERT_NE(d3d, nullptr);
+    ASSERT_EQ(d3d->GetLevelCount(), 3u);
+    // B, G, R, A: the means 127, 127, 8, 201 of the second block's red, green, blue and alpha.
+    EXPECT_EQ(ReadLevel(d3d, 1).bytes, (std::vector<uint8_t>{255, 255, 255, 255, 8, 127, 127, 201}));
+    EXPECT_EQ(ReadLevel(d3d, 2).bytes, (std::vector<uint8_t>{131, 191, 191, 228}));
+}
+
 TEST_F(RenderDeviceDX9, FormatsWithoutAnUploadLayoutAreNotUploaded) {
     for (const uint32_t format : {kFormatR5G6B5, kFormatX1R5G5B5, kFormatA4R4G4B4, kFormatR3G3B2, kFormatA8R3G3B2,
                                   kFormatX4R4G4B4, kFormatP8, kFormatL8, kFormatA8L8, kFormatA4L4}) {

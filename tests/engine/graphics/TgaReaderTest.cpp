@@ -423,6 +423,24 @@ TEST_P(TgaReaderDecodeTest, LoadsTheExpectedPixels) {
 const Bytes R = kRedish, G = kGreenish, B = kBluish, Y = kGreyish;
 const Bytes r = Stored(kRedish), g = Stored(kGreenish), b = Stored(kBluish), y = Stored(kGreyish);
 
+// 50 x 3 pixels with alpha, stored bottom row first: a raw packet of 60 running past the first
+// row's end, a run of one, then the longest run, across the next row end and cut at the last
+// pixel. Every pixel's channels differ.
+DecodeCase LongPacketsAcrossRowEnds() {
+    const Picture raw = MakePicture(60, 1, 4, 1);
+    const Bytes single = {0xFF, 0x00, 0x7F, 0xFE};  // R, G, B, A
+    const Bytes longest = {0x01, 0xFE, 0x80, 0xFF};
+    const Bytes file = Tga({.imageType = 10, .width = 50, .height = 3, .depth = 32},
+                           Concat({{0x3B}, StoredRow(raw, 0), {0x80}, StoredRow(Picture{1, 1, 4, single}, 0), {0xFF},
+                                   StoredRow(Picture{1, 1, 4, longest}, 0)}));
+    const auto rawPixels = [&](size_t first, size_t end) {
+        return Bytes(raw.pixels.begin() + static_cast<std::ptrdiff_t>(first * 4),
+                     raw.pixels.begin() + static_cast<std::ptrdiff_t>(end * 4));
+    };
+    return {"LongPacketsAcrossRowEnds", file, kFormatA8R8G8B8, 50, 3,
+            Concat({Repeat(longest, 50), rawPixels(50, 60), single, Repeat(longest, 39), rawPixels(0, 50)})};
+}
+
 const DecodeCase kDecodeCases[] = {
     // Stored rows come bottom first: the first three pixels fill the bottom row.
     {"RunCrossesARowEndIntoColumn0OfTheRowAbove",
@@ -477,6 +495,7 @@ const DecodeCase kDecodeCases[] = {
      Tga({.width = 1, .height = static_cast<uint16_t>(CTexture2D::kMaxTgaSide), .depth = 8},
          Repeat({0xC5}, CTexture2D::kMaxTgaSide)),
      kFormatA8, 1, CTexture2D::kMaxTgaSide, Repeat({0xC5}, CTexture2D::kMaxTgaSide)},
+    LongPacketsAcrossRowEnds(),
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, TgaReaderDecodeTest, ::testing::ValuesIn(kDecodeCases),
