@@ -1,8 +1,13 @@
 #include "tests/support/ExperimentRecords.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "game/app/GameFiles.h"
@@ -29,9 +34,43 @@ std::string Quoted(const std::string& text) {
     return quoted;
 }
 
+// Appends the file's length and bytes to the text, read straight into the text's room; false,
+// with the text as it was, when the file cannot be read. The length keeps apart texts whose
+// files split elsewhere.
+bool AppendFile(const char* path, std::string* text) {
+    const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const size_t before = text->size();
+    const size_t start = before + sizeof(uint64_t);
+    struct stat info;
+    // One byte past the size seen, so that a file that grew is read to its end.
+    text->resize(start + (fstat(descriptor, &info) == 0 ? static_cast<size_t>(info.st_size) : 0) + 1);
+    size_t at = start;
+    ssize_t got;
+    while ((got = read(descriptor, text->data() + at, text->size() - at)) > 0) {
+        at += static_cast<size_t>(got);
+        if (at == text->size())
+            text->resize(2 * at);
+    }
+    close(descriptor);
+    if (got < 0) {
+        text->resize(before);
+        return false;
+    }
+    text->resize(at);
+    const uint64_t length = at - start;
+    memcpy(text->data() + before, &length, sizeof length);
+    return true;
+}
+
 // What a lab world is read from in the working directory: the scripts it loads and the models
-// they name, by path and bytes. Textures and sounds change no record.
-std::string WorldSources() {
+// they name, by path and bytes. Textures and sounds change no record. The text is made anew
+// for every record, in the room of the last: under AddressSanitizer a fresh buffer of its size
+// (2 MB for the default data set) is fresh memory, whose page faults cost more than the reading.
+const std::string& WorldSources() {
+    static std::string sources;
+    sources.clear();
     std::vector<std::filesystem::path> files{kGameGfxScriptPath, kShaderScriptPath, kElementScriptPath,
                                              test_elements::kScript, effect_elements::kScript};
     std::error_code failure;
@@ -43,19 +82,13 @@ std::string WorldSources() {
     }
     std::sort(models.begin(), models.end());
     files.insert(files.end(), models.begin(), models.end());
-    std::string sources;
     for (const std::filesystem::path& file : files) {
         sources += file.generic_string();
-        std::ifstream in(file, std::ios::binary | std::ios::ate);
-        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        sources += size >= 0 ? '+' : '-';
-        if (size > 0) {
-            const size_t at = sources.size();
-            sources.resize(at + static_cast<size_t>(size));
-            in.seekg(0);
-            in.read(sources.data() + at, size);
-        }
         sources += '\0';
+        const size_t mark = sources.size();
+        sources += '+';
+        if (!AppendFile(file.c_str(), &sources))
+            sources[mark] = '-';
     }
     return sources;
 }
@@ -77,7 +110,7 @@ std::vector<SLoadedWorld>& LoadedWorlds() {
     return worlds;
 }
 
-CLabWorld* WorldFor(std::string sources, std::string* error) {
+CLabWorld* WorldFor(const std::string& sources, std::string* error) {
     std::vector<SLoadedWorld>& worlds = LoadedWorlds();
     const auto found = std::find_if(worlds.begin(), worlds.end(),
                                     [&sources](const SLoadedWorld& loaded) { return loaded.sources == sources; });
@@ -94,7 +127,7 @@ CLabWorld* WorldFor(std::string sources, std::string* error) {
     }
     if (worlds.size() == kWorldsKept)
         worlds.erase(worlds.begin());
-    worlds.push_back({std::move(sources), std::move(world)});
+    worlds.push_back({sources, std::move(world)});
     return worlds.back().world.get();
 }
 

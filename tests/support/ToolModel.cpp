@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "engine/graphics/Gfx.h"
@@ -11,12 +12,20 @@
 #include "tools/model/ModelBuilder.h"
 
 bool WriteToolModelFile(const std::string& path, const std::string& text, std::string* error) {
-    std::vector<uint8_t> bytes;
-    std::string reason;
-    if (!MakeModelFromText(text, &bytes, &reason)) {
-        *error = path + ": " + reason;
-        return false;
+    // The tool's bytes depend on the text alone, and a test process writes the same few texts
+    // into every root: building them anew was 4% of a game test's time under the sanitizers.
+    static std::map<std::string, std::vector<uint8_t>> made;
+    auto found = made.find(text);
+    if (found == made.end()) {
+        std::vector<uint8_t> bytes;
+        std::string reason;
+        if (!MakeModelFromText(text, &bytes, &reason)) {
+            *error = path + ": " + reason;
+            return false;
+        }
+        found = made.emplace(text, std::move(bytes)).first;
     }
+    const std::vector<uint8_t>& bytes = found->second;
     // Written here rather than with the fixtures' file helpers, which the fuzz targets and
     // benchmarks linking this library do not link.
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
