@@ -8,6 +8,7 @@
 #include "engine/core/Matrix.h"
 #include "engine/core/Random.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/ChannelSwap.h"
 #include "engine/graphics/ParticleModifier.h"
 #include "engine/graphics/QuaternionOps.h"
 #include "engine/graphics/RenderDevice.h"
@@ -238,7 +239,7 @@ CQuaternion CParticleSystem::RotationFromAngles(float y, float x, float z) {
 uint32_t CParticleSystem::PackColor(uint32_t argb) {
     if (g_nColorByteOrder != 1)
         return argb;
-    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+    return SwapRedAndBlue(argb);
 }
 
 CVector3 CParticleSystem::Rotate(const CQuaternion& q, const CVector3& v) {

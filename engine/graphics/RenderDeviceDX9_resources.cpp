@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/graphics/ChannelSwap.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderDeviceDX9.h"
 #include "engine/graphics/RenderDeviceDX9Tables.h"
@@ -51,11 +52,6 @@ uint32_t LoadWord(const uint8_t* bytes) {
 
 void StoreWord(uint8_t* bytes, uint32_t word) {
     memcpy(bytes, &word, 4);
-}
-
-// Bytes 0 and 2 of a pixel's word exchanged: R, G, B, A to B, G, R, A and back.
-uint32_t SwapRedAndBlue(uint32_t word) {
-    return (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
 }
 
 uint8_t FiveBits(uint16_t value, int shift) {

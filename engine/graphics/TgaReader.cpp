@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/graphics/ChannelSwap.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Texture2D.h"
 
@@ -87,7 +88,7 @@ void PutPixel(uint8_t* target, const uint8_t* stored) {
     if constexpr (kPixelSize == 4) {
         uint32_t word;
         memcpy(&word, stored, 4);
-        word = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+        word = SwapRedAndBlue(word);
         memcpy(target, &word, 4);
     } else if constexpr (kPixelSize == 3) {
         target[0] = stored[2];
