@@ -3,11 +3,9 @@
 #include <cfloat>
 #include <cmath>
 
-namespace {
+#include "engine/graphics/VectorMath_local.h"
 
-float Dot(const CVector3& a, const CVector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+namespace {
 
 float HalfExtent(const COrientedBox& box, int axis) {
     return axis == 0 ? box.vHalfExtents.x : (axis == 1 ? box.vHalfExtents.y : box.vHalfExtents.z);

@@ -7,13 +7,6 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/VertexBuffer.h"
 
-namespace {
-
-// Direct3D 9's read-only lock: the device need not upload the buffer again afterwards.
-constexpr uint32_t kLockReadOnly = 0x10;
-
-}  // namespace
-
 CModel::CModel() {
     memset(&m_Header, 0, sizeof m_Header);
 }

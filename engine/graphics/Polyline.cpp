@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/VectorMath_local.h"
 #include "engine/graphics/VertexBuffer.h"
 
 namespace {
@@ -14,10 +15,6 @@ struct RibbonVertex {
     float u0, v0, u1, v1;
 };
 static_assert(sizeof(RibbonVertex) == 32);
-
-CVector3 Minus(const CVector3& a, const CVector3& b) {
-    return CVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
 
 CVector3 Unit(CVector3 v) {
     v.Normalize(&v);

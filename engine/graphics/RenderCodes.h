@@ -70,6 +70,8 @@ enum EClearFlags : uint32_t {
 };
 
 constexpr uint32_t kLockDiscard = 0x2000;
+// A read-only lock: the device need not upload the buffer again afterwards.
+constexpr uint32_t kLockReadOnly = 0x10;
 
 enum EResourcePool : uint32_t {
     kPoolDefault = 0,

@@ -5,12 +5,9 @@
 #include "engine/core/PlaneList.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/VectorMath_local.h"
 
 namespace {
-
-float Dot(const CVector3& a, const CVector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 // The plane through three points, its normal turned towards `inside`.
 CPlane PlaneThrough(const CVector3& a, const CVector3& b, const CVector3& c, const CVector3& inside) {

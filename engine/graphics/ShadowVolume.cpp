@@ -6,12 +6,11 @@
 #include "engine/graphics/Model.h"
 #include "engine/graphics/RenderCodes.h"
 #include "engine/graphics/RenderDevice.h"
+#include "engine/graphics/VectorMath_local.h"
 #include "engine/graphics/VertexBuffer.h"
 
 namespace {
 
-// Direct3D 9's read-only lock: the model's buffers are only read.
-constexpr uint32_t kLockReadOnly = 0x10;
 constexpr uint32_t kUsageWriteOnly = 8;
 
 struct VolumeVertex {
@@ -24,10 +23,6 @@ void WritePosition(VolumeVertex* v, const CVector3& p) {
     v->x = p.x;
     v->y = p.y;
     v->z = p.z;
-}
-
-CVector3 Minus(const CVector3& a, const CVector3& b) {
-    return CVector3(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
 }  // namespace
