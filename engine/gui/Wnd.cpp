@@ -2,6 +2,7 @@
 
 #include "engine/core/frame/BaseGame.h"
 #include "engine/gui/NotifyCodes.h"
+#include "engine/gui/Wnd_local.h"
 #include "engine/platform/InputDevice.h"
 
 CWnd* g_pFocusWindow = nullptr;
@@ -10,10 +11,6 @@ CWnd* g_pCurrentModalWindow = nullptr;
 uint32_t g_nModalCount = 0;
 
 namespace {
-
-CWnd* WindowOf(const CPointerList::Node* node) {
-    return static_cast<CWnd*>(node->m_data);
-}
 
 bool IsKeyboardEvent(int type) {
     return type <= CInputDevice::kCharacter;

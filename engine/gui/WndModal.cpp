@@ -5,6 +5,7 @@
 
 #include "engine/core/frame/BaseGame.h"
 #include "engine/gui/Wnd.h"
+#include "engine/gui/Wnd_local.h"
 
 namespace {
 
@@ -13,10 +14,6 @@ namespace {
 std::vector<CWnd*>& OpenModalWindows() {
     static std::vector<CWnd*> windows;
     return windows;
-}
-
-CWnd* WindowOf(const CPointerList::Node* node) {
-    return static_cast<CWnd*>(node->m_data);
 }
 
 }  // namespace
