@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 struct CMaterial {
     const char* name;
     int colour[3];

@@ -2,6 +2,7 @@
 // painters of each family of kinds.
 #pragma once
 
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ private:
     uint32_t m_height;
     std::vector<CPixel> m_pixels;
 };
+
+inline constexpr double kPi = std::numbers::pi;
 
 double Clamp01(double value);
 double SmoothStep(double edge0, double edge1, double value);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kSamples = 4;
 
 // Paints every pixel with `paint(x, y)` at the pixel's centre coordinates.
