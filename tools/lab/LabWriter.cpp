@@ -12,16 +12,13 @@
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/LevelRecord.h"
+#include "game/scene/ListNodes_local.h"
 #include "game/scene/NamedEntryList.h"
 #include "tools/lab/LabPoints.h"
 #include "tools/lab/LabWorld.h"
 #include "tools/lab/LevelCheck.h"
 
 namespace {
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 std::string KindName(const CNamedEntry* kind) {
     return kind ? kind->m_szName : "none";
@@ -94,7 +91,7 @@ private:
         const CLabNodeOutline* outline = m_check.OutlineOfChild(elements);
         int index = 0;
         for (CPointerList::Node* node = elements->m_pList->m_pHead; node; node = node->m_pNext, ++index) {
-            M3DOMObject* element = ChildAt(node);
+            M3DOMObject* element = ChildOf(node);
             element->m_pTarget = nullptr;
             if (element->m_nConnectedTo == -1)
                 continue;

@@ -7,15 +7,12 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
 // The nodes a level holds, each once; those whose children are template instances.
 const char* const kLevelChildren[] = {kBackgroundNode, kLevelElementsNode, kLevelBarNode};
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 }  // namespace
 
@@ -27,8 +24,8 @@ const CLabNodeOutline* CLevelCheck::OutlineOf(const CLabNodeOutline* outline, co
     if (!outline)
         return nullptr;
     int before = 0;
-    for (CPointerList::Node* node = mo->m_pList->m_pHead; node && ChildAt(node) != child; node = node->m_pNext)
-        before += strcmp(ChildAt(node)->m_szName, child->m_szName) == 0 ? 1 : 0;
+    for (CPointerList::Node* node = mo->m_pList->m_pHead; node && ChildOf(node) != child; node = node->m_pNext)
+        before += strcmp(ChildOf(node)->m_szName, child->m_szName) == 0 ? 1 : 0;
     for (const CLabNodeOutline& named : outline->children) {
         if (named.name == child->m_szName && before-- == 0)
             return &named;
@@ -60,7 +57,7 @@ bool CLevelCheck::Check(M3DOMObject* level, CLevelNodes* nodes, int* line, std::
 
 bool CLevelCheck::CheckLevelChildren(M3DOMObject* level, CLevelNodes* nodes) {
     for (CPointerList::Node* node = level->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* child = ChildAt(node);
+        M3DOMObject* child = ChildOf(node);
         const CLabNodeOutline* outline = OutlineOf(m_pOutline, level, child);
         bool known = false;
         for (const char* name : kLevelChildren)
@@ -91,7 +88,7 @@ bool CLevelCheck::CheckContainers(const CLevelNodes& nodes) {
             continue;
         const CLabNodeOutline* outline = OutlineOfChild(container);
         for (CPointerList::Node* node = container->m_pList->m_pHead; node; node = node->m_pNext) {
-            const M3DOMObject* instance = ChildAt(node);
+            const M3DOMObject* instance = ChildOf(node);
             const CLabNodeOutline* instanceOutline = OutlineOf(outline, container, instance);
             const M3DOMObject* pattern = m_pWorld->m_pTemplateTree->FindByName(instance->m_szName);
             const int line = LineOf(instanceOutline ? instanceOutline : outline);
@@ -110,7 +107,7 @@ bool CLevelCheck::CheckContainers(const CLevelNodes& nodes) {
 bool CLevelCheck::CheckParts(const M3DOMObject* mo, const M3DOMObject* pattern, const CLabNodeOutline* outline,
                              int line) {
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext) {
-        const M3DOMObject* part = ChildAt(node);
+        const M3DOMObject* part = ChildOf(node);
         const CLabNodeOutline* partOutline = OutlineOf(outline, mo, part);
         const int partLine = partOutline ? partOutline->line : line;
         if (!pattern->FindByName(part->m_szName, 0))
