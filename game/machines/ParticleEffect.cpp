@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/graphics/RenderDevice.h"
+#include "game/machines/PhysicsMath_local.h"
 
 namespace {
 
@@ -12,10 +13,6 @@ constexpr float kMass = 0.1f;
 constexpr float kDepthStep = -0.01f;
 // Far more than a flag needs; a larger grid would ask for gigabytes.
 constexpr int64_t kMaxPoints = int64_t{1} << 20;
-
-bool IsFinite(const CVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 }  // namespace
 
@@ -37,7 +34,7 @@ int CParticleEffect::Init(const CVector3& position, int width, int height, float
     m_nHeight = 0;
     const int64_t count = int64_t{width} * height;
     if (width < 1 || height < 1 || count > kMaxPoints || !(spacing > 0.0f) || !std::isfinite(spacing) ||
-        !IsFinite(position))
+        !physics::IsFinite(position))
         return 0;
     m_pPoints = new (std::nothrow) CClothPoint[count]();
     if (!m_pPoints)
@@ -95,7 +92,7 @@ int CParticleEffect::Draw(CRenderDevice* device) {
 }
 
 void CParticleEffect::MoveTo(const CVector3* position) {
-    if (!m_pPoints || !position || !IsFinite(*position))
+    if (!m_pPoints || !position || !physics::IsFinite(*position))
         return;
     const CVector3 shift(position->x - m_vPosition.x, position->y - m_vPosition.y, position->z - m_vPosition.z);
     for (int i = 0; i < m_nCount; ++i) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kDebugColor = 0xFF7F7F7F;
+constexpr uint32_t kBodyDebugColor = 0xFF7F7F7F;
 constexpr int kDebugSphereSegments = 16;
 // A pin's hinge barely turns: the body hangs at the point.
 constexpr dReal kPinStop = 0.01;
@@ -185,7 +185,7 @@ void CPhysicsBody::DrawDebug(CRenderDevice* device) const {
                              static_cast<float>(centre[2] + holderPosition[2]));
         switch (dGeomGetClass(m_pGeoms[i])) {
         case dSphereClass:
-            device->DrawSphere(&where, static_cast<float>(dGeomSphereGetRadius(m_pGeoms[i])), kDebugColor,
+            device->DrawSphere(&where, static_cast<float>(dGeomSphereGetRadius(m_pGeoms[i])), kBodyDebugColor,
                                kDebugSphereSegments);
             break;
         case dBoxClass: {
@@ -198,7 +198,7 @@ void CPhysicsBody::DrawDebug(CRenderDevice* device) const {
                 axes[k] = CVector3(static_cast<float>(rotation[k]), static_cast<float>(rotation[4 + k]),
                                    static_cast<float>(rotation[8 + k]));
             }
-            device->DrawBox(&where, &half, axes, kDebugColor);
+            device->DrawBox(&where, &half, axes, kBodyDebugColor);
             break;
         }
         default:

@@ -14,7 +14,7 @@ constexpr dReal kSegmentWidth = 0.25;
 constexpr dReal kSegmentDepth = 0.1;
 constexpr uint32_t kPointsPerSegment = 8;
 constexpr float kDebugHalfSize = 0.05f;
-constexpr uint32_t kDebugColor = 0xFFFFFFFF;
+constexpr uint32_t kChainDebugColor = 0xFFFFFFFF;
 
 void* AllocateZeroed(size_t count, size_t size) {
     void* memory = calloc(count, size);
@@ -135,6 +135,6 @@ void CPhysicsChain::DrawDebug(CRenderDevice* device, float z, CCamera* camera) c
     for (uint32_t i = 0; i < m_nSegments; ++i) {
         const dReal* p = dBodyGetPosition(m_pSegments[i]);
         const CVector3 where(static_cast<float>(p[0]), static_cast<float>(p[1]), z);
-        device->DrawBillboard(&where, kDebugHalfSize, kDebugHalfSize, kDebugColor, camera);
+        device->DrawBillboard(&where, kDebugHalfSize, kDebugHalfSize, kChainDebugColor, camera);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/OutOfMemory.h"
 #include "engine/graphics/Polyline.h"
+#include "game/machines/PhysicsMath_local.h"
 
 namespace {
 
@@ -25,10 +26,6 @@ CVector3* AllocatePoints(uint32_t count) {
     if (!points)
         OutOfMemory(bytes);
     return points;
-}
-
-bool IsFinite(const CVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 bool SamePoint(const CVector3& a, const CVector3& b) {
@@ -154,13 +151,13 @@ CVector3 CRopeSim::WithinReach(const CVector3& p, const CVector3& other) const {
 
 void CRopeSim::SetStart(const CVector3& p) {
     // A broken point would spread through every point of the cable at the next step.
-    if (SamePoint(p, m_vStart) || !IsFinite(p))
+    if (SamePoint(p, m_vStart) || !physics::IsFinite(p))
         return;
     m_vStart = WithinReach(p, m_vEnd);
 }
 
 void CRopeSim::SetEnd(const CVector3& p) {
-    if (SamePoint(p, m_vEnd) || !IsFinite(p))
+    if (SamePoint(p, m_vEnd) || !physics::IsFinite(p))
         return;
     m_vEnd = WithinReach(p, m_vStart);
 }
