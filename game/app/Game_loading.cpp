@@ -9,6 +9,7 @@
 #include "engine/graphics/RenderCodes.h"
 #include "engine/graphics/RenderDevice.h"
 #include "game/app/Game.h"
+#include "game/app/Game_local.h"
 #include "game/app/GraphicsNames.h"
 
 namespace {
@@ -17,7 +18,6 @@ namespace {
 // by one degree, the small ones the other way and faster.
 constexpr float kBigGearStep = 0.017453292f;
 constexpr float kSmallGearStep = 0.0319913f;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 // Seconds between two frames of the loading screen that progress reports draw: sixty a second.
 constexpr float kLoadingFrameInterval = 1.0f / 60.0f;
 constexpr uint32_t kPictureColour = 0x0FFFFFFF;

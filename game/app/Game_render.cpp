@@ -6,6 +6,7 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Texture2D.h"
 #include "game/app/Game.h"
+#include "game/app/Game_local.h"
 #include "game/flow/RODAGame.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
@@ -16,7 +17,6 @@ namespace {
 // The object list's passes: the scene, and what is drawn over it.
 constexpr uint32_t kScenePass = 0;
 constexpr uint32_t kOverlayPass = 10;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 // Black at half strength, laid over every pixel that lies in a shadow.
 constexpr uint32_t kShadowColour = 0x80000000;
 // The texture-stage arguments the darkening takes its alpha from.
