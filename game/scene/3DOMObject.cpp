@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kChildNodes = 20;
-constexpr int kNodesPerBlock = 5;
+constexpr int kNodeListNodesPerBlock = 5;
 // Where GetCenter's box starts: beyond anything in a scene.
 constexpr float kBoxStart = 9999.0f;
 
@@ -31,8 +31,8 @@ void (*M3DOMObject::s_pfnDeleteFuzePath)(CFuzePath* path) = nullptr;
 M3DOMObject::M3DOMObject(M3DOMTree* tree)
     : CObjectList(kChildNodes),
       m_pTree(tree),
-      m_pOList(new CPointerList(0, kNodesPerBlock)),
-      m_pEmitterList(new CPointerList(0, kNodesPerBlock)) {
+      m_pOList(new CPointerList(0, kNodeListNodesPerBlock)),
+      m_pEmitterList(new CPointerList(0, kNodeListNodesPerBlock)) {
     Reset(nullptr);
 }
 

@@ -6,17 +6,12 @@
 #include <cmath>
 
 #include "game/scene/3DObject.h"
+#include "game/scene/AngleWrap_local.h"
 
 namespace {
 
-// 2 pi as the angles have always been wrapped with: a float widened to double.
-constexpr double kFullTurn = 6.2831854820251465;
 // Nearer than this a node stands on its target.
 constexpr float kOnTarget = 0.00001f;
-
-float WrapAngle(float angle) {
-    return static_cast<float>(std::fmod(static_cast<double>(angle), kFullTurn));
-}
 
 float LengthOf(const CVector3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

@@ -13,13 +13,13 @@ constexpr char kNoTag[] = "NULL";
 constexpr int kBitFieldLength = 8;
 
 // A keyword whose one argument is an integer stored in a field of the node.
-struct IntKeyword {
+struct NodeIntKeyword {
     const char* keyword;
     int32_t M3DOMObject::*field;
     const char* missing;
 };
 
-const IntKeyword kIntKeywords[] = {
+const NodeIntKeyword kNodeIntKeywords[] = {
     {"ID", &M3DOMObject::m_nTypeID, "M3DOMScripter::AddScriptMOs - ERROR: while getting ID!\n"},
     {"BKS", &M3DOMObject::m_nBKS, "M3DOMScripter::AddScriptMOs - ERROR: while getting 3D Value!\n"},
     {"VALN", &M3DOMObject::m_nValN, "M3DOMScripter::AddScriptMOs - ERROR: while getting INT Value!\n"},
@@ -42,7 +42,7 @@ CVector3 Minus(const CVector3& a, const CVector3& b) {
 
 void M3DOMScripter::ReadMOKeyword(M3DOMObject* mo, const char* keyword, const char** pos, const char* end) {
     char value[kTokenSize];
-    for (const IntKeyword& entry : kIntKeywords) {
+    for (const NodeIntKeyword& entry : kNodeIntKeywords) {
         if (strcmp(keyword, entry.keyword) != 0)
             continue;
         if (GetNextToken(value, sizeof value, pos, end))

@@ -17,13 +17,13 @@ namespace {
 constexpr char kBillboardModel[] = "BILLBOARD";
 
 // An object keyword whose one argument is an integer stored in a field of the object.
-struct IntKeyword {
+struct ObjectIntKeyword {
     const char* keyword;
     int32_t C3DObject::*field;
     const char* missing;
 };
 
-const IntKeyword kIntKeywords[] = {
+const ObjectIntKeyword kObjectIntKeywords[] = {
     {"ID", &C3DObject::m_nID, "M3DOMScripter::AddScriptOs - ERROR: ID value expecetd!\n"},
     {"VISIBLE", &C3DObject::m_bVisible, "M3DOMScripter::AddScriptOs - ERROR: visible BOOL value expecetd!\n"},
     {"HIT", &C3DObject::m_bHit, "M3DOMScripter::AddScriptOs - ERROR: hit BOOL value expecetd!\n"},
@@ -76,7 +76,7 @@ void M3DOMScripter::ReadOKeywords(C3DObject* o, const char** pos, const char* en
     while (const char* const keywordStart = GetNextToken(keyword, sizeof keyword, pos, end)) {
         m_pItem = keywordStart;
         bool bInt = false;
-        for (const IntKeyword& entry : kIntKeywords) {
+        for (const ObjectIntKeyword& entry : kObjectIntKeywords) {
             if (strcmp(keyword, entry.keyword) != 0)
                 continue;
             bInt = true;

@@ -4,16 +4,9 @@
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
 #include "game/scene/ListNodes_local.h"
+#include "game/scene/Subtree_local.h"
 
 namespace {
-
-bool IsInSubtree(const M3DOMObject* mo, const M3DOMObject* top) {
-    for (; mo; mo = mo->m_pParent) {
-        if (mo == top)
-            return true;
-    }
-    return false;
-}
 
 // Calls visit(node) on the nodes of top's subtree, depth first, but those of skip's subtree,
 // until it returns true; true when it did.

@@ -8,15 +8,9 @@
 #include "engine/graphics/Model.h"
 #include "engine/graphics/Shader.h"
 #include "game/scene/3DOMObject.h"
+#include "game/scene/AngleWrap_local.h"
 
 namespace {
-
-// 2 pi as the angles have always been wrapped with: a float widened to double.
-constexpr double kFullTurn = 6.2831854820251465;
-
-float WrapAngle(float angle) {
-    return static_cast<float>(std::fmod(static_cast<double>(angle), kFullTurn));
-}
 
 bool SameVector(const CVector3& a, const CVector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;

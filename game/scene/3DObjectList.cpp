@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kNodesPerBlock = 100;
+constexpr int kSceneListNodesPerBlock = 100;
 // Where both pick searches start: farther than anything in a scene.
 constexpr float kFarthest = 9999.0f;
 
@@ -17,7 +17,7 @@ constexpr float kFarthest = 9999.0f;
 
 C3DObjectList::C3DObjectList(CGfxHandler* gfxHandler, CShaderHandler* shaderHandler, CRenderDevice* device,
                              CNamedEntryList* namedEntries)
-    : CObjectList(kNodesPerBlock),
+    : CObjectList(kSceneListNodesPerBlock),
       m_pGfxHandler(gfxHandler),
       m_pShaderHandler(shaderHandler),
       m_pDevice(device),

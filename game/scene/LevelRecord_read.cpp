@@ -17,6 +17,8 @@
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
 #include "game/scene/LevelRecord.h"
+#include "game/scene/ListNodes_local.h"
+#include "game/scene/Subtree_local.h"
 
 namespace {
 
@@ -26,24 +28,12 @@ constexpr char kLevelBarName[] = "level_bar";
 // A link value at or beyond this size has no 32-bit integer part.
 constexpr float kLinkValueLimit = 2147483648.0f;
 
-M3DOMObject* NodeAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
-
 M3DOMObject* DirectChild(const M3DOMObject* mo, const char* name) {
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (strcmp(NodeAt(node)->m_szName, name) == 0)
-            return NodeAt(node);
+        if (strcmp(ChildOf(node)->m_szName, name) == 0)
+            return ChildOf(node);
     }
     return nullptr;
-}
-
-bool IsInSubtree(const M3DOMObject* mo, const M3DOMObject* top) {
-    for (; mo; mo = mo->m_pParent) {
-        if (mo == top)
-            return true;
-    }
-    return false;
 }
 
 // The objects of the level's subtree by ID, the first of an ID in depth-first order.
@@ -54,7 +44,7 @@ void CollectIDs(const M3DOMObject* mo, std::unordered_map<int32_t, C3DObject*>* 
             ids->emplace(o->m_nID, o);
     }
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        CollectIDs(NodeAt(node), ids);
+        CollectIDs(ChildOf(node), ids);
 }
 
 ConnectionPoint* FindPoint(const std::unordered_map<int32_t, C3DObject*>& ids, uint32_t id, uint32_t index) {
@@ -208,7 +198,7 @@ int CLevelRecordReader::Apply(M3DOMWorld* world, CLevelNodes* level, CLevelValue
     m_nLinksApplied = ApplyLinkEntries(newLevel, body.GetLinkEntries(), body.GetLinkSize());
 
     for (CPointerList::Node* node = found.m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = NodeAt(node);
+        M3DOMObject* element = ChildOf(node);
         element->m_pTarget = found.m_pElements->GetChild(element->m_nConnectedTo);
         if (!element->m_pTarget)
             element->m_nConnectedTo = -1;

@@ -15,19 +15,12 @@
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
 #include "game/scene/LevelRecord.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
 // The kind of a power cable's connectors, whose plugs are numbered.
 constexpr int kPowerCableKind = 254;
-
-M3DOMObject* NodeAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
-
-C3DObject* ObjectAt(const CPointerList::Node* node) {
-    return static_cast<C3DObject*>(node->m_data);
-}
 
 bool HasPartner(const C3DObject* o) {
     for (int i = 0; i < o->m_nPoints; ++i) {
@@ -47,9 +40,9 @@ void AppendU32(std::vector<uint8_t>* out, uint32_t value) {
 template <class Visit>
 void VisitObjects(const M3DOMObject* mo, Visit& visit) {
     for (CPointerList::Node* node = mo->m_pOList->m_pHead; node; node = node->m_pNext)
-        visit(ObjectAt(node));
+        visit(ObjectOf(node));
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        VisitObjects(NodeAt(node), visit);
+        VisitObjects(ChildOf(node), visit);
 }
 
 // The script field: the level's text with its zero, compressed. Empty when it cannot be made.
@@ -81,7 +74,7 @@ void NumberPowerPlugs(const M3DOMObject* elements) {
 // Every element's target index from its target; -1 for none or one outside the list.
 void NumberTargets(const M3DOMObject* elements) {
     for (CPointerList::Node* node = elements->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = NodeAt(node);
+        M3DOMObject* element = ChildOf(node);
         element->m_nConnectedTo = element->m_pTarget ? elements->IndexOfChild(element->m_pTarget) : -1;
     }
 }
@@ -101,8 +94,8 @@ void AppendDescription(std::vector<uint8_t>* out, const CDynString& description,
 
 void RemoveLevelBarBoard(M3DOMObject* element) {
     CPointerList::Node* last = element ? element->m_pOList->m_pTail : nullptr;
-    if (last && strcmp(ObjectAt(last)->m_szName, kLevelBarBoard) == 0)
-        element->RemoveO(ObjectAt(last));
+    if (last && strcmp(ObjectOf(last)->m_szName, kLevelBarBoard) == 0)
+        element->RemoveO(ObjectOf(last));
 }
 
 void NumberLinkedObjects(M3DOMObject* mo, int32_t* counter) {
@@ -141,7 +134,7 @@ uint32_t StoreLevelRecord(CWorldContentRecord* record, M3DOMWorld* world, const 
     if (!record || !world || !values || !level.m_pLevelMO || !level.m_pElements || !level.m_pLevelBar)
         return 0;
     for (CPointerList::Node* node = level.m_pLevelBar->m_pList->m_pHead; node; node = node->m_pNext)
-        RemoveLevelBarBoard(NodeAt(node));
+        RemoveLevelBarBoard(ChildOf(node));
 
     world->m_pInstanceTree->m_pOList->ResetIDs();
     int32_t counter = 0;
