@@ -3,6 +3,11 @@
 
 #include <cstddef>
 
+// The text, or an empty one for null.
+inline const char* TextOrEmpty(const char* text) {
+    return text ? text : "";
+}
+
 // Frees `oldBuffer` and returns null for size 0; otherwise a new zero-filled block of `size`
 // bytes holding the old text (at most size - 1 characters), the old block freed.
 char* StrResize(char* oldBuffer, size_t size);

@@ -13,16 +13,16 @@
 
 namespace {
 
-enum EChooseTexture { kCaps, kMiddle, kGlow };
+enum EChooseTexture { kChooseCaps, kChooseMiddle, kChooseGlow };
 constexpr CWidgetTexture kChooseTextures[] = {
     {EGfxScript::kInterface, kControlCapsName},
     {EGfxScript::kInterface, kControlMiddleName},
     {EGfxScript::kGame, kFocusGlowName},
 };
-CWidgetResources s_resources(kChooseTextures);
+CWidgetResources s_chooseResources(kChooseTextures);
 
 constexpr const char* kArrowClass = "CBtnChooseScroll";
-constexpr float kTextScale = 0.5f;
+constexpr float kChooseTextScale = 0.5f;
 constexpr float kTextY = 1.0f;
 constexpr int kItemsPerBlock = 8;
 
@@ -194,24 +194,24 @@ void CBtnChoose::OnKey(CInputEvent* event) {
 }
 
 int CBtnChoose::Draw(CBaseGame* game) {
-    if (!s_resources.Prepare(game))
+    if (!s_chooseResources.Prepare(game))
         return 0;
-    const CWidgetResources& r = s_resources;
+    const CWidgetResources& r = s_chooseResources;
     const CGuiPainter painter(r.Device(), game);
     const float left = m_rcBase.left;
     const float top = m_rcBase.top;
     const float w = m_rcBase.right - left;
     const float h = m_rcBase.bottom - top;
 
-    DrawControlFrame(painter, m_rcBase, {r.Texture(kMiddle), r.Texture(kCaps)});
+    DrawControlFrame(painter, m_rcBase, {r.Texture(kChooseMiddle), r.Texture(kChooseCaps)});
     if (m_pCurrentItem && m_pCurrentItem->m_bHasText) {
         const char* text = m_pCurrentItem->m_sText.GetText();
-        const float textWidth = painter.TextWidth(text, kTextScale, r.MenuFont());
-        painter.Text(text, left + (w - textWidth) / 2, top + kTextY, kTextScale, CGuiPainter::kMenuTextColour, r.MenuFont(),
-                     r.MenuFontTexture());
+        const float textWidth = painter.TextWidth(text, kChooseTextScale, r.MenuFont());
+        painter.Text(text, left + (w - textWidth) / 2, top + kTextY, kChooseTextScale, CGuiPainter::kMenuTextColour,
+                     r.MenuFont(), r.MenuFontTexture());
     }
     if (g_pFocusWindow == this)
-        DrawFocusGlow(painter, r.Texture(kGlow), left, top, w, h);
+        DrawFocusGlow(painter, r.Texture(kChooseGlow), left, top, w, h);
     painter.BlendOff();
     painter.NoTexture();
     const int children = CWnd::Draw(game);

@@ -8,11 +8,11 @@
 namespace {
 
 constexpr CWidgetTexture kArrowTextures[] = {{EGfxScript::kInterface, kControlBlueName}};
-CWidgetResources s_resources(kArrowTextures);
+CWidgetResources s_chooseArrowResources(kArrowTextures);
 
 constexpr float kFaceInset = 3.0f;
 constexpr float kFaceTexture = 0.609375f;
-constexpr float kCaptionScale = 0.6f;
+constexpr float kArrowCaptionScale = 0.6f;
 
 }  // namespace
 
@@ -23,13 +23,13 @@ void CBtnChooseScroll::OnMouse(CInputEvent* event) {
 }
 
 int CBtnChooseScroll::Draw(CBaseGame* game) {
-    if (!s_resources.Prepare(game))
+    if (!s_chooseArrowResources.Prepare(game))
         return 0;
-    const CWidgetResources& r = s_resources;
+    const CWidgetResources& r = s_chooseArrowResources;
     const CWndRect face = {m_rcBase.left + kFaceInset, m_rcBase.top + kFaceInset, m_rcBase.right - kFaceInset,
                            m_rcBase.bottom - kFaceInset};
     // The Name is the arrow's sign, not a key.
     DrawBlueFace(CGuiPainter(r.Device(), game), r.Texture(0), face, kFaceTexture, kFaceTexture, m_rcBase,
-                 {m_sName.GetText(), kCaptionScale, r.MenuFont(), r.MenuFontTexture()});
+                 {m_sName.GetText(), kArrowCaptionScale, r.MenuFont(), r.MenuFontTexture()});
     return 1;
 }

@@ -12,13 +12,13 @@
 
 namespace {
 
-enum EButtonTexture { kEnds, kPressedEnds, kMiddle, kPressedMiddle, kGlow };
+enum EButtonTexture { kButtonEnds, kButtonPressedEnds, kButtonMiddle, kButtonPressedMiddle, kButtonGlow };
 constexpr CWidgetTexture kButtonTextures[] = {
     {EGfxScript::kInterface, kButtonEndsName},   {EGfxScript::kInterface, kButtonPressedEndsName},
     {EGfxScript::kInterface, kButtonMiddleName}, {EGfxScript::kInterface, kButtonPressedMiddleName},
     {EGfxScript::kGame, kFocusGlowName},
 };
-CWidgetResources s_resources(kButtonTextures);
+CWidgetResources s_buttonResources(kButtonTextures);
 
 // In reference pixels: the button's height, its ends' width, the middle's repeat length and
 // where its repeats start; the pressed middle's texture shifted left.
@@ -66,9 +66,9 @@ bool CBtnMessageBox::IsPressed(CBaseGame* game) {
 }
 
 int CBtnMessageBox::Draw(CBaseGame* game) {
-    if (!s_resources.Prepare(game))
+    if (!s_buttonResources.Prepare(game))
         return 0;
-    const CWidgetResources& r = s_resources;
+    const CWidgetResources& r = s_buttonResources;
     const CGuiPainter painter(r.Device(), game);
     const float left = m_rcBase.left;
     const float top = m_rcBase.top;
@@ -76,9 +76,10 @@ int CBtnMessageBox::Draw(CBaseGame* game) {
 
     painter.Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
     const bool pressed = IsPressed(game);
-    painter.TexturedQuad(r.Texture(pressed ? kPressedMiddle : kMiddle), left + kEnd, top, w - 2 * kEnd, kHeight,
-                         pressed ? kPressedMiddleLeftU : 0.0f, 0.0f, (w - kMiddleStartInset) / kMiddleRepeat, 1.0f);
-    CTexture2D* ends = r.Texture(pressed ? kPressedEnds : kEnds);
+    painter.TexturedQuad(r.Texture(pressed ? kButtonPressedMiddle : kButtonMiddle), left + kEnd, top, w - 2 * kEnd,
+                         kHeight, pressed ? kPressedMiddleLeftU : 0.0f, 0.0f, (w - kMiddleStartInset) / kMiddleRepeat,
+                         1.0f);
+    CTexture2D* ends = r.Texture(pressed ? kButtonPressedEnds : kButtonEnds);
     painter.TexturedQuad(ends, left, top, kEnd, kHeight, 0.0f, 0.0f, 0.5f, 1.0f);
     painter.TexturedQuad(ends, m_rcBase.right - kEnd, top, kEnd, kHeight, 0.5f, 0.0f, 1.0f, 1.0f);
 
@@ -90,7 +91,7 @@ int CBtnMessageBox::Draw(CBaseGame* game) {
                           r.MenuFont(), r.MenuFontTexture());
 
     if (g_pFocusWindow == this)
-        DrawFocusGlow(painter, r.Texture(kGlow), left, top, w, kHeight);
+        DrawFocusGlow(painter, r.Texture(kButtonGlow), left, top, w, kHeight);
     painter.NoTexture();
     painter.BlendOff();
     return r.MenuFont() && r.MenuFontTexture() ? 1 : 0;

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr CWidgetTexture kScrollTextures[] = {{EGfxScript::kInterface, kControlBlueName}};
-CWidgetResources s_resources(kScrollTextures);
+CWidgetResources s_scrollResources(kScrollTextures);
 
 // The first repeat comes once the button was held this long; each repeat sets the timer back
 // to the second value, so the next comes one repeat step later.
@@ -21,7 +21,7 @@ constexpr double kAfterRepeat = 0.48;
 // The blue texture repeats every 32 pixels across and is read down to this far.
 constexpr float kFaceRepeat = 32.0f;
 constexpr float kFaceBottomV = 0.609375f;
-constexpr float kCaptionScale = 0.5f;
+constexpr float kScrollCaptionScale = 0.5f;
 
 }  // namespace
 
@@ -77,11 +77,11 @@ int CBtnScroll::HitTest(int x, int y) {
 }
 
 int CBtnScroll::Draw(CBaseGame* game) {
-    if (!s_resources.Prepare(game))
+    if (!s_scrollResources.Prepare(game))
         return 0;
-    const CWidgetResources& r = s_resources;
+    const CWidgetResources& r = s_scrollResources;
     const float w = m_rcBase.right - m_rcBase.left;
     DrawBlueFace(CGuiPainter(r.Device(), game), r.Texture(0), m_rcBase, w / kFaceRepeat, kFaceBottomV, m_rcBase,
-                 {CaptionOf(game, m_sName.GetText()), kCaptionScale, r.MenuFont(), r.MenuFontTexture()});
+                 {CaptionOf(game, m_sName.GetText()), kScrollCaptionScale, r.MenuFont(), r.MenuFontTexture()});
     return 1;
 }

@@ -11,9 +11,9 @@ constexpr float kShadowInset = 3.0f;
 constexpr float kShadowHeight = 20.0f;
 // The frame's height, its caps' width, the strip's repeat length along x and how far down
 // the textures it reads.
-constexpr float kFrameHeight = 25.0f;
+constexpr float kControlFrameHeight = 25.0f;
 constexpr float kCap = 16.0f;
-constexpr float kStripRepeat = 32.0f;
+constexpr float kControlStripRepeat = 32.0f;
 constexpr float kStripStartInset = 20.0f;
 constexpr float kFrameBottomV = 0.796875f;
 constexpr float kGlowMargin = 16.0f;
@@ -32,10 +32,11 @@ void DrawControlShadow(const CGuiPainter& painter, const CWndRect& base) {
 
 void DrawControlBorder(const CGuiPainter& painter, const CWndRect& base, const CControlFrameTextures& textures) {
     const float w = base.right - base.left;
-    painter.TexturedQuad(textures.middle, base.left + kCap, base.top, w - 2 * kCap, kFrameHeight, 0.0f, 0.0f,
-                         (w - kStripStartInset) / kStripRepeat, kFrameBottomV);
-    painter.TexturedQuad(textures.caps, base.left, base.top, kCap, kFrameHeight, 0.0f, 0.0f, 0.5f, kFrameBottomV);
-    painter.TexturedQuad(textures.caps, base.right - kCap, base.top, kCap, kFrameHeight, 0.5f, 0.0f, 1.0f,
+    painter.TexturedQuad(textures.middle, base.left + kCap, base.top, w - 2 * kCap, kControlFrameHeight, 0.0f, 0.0f,
+                         (w - kStripStartInset) / kControlStripRepeat, kFrameBottomV);
+    painter.TexturedQuad(textures.caps, base.left, base.top, kCap, kControlFrameHeight, 0.0f, 0.0f, 0.5f,
+                         kFrameBottomV);
+    painter.TexturedQuad(textures.caps, base.right - kCap, base.top, kCap, kControlFrameHeight, 0.5f, 0.0f, 1.0f,
                          kFrameBottomV);
 }
 

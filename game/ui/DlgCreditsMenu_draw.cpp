@@ -9,7 +9,7 @@
 
 namespace {
 
-CWidgetResources s_resources({});
+CWidgetResources s_creditsResources({});
 
 enum class ERow { kHeading, kLine };
 
@@ -55,7 +55,7 @@ constexpr CCreditsRow kRows[] = {
 constexpr float kFirstRowTop = 48.0f;
 constexpr float kHeadingGap = 4.0f;
 constexpr float kHeadingHeight = 20.0f;
-constexpr float kLineHeight = 18.0f;
+constexpr float kCreditsLineHeight = 18.0f;
 constexpr float kHeadingScale = 0.55f;
 constexpr float kLineScale = 0.42f;
 // Both darken the wood; the headings more.
@@ -66,9 +66,9 @@ constexpr uint32_t kLineColour = 0xFF909090;
 
 int CDlgCreditsMenu::Draw(CBaseGame* game) {
     const int result = CDlgSkinWood::Draw(game);
-    if (!s_resources.Prepare(game))
+    if (!s_creditsResources.Prepare(game))
         return result;
-    const CWidgetResources& r = s_resources;
+    const CWidgetResources& r = s_creditsResources;
     if (!r.MenuFont() || !r.MenuFontTexture())
         return result;
     const CGuiPainter painter(r.Device(), game);
@@ -84,7 +84,7 @@ int CDlgCreditsMenu::Draw(CBaseGame* game) {
         const float width = painter.TextWidth(text, scale, r.MenuFont());
         painter.Text(text, centre - width * 0.5f, top, scale, heading ? kHeadingColour : kLineColour, r.MenuFont(),
                      r.MenuFontTexture());
-        top += heading ? kHeadingHeight : kLineHeight;
+        top += heading ? kHeadingHeight : kCreditsLineHeight;
     }
     painter.NoTexture();
     painter.BlendOff();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/StrHelpers.h"
 #include "engine/gui/Edit.h"
 #include "engine/gui/ListBox.h"
 #include "engine/gui/NotifyCodes.h"
@@ -10,10 +11,6 @@
 #include "winapi/base/WinFile.h"
 
 namespace {
-
-const char* TextOrEmpty(const char* text) {
-    return text ? text : "";
-}
 
 void SetChildName(const CWnd* dialog, int id, const char* name) {
     if (CWnd* child = ChildOf<CWnd>(dialog, id))

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/StrHelpers.h"
 #include "engine/core/frame/BaseGame.h"
 #include "engine/graphics/RenderCodes.h"
 #include "engine/gui/AnswerFlags.h"
@@ -29,24 +30,15 @@
 namespace {
 
 // The box draws with the menu font alone; its skin, field and buttons find their own textures.
-CWidgetResources s_resources(std::span<const CWidgetTexture>{});
+CWidgetResources s_inputBoxResources(std::span<const CWidgetTexture>{});
 
 // In reference pixels: the gap between the prompt and the field, and the room under the field
 // for the buttons' row.
 constexpr float kFieldGap = 10.0f;
 constexpr float kButtonRoom = 80.0f;
 
-// The question modes: the overwrite question open, a rename, a question whose No answers
-// nothing.
-constexpr int32_t kOverwriteQuestion = 1;
-constexpr int32_t kRenaming = 2;
-constexpr int32_t kNoWithoutAnswer = 3;
 // The experiment list in its dialog.
 constexpr int kExperimentList = 3;
-
-const char* TextOrEmpty(const char* text) {
-    return text ? text : "";
-}
 
 // "text of 'named' 'name' text of 'key'", as the duplicate-name messages read.
 std::string NamedText(const RODAGame& controller, const char* name, const char* key) {
@@ -108,8 +100,8 @@ void CDlgInputBox::LayOut(CBaseGame* game, CEditBound* field) {
     float promptHeight = 0.0f;
     float metrics[4] = {kWidth, 0.0f, 1.0f, 1.0f};
     if (game && game->m_pRenderDevice) {
-        s_resources.Prepare(game);
-        promptHeight = SetWrappedText(game, m_pTextBlock, m_sPrompt.GetText(), s_resources.MenuFont());
+        s_inputBoxResources.Prepare(game);
+        promptHeight = SetWrappedText(game, m_pTextBlock, m_sPrompt.GetText(), s_inputBoxResources.MenuFont());
         game->GetGuiMetrics(metrics);
     }
     const float height = kBoxTextInset + promptHeight + kFieldGap + kFieldHeight + kButtonRoom;
@@ -124,7 +116,7 @@ void CDlgInputBox::LayOut(CBaseGame* game, CEditBound* field) {
 
 int CDlgInputBox::Draw(CBaseGame* game) {
     CDlgSkinWood::Draw(game);
-    return DrawBoxText(game, s_resources, this, m_pTextBlock, kBlendSourceAlpha, kBlendInverseSourceAlpha);
+    return DrawBoxText(game, s_inputBoxResources, this, m_pTextBlock, kBlendSourceAlpha, kBlendInverseSourceAlpha);
 }
 
 int CDlgInputBox::HitTest(int x, int y) {

@@ -21,6 +21,11 @@ public:
     // In reference pixels: the box's width and the field's height.
     static constexpr float kWidth = 460.0f;
     static constexpr float kFieldHeight = 30.0f;
+    // The controller's question modes: the overwrite question open, a rename, a question whose
+    // No answers nothing.
+    static constexpr int32_t kOverwriteQuestion = 1;
+    static constexpr int32_t kRenaming = 2;
+    static constexpr int32_t kNoWithoutAnswer = 3;
 
     CDlgInputBox();
     ~CDlgInputBox() override;

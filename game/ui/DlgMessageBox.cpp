@@ -13,10 +13,10 @@
 namespace {
 
 // The box draws with the menu font alone; its skin and buttons find their own textures.
-CWidgetResources s_resources(std::span<const CWidgetTexture>{});
+CWidgetResources s_messageBoxResources(std::span<const CWidgetTexture>{});
 
 // In reference pixels: the room the box leaves around the text.
-constexpr float kFrameHeight = 110.0f;
+constexpr float kMessageBoxFrameHeight = 110.0f;
 
 }  // namespace
 
@@ -45,13 +45,13 @@ int CDlgMessageBox::Run(const char* text, const char* caption, CWnd* parent, uin
 }
 
 void CDlgMessageBox::LayOut(CBaseGame* game) {
-    s_resources.Prepare(game);
-    const float textHeight = SetWrappedText(game, m_pTextBlock, m_sText.GetText(), s_resources.MenuFont());
+    s_messageBoxResources.Prepare(game);
+    const float textHeight = SetWrappedText(game, m_pTextBlock, m_sText.GetText(), s_messageBoxResources.MenuFont());
     float metrics[4];
     game->GetGuiMetrics(metrics);
     const float centreX = metrics[0] / 2;
     const float centreY = metrics[1] / 2;
-    const float height = textHeight + kFrameHeight;
+    const float height = textHeight + kMessageBoxFrameHeight;
     m_rcBase = {centreX - kWidth / 2, centreY - height / 2, centreX + kWidth / 2, centreY + height / 2};
     m_rcScreen = TruncatedRect(m_rcBase);
 }
@@ -59,7 +59,7 @@ void CDlgMessageBox::LayOut(CBaseGame* game) {
 int CDlgMessageBox::Draw(CBaseGame* game) {
     CDlgSkinWood::Draw(game);
     // The text darkens the wood.
-    return DrawBoxText(game, s_resources, this, m_pTextBlock, kBlendZero, kBlendInverseSourceColor);
+    return DrawBoxText(game, s_messageBoxResources, this, m_pTextBlock, kBlendZero, kBlendInverseSourceColor);
 }
 
 void CDlgMessageBox::OnNotify(int childId, int /*code*/) {

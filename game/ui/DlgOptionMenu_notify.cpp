@@ -7,12 +7,12 @@
 #include "game/ui/BtnChoose.h"
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgOptionMenu.h"
+#include "game/ui/DlgOptionMenu_local.h"
 #include "game/ui/Slider.h"
 
 namespace {
 
 constexpr int kFullPosition = 100;
-constexpr int kVolumePerPosition = 100;
 
 int VolumeAt(const CWnd* dialog, int id, int32_t volume) {
     const CSlider* slider = ChildOf<CSlider>(dialog, id);

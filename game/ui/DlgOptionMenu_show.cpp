@@ -10,6 +10,7 @@
 #include "game/ui/Captions.h"
 #include "game/ui/ChildLookup.h"
 #include "game/ui/DlgOptionMenu.h"
+#include "game/ui/DlgOptionMenu_local.h"
 #include "game/ui/Slider.h"
 
 namespace {
@@ -31,7 +32,6 @@ constexpr const char* kMusicThemeKeys[] = {"Game_music_1", "Game_music_2", "Game
 constexpr int kSliderLow = 0;
 constexpr int kSliderHigh = 100;
 constexpr double kSilentVolume = -10000.0;
-constexpr double kVolumePerPosition = 100.0;
 
 // A volume read from the settings file may lie anywhere: the slider stays on its track.
 int SliderPositionOf(double value) {

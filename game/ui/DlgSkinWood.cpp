@@ -26,7 +26,7 @@ constexpr CWidgetTexture kSkinTextures[] = {
     {EGfxScript::kInterface, kSkinTopRightName},     {EGfxScript::kInterface, kSkinCaptionName},
     {EGfxScript::kInterface, kSkinCaptionMiddleName},
 };
-CWidgetResources s_resources(kSkinTextures);
+CWidgetResources s_skinResources(kSkinTextures);
 
 // In reference pixels: the background's inset and tile, the strips' width and repeat length,
 // the top-left corner (larger than the other three, so the top and left strips start further
@@ -34,7 +34,7 @@ CWidgetResources s_resources(kSkinTextures);
 constexpr float kBackgroundInset = 8.0f;
 constexpr float kBackgroundTile = 256.0f;
 constexpr float kStrip = 32.0f;
-constexpr float kStripRepeat = 64.0f;
+constexpr float kSkinStripRepeat = 64.0f;
 constexpr float kTopLeftCorner = 44.0f;
 constexpr float kCorner = 40.0f;
 // The caption plate: its ends, the text's scale and colour (darkening the wood), and the
@@ -44,7 +44,7 @@ constexpr float kPlateLeftEnd = 4.0f;
 constexpr float kPlateRightEnd = 12.0f;
 constexpr float kPlateShift = 4.0f;
 constexpr float kCaptionIndent = 12.0f;
-constexpr float kCaptionScale = 0.6f;
+constexpr float kSkinCaptionScale = 0.6f;
 constexpr uint32_t kCaptionColour = 0xFF808080;
 constexpr float kMiddleRepeats = 3.125f;
 
@@ -55,9 +55,9 @@ CDlgSkinWood::CDlgSkinWood() {
 }
 
 int CDlgSkinWood::Draw(CBaseGame* game) {
-    if (!s_resources.Prepare(game))
+    if (!s_skinResources.Prepare(game))
         return 0;
-    const CWidgetResources& r = s_resources;
+    const CWidgetResources& r = s_skinResources;
     const CGuiPainter painter(r.Device(), game);
     const float left = m_rcBase.left;
     const float top = m_rcBase.top;
@@ -76,16 +76,16 @@ int CDlgSkinWood::Draw(CBaseGame* game) {
     const float acrossTop = w - kTopLeftCorner - kCorner;
     const float acrossBottom = w - 2 * kCorner;
     painter.TexturedQuad(r.Texture(kBorderTop), left + kTopLeftCorner, top, acrossTop, kStrip, 0.0f, 0.0f,
-                         acrossTop / kStripRepeat, 1.0f);
+                         acrossTop / kSkinStripRepeat, 1.0f);
     painter.TexturedQuad(r.Texture(kBorderBottom), left + kCorner, bottom - kStrip, acrossBottom, kStrip, 0.0f, 0.0f,
-                         acrossBottom / kStripRepeat, 1.0f);
+                         acrossBottom / kSkinStripRepeat, 1.0f);
     painter.Address(kAddressClamp, kAddressWrap);
     const float downLeft = h - kTopLeftCorner - kCorner;
     const float downRight = h - 2 * kCorner;
     painter.TexturedQuad(r.Texture(kBorderLeft), left, top + kTopLeftCorner, kStrip, downLeft, 0.0f, 0.0f, 1.0f,
-                         downLeft / kStripRepeat);
+                         downLeft / kSkinStripRepeat);
     painter.TexturedQuad(r.Texture(kBorderRight), right - kStrip, top + kCorner, kStrip, downRight, 0.0f, 0.0f, 1.0f,
-                         downRight / kStripRepeat);
+                         downRight / kSkinStripRepeat);
 
     // Each corner sheet holds two corners.
     painter.Address(kAddressClamp, kAddressClamp);
@@ -97,7 +97,7 @@ int CDlgSkinWood::Draw(CBaseGame* game) {
 
     // The plate is centred on the dialog, then shifted right; a wide caption spills over.
     const char* caption = CaptionOf(game, m_sName.GetText());
-    const float plate = painter.TextWidth(caption, kCaptionScale, r.MenuFont()) + kPlateMargin;
+    const float plate = painter.TextWidth(caption, kSkinCaptionScale, r.MenuFont()) + kPlateMargin;
     const float plateLeft = left + (w - plate) / 2 + kPlateShift;
     painter.TexturedQuad(r.Texture(kCaption), plateLeft, top, kPlateLeftEnd, kStrip, 0.0f, 0.0f, 0.125f, 1.0f);
     painter.TexturedQuad(r.Texture(kCaption), plateLeft + plate - kPlateRightEnd, top, kPlateRightEnd, kStrip, 0.625f,
@@ -107,7 +107,7 @@ int CDlgSkinWood::Draw(CBaseGame* game) {
                          plate - kPlateLeftEnd - kPlateRightEnd, kStrip, 0.0f, 0.0f, kMiddleRepeats, 1.0f);
 
     painter.BlendFactors(kBlendZero, kBlendInverseSourceColor);
-    painter.Text(caption, plateLeft + kCaptionIndent, top, kCaptionScale, kCaptionColour, r.MenuFont(),
+    painter.Text(caption, plateLeft + kCaptionIndent, top, kSkinCaptionScale, kCaptionColour, r.MenuFont(),
                  r.MenuFontTexture());
 
     painter.BlendOff();

@@ -14,17 +14,17 @@
 
 namespace {
 
-enum EEditTexture { kCaps, kMiddle };
+enum EEditTexture { kEditCaps, kEditMiddle };
 constexpr CWidgetTexture kEditTextures[] = {
     {EGfxScript::kInterface, kControlCapsName},
     {EGfxScript::kInterface, kControlMiddleName},
 };
-CWidgetResources s_resources(kEditTextures);
+CWidgetResources s_editResources(kEditTextures);
 
 // In reference pixels: where the text and the caret stand in the frame, the caret's size.
-constexpr float kTextScale = 0.5f;
+constexpr float kEditTextScale = 0.5f;
 constexpr float kTextInset = 4.0f;
-constexpr float kTextDrop = 1.0f;
+constexpr float kEditTextDrop = 1.0f;
 constexpr float kCaretDrop = 5.0f;
 constexpr float kCaretWidth = 2.0f;
 constexpr float kCaretHeight = 15.0f;
@@ -49,9 +49,9 @@ void CEditSkinWood::OnKey(CInputEvent* event) {
 }
 
 int CEditSkinWood::Draw(CBaseGame* game) {
-    if (!s_resources.Prepare(game))
+    if (!s_editResources.Prepare(game))
         return 0;
-    const CWidgetResources& r = s_resources;
+    const CWidgetResources& r = s_editResources;
     const CGuiPainter painter(r.Device(), game);
     const float left = m_rcBase.left;
     const float top = m_rcBase.top;
@@ -59,13 +59,13 @@ int CEditSkinWood::Draw(CBaseGame* game) {
 
     painter.Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
     DrawControlShadow(painter, m_rcBase);
-    painter.Text(text, left + kTextInset, top + kTextDrop, kTextScale, CGuiPainter::kMenuTextColour, r.MenuFont(),
-                 r.MenuFontTexture());
-    DrawControlBorder(painter, m_rcBase, {r.Texture(kMiddle), r.Texture(kCaps)});
+    painter.Text(text, left + kTextInset, top + kEditTextDrop, kEditTextScale, CGuiPainter::kMenuTextColour,
+                 r.MenuFont(), r.MenuFontTexture());
+    DrawControlBorder(painter, m_rcBase, {r.Texture(kEditMiddle), r.Texture(kEditCaps)});
     painter.BlendOff();
     painter.NoTexture();
     if (g_pFocusWindow == this && CaretDue(game)) {
-        const float width = painter.TextWidth(text, kTextScale, r.MenuFont());
+        const float width = painter.TextWidth(text, kEditTextScale, r.MenuFont());
         painter.Quad(left + kTextInset + width, top + kCaretDrop, kCaretWidth, kCaretHeight,
                      CGuiPainter::kMenuTextColour);
     }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float kDepth = 0.5f;
 // The texture-stage arguments a stage's alpha is taken from.
 constexpr uint32_t kArgumentDiffuse = 0;
 constexpr uint32_t kArgumentTexture = 2;

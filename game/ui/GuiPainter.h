@@ -14,6 +14,8 @@ struct RECT;
 class CGuiPainter {
 public:
     static constexpr uint32_t kWhite = 0xFFFFFFFF;
+    // The depth every interface quad and text is drawn at.
+    static constexpr float kDepth = 0.5f;
     // The colour of the interface's texts in the menu font.
     static constexpr uint32_t kMenuTextColour = 0xFFD1ECE2;
 

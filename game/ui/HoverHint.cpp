@@ -18,7 +18,7 @@ constexpr double kRestSeconds = 1.0;
 // GUI scale x), its margins, the lines' lift and step (times the text scale y), and the screen
 // edges it keeps inside.
 constexpr float kBelowPointer = 48.0f;
-constexpr float kLineHeight = 12.0f;
+constexpr float kHintLineHeight = 12.0f;
 constexpr float kMarginX = 4.0f;
 constexpr float kMarginY = 2.0f;
 constexpr float kTextLift = 4.0f;
@@ -26,8 +26,7 @@ constexpr float kLineStep = 28.0f;
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 constexpr uint32_t kBoxColour = 0x80101010;
-constexpr uint32_t kTextColour = 0xFFFFFFFF;
-constexpr float kDepth = 0.5f;
+constexpr uint32_t kHintTextColour = 0xFFFFFFFF;
 
 // The shown text cut into at most kMaxLines lines at "\n", each cut at its room.
 struct HintLines {
@@ -109,7 +108,7 @@ void CHoverHint::Draw(int x, int y, const char* extra, const float metrics[4], C
     for (int i = 0; i < lines.count; ++i)
         width = std::max(width, device->GetTextWidth(lines.text[i], lines.length[i], font, scaleX, 0.0f) * sx);
     // The height goes with the scale x, as the layout has always had it.
-    const float height = kLineHeight * static_cast<float>(lines.count) * sx;
+    const float height = kHintLineHeight * static_cast<float>(lines.count) * sx;
     float left = static_cast<float>(m_nAnchorX);
     float top = static_cast<float>(m_nAnchorY) + kBelowPointer * sy;
     if (left + width > kScreenWidth * sx)
@@ -130,9 +129,9 @@ void CHoverHint::Draw(int x, int y, const char* extra, const float metrics[4], C
     device->SetTexture(0, glyphs);
     float offset = 0.0f;
     for (int i = 0; i < lines.count; ++i) {
-        const CVector3 at(left, top - kTextLift * sy + offset, kDepth);
+        const CVector3 at(left, top - kTextLift * sy + offset, CGuiPainter::kDepth);
         device->DrawText2D(&at, lines.text[i], lines.length[i], font, static_cast<int>(glyphs->GetWidth()),
-                           static_cast<int>(glyphs->GetHeight()), kTextColour, scaleX * sx, scaleY * sy, 0.0f);
+                           static_cast<int>(glyphs->GetHeight()), kHintTextColour, scaleX * sx, scaleY * sy, 0.0f);
         offset += scaleY * sy * kLineStep;
     }
     painter.NoTexture();

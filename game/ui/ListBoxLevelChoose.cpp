@@ -10,12 +10,11 @@
 
 namespace {
 
-CWidgetResources s_resources(kBoxFrameTextureNames);
+CWidgetResources s_levelListResources(kBoxFrameTextureNames);
 
 constexpr float kRowHeight = 16.0f;
 constexpr uint32_t kSelectionColour = 0xFF679ABA;
-constexpr uint32_t kTextColour = 0xFFD1ECE2;
-constexpr float kTextScale = 0.5f;
+constexpr float kRowTextScale = 0.5f;
 // The text's place from the row's top left corner, in reference pixels: the glyph cells
 // start above their letters.
 constexpr float kTextIndent = 2.0f;
@@ -34,19 +33,19 @@ void CListBoxLevelChoose::SelectByID(intptr_t id) {
 }
 
 int CListBoxLevelChoose::Draw(CBaseGame* game) {
-    if (!s_resources.Prepare(game))
+    if (!s_levelListResources.Prepare(game))
         return 0;
-    const CGuiPainter painter(s_resources.Device(), game);
-    DrawBoxFrame(painter, *this, BoxFrameTextures(s_resources));
+    const CGuiPainter painter(s_levelListResources.Device(), game);
+    DrawBoxFrame(painter, *this, BoxFrameTextures(s_levelListResources));
     painter.BlendOff();
     painter.NoTexture();
     return DrawItems(game);
 }
 
 int CListBoxLevelChoose::DrawItem(CBaseGame* game, CListItem* item, const RECT& row, int selected) {
-    if (!s_resources.Prepare(game))
+    if (!s_levelListResources.Prepare(game))
         return 0;
-    const CGuiPainter painter(s_resources.Device(), game);
+    const CGuiPainter painter(s_levelListResources.Device(), game);
     if (selected) {
         // The edges may lie at the ends of int's range: they are subtracted in 64 bits, as a
         // float near 2^31 cannot hold a row's height.
@@ -57,8 +56,8 @@ int CListBoxLevelChoose::DrawItem(CBaseGame* game, CListItem* item, const RECT& 
     painter.Blend(kBlendSourceAlpha, kBlendInverseSourceAlpha);
     const float x = static_cast<float>(row.left) + kTextIndent * painter.ScaleX();
     const float y = static_cast<float>(row.top) - kTextRaise * painter.ScaleY();
-    painter.ScreenText(item ? item->m_sText.GetText() : nullptr, x, y, kTextScale, kTextColour,
-                       s_resources.MenuFont(), s_resources.MenuFontTexture());
+    painter.ScreenText(item ? item->m_sText.GetText() : nullptr, x, y, kRowTextScale, CGuiPainter::kMenuTextColour,
+                       s_levelListResources.MenuFont(), s_levelListResources.MenuFontTexture());
     painter.NoTexture();
     painter.BlendOff();
     return 1;

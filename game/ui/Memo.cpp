@@ -14,7 +14,7 @@
 
 namespace {
 
-CWidgetResources s_resources(kBoxFrameTextureNames);
+CWidgetResources s_memoResources(kBoxFrameTextureNames);
 
 // The cursor shows for the first quarter of every half second.
 constexpr double kBlinkPeriod = 0.5;
@@ -99,10 +99,10 @@ void CMemo::KeepCursorVisible() {
 }
 
 int CMemo::Draw(CBaseGame* game) {
-    if (!s_resources.Prepare(game))
+    if (!s_memoResources.Prepare(game))
         return 0;
-    const CGuiPainter painter(s_resources.Device(), game);
-    DrawBoxFrame(painter, *this, BoxFrameTextures(s_resources));
+    const CGuiPainter painter(s_memoResources.Device(), game);
+    DrawBoxFrame(painter, *this, BoxFrameTextures(s_memoResources));
 
     CFont* font = m_pFont ? m_pFont->GetFont() : nullptr;
     const float left = static_cast<float>(SaturatingTruncate(m_rcScreen.left));
@@ -112,7 +112,7 @@ int CMemo::Draw(CBaseGame* game) {
     for (const CItemList::Node* node = m_TopLine.pNode; node && row < m_nVisibleLines; node = node->m_pNext, ++row) {
         painter.ScreenTextSpaced(node->m_data->m_sText.GetText(), left, top + static_cast<float>(row) * lineHeight,
                                  m_fTextScaleX, m_fTextScaleY, m_fCharSpacing, CGuiPainter::kWhite, font,
-                                 s_resources.MenuFontTexture());
+                                 s_memoResources.MenuFontTexture());
     }
     painter.BlendOff();
     painter.NoTexture();

@@ -15,7 +15,7 @@ namespace {
 
 // The line list's first block, then one node at a time.
 constexpr int kInitialLineNodes = 4;
-constexpr int kLineNodesPerBlock = 1;
+constexpr int kMemoLineNodesPerBlock = 1;
 // The column search's end marker after a line's text under the mouse.
 constexpr char kEndMarker = 1;
 
@@ -94,7 +94,7 @@ private:
     bool m_bGrowing = true;
 };
 
-CMemoField::CMemoField() : m_Lines(kInitialLineNodes, kLineNodesPerBlock) {
+CMemoField::CMemoField() : m_Lines(kInitialLineNodes, kMemoLineNodesPerBlock) {
     m_nFlags = (m_nFlags & ~kDraggable) | kFocusable;
 }
 

@@ -9,11 +9,10 @@
 
 namespace {
 
-constexpr float kTextScale = 0.5f;
+constexpr float kMessageTextScale = 0.5f;
 // Wider set than the other interface texts, which pass 0.
 constexpr float kSpacing = 1.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr float kDepth = 0.5f;
 
 }  // namespace
 
@@ -36,10 +35,10 @@ void CMessageListView::Draw(int x, int y, int lineStep, const float metrics[4]) 
     float top = static_cast<float>(y);
     for (const CPointerList::Node* node = m_Messages.m_pHead; node; node = node->m_pNext) {
         const auto* message = static_cast<const CMessage*>(node->m_data);
-        const CVector3 at(static_cast<float>(x) * sx, top * sy, kDepth);
+        const CVector3 at(static_cast<float>(x) * sx, top * sy, CGuiPainter::kDepth);
         device->DrawText2D(&at, message->m_sText.GetText(), message->m_sText.GetLength(), font,
                            static_cast<int>(glyphs->GetWidth()), static_cast<int>(glyphs->GetHeight()), kWhite,
-                           kTextScale * sx, kTextScale * sy, kSpacing);
+                           kMessageTextScale * sx, kMessageTextScale * sy, kSpacing);
         top += static_cast<float>(lineStep);
     }
     painter.NoTexture();

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum ESliderTexture { kCaps, kMiddle, kGlow, kBlue };
+enum ESliderTexture { kSliderCaps, kSliderMiddle, kSliderGlow, kSliderBlue };
 // The slider finds its glow among the interface's graphics.
 constexpr CWidgetTexture kSliderTextures[] = {
     {EGfxScript::kInterface, kControlCapsName},
@@ -19,7 +19,7 @@ constexpr CWidgetTexture kSliderTextures[] = {
     {EGfxScript::kInterface, kFocusGlowName},
     {EGfxScript::kInterface, kControlBlueName},
 };
-CWidgetResources s_resources(kSliderTextures);
+CWidgetResources s_sliderResources(kSliderTextures);
 
 constexpr int kMaximum = 100;
 // The blue face inside the thumb, in reference pixels, and how much of the texture it reads.
@@ -51,24 +51,25 @@ void CSlider::OnKey(CInputEvent* event) {
 }
 
 int CSlider::Draw(CBaseGame* game) {
-    if (!s_resources.Prepare(game))
+    if (!s_sliderResources.Prepare(game))
         return 0;
-    const CWidgetResources& r = s_resources;
+    const CWidgetResources& r = s_sliderResources;
     const CGuiPainter painter(r.Device(), game);
     const float left = m_rcBase.left;
     const float top = m_rcBase.top;
     const float w = m_rcBase.right - left;
     const float h = m_rcBase.bottom - top;
 
-    DrawControlFrame(painter, m_rcBase, {r.Texture(kMiddle), r.Texture(kCaps)});
+    DrawControlFrame(painter, m_rcBase, {r.Texture(kSliderMiddle), r.Texture(kSliderCaps)});
     painter.BlendOff();
     // The thumb stands where the pointer put it, in screen pixels.
-    painter.ScreenTexturedQuad(r.Texture(kBlue), static_cast<float>(m_rcThumb.left) + kThumbInset * painter.ScaleX(),
+    painter.ScreenTexturedQuad(r.Texture(kSliderBlue),
+                               static_cast<float>(m_rcThumb.left) + kThumbInset * painter.ScaleX(),
                                static_cast<float>(m_rcThumb.top) + kThumbInset * painter.ScaleY(),
                                kThumbFaceWidth * painter.ScaleX(), (h - 2 * kThumbInset) * painter.ScaleY(), 0.0f,
                                0.0f, kThumbRightU, kThumbBottomV);
     if (g_pFocusWindow == this) {
-        DrawFocusGlow(painter, r.Texture(kGlow), left, top, w, h);
+        DrawFocusGlow(painter, r.Texture(kSliderGlow), left, top, w, h);
         painter.BlendOff();
     }
     painter.NoTexture();

@@ -7,24 +7,24 @@
 
 namespace {
 
-CWidgetResources s_resources({});
+CWidgetResources s_staticTextResources({});
 
-constexpr float kTextScale = 0.5f;
-constexpr float kTextDrop = 1.0f;
-constexpr uint32_t kTextColour = 0xFFC0C0C0;
+constexpr float kStaticTextScale = 0.5f;
+constexpr float kStaticTextDrop = 1.0f;
+constexpr uint32_t kStaticTextColour = 0xFFC0C0C0;
 
 }  // namespace
 
 int CStaticText::Draw(CBaseGame* game) {
-    if (!s_resources.Prepare(game))
+    if (!s_staticTextResources.Prepare(game))
         return 0;
-    const CWidgetResources& r = s_resources;
+    const CWidgetResources& r = s_staticTextResources;
     if (!r.MenuFont() || !r.MenuFontTexture())
         return 1;
     const CGuiPainter painter(r.Device(), game);
     painter.Blend(kBlendZero, kBlendInverseSourceColor);
-    painter.Text(CaptionOf(game, m_sName.GetText()), m_rcBase.left, m_rcBase.top + kTextDrop, kTextScale, kTextColour,
-                 r.MenuFont(), r.MenuFontTexture());
+    painter.Text(CaptionOf(game, m_sName.GetText()), m_rcBase.left, m_rcBase.top + kStaticTextDrop, kStaticTextScale,
+                 kStaticTextColour, r.MenuFont(), r.MenuFontTexture());
     painter.NoTexture();
     painter.BlendOff();
     return 1;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kLineNodesPerBlock = 8;
+constexpr int kTextLineNodesPerBlock = 8;
 
 // Widths summed character by character as the device sums a whole text, so that a line's
 // width grown word by word equals its width measured whole, and a long text is measured once.
@@ -62,7 +62,7 @@ float FontLineHeight(const CFont* font) {
     return static_cast<float>(static_cast<uint32_t>(font->m_fSize));
 }
 
-CTextBlock::CTextBlock() : m_pLines(new CPointerList(0, kLineNodesPerBlock)) {}
+CTextBlock::CTextBlock() : m_pLines(new CPointerList(0, kTextLineNodesPerBlock)) {}
 
 CTextBlock::~CTextBlock() {
     ClearLines();

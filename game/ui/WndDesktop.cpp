@@ -12,6 +12,7 @@
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/ui/DlgFileOpen.h"
+#include "game/ui/DlgInputBox.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ constexpr int32_t kButtonUp = 4;
 constexpr int32_t kMoveX = 6;
 constexpr int32_t kMoveY = 7;
 constexpr int32_t kCertificateMode = 3;
-// The question mode while the overwrite question about the typed name is open.
-constexpr int32_t kOverwriteQuestion = 1;
 
 CGame* AppOf(CBaseGame* game) {
     return dynamic_cast<CGame*>(game);
@@ -79,7 +78,7 @@ void CWndDesktop::OnNotify(int childId, int code) {
             controller->StartScreen();
             return;
         }
-        if (controller->m_nQuestionMode == kOverwriteQuestion)
+        if (controller->m_nQuestionMode == CDlgInputBox::kOverwriteQuestion)
             OverwriteWithTypedName(*controller);
         controller->OnQuestionAnswer(1);
         return;
@@ -87,7 +86,7 @@ void CWndDesktop::OnNotify(int childId, int code) {
         controller->nMode = 0;
         if (controller->m_bStartScreen)
             return;
-        if (controller->m_nQuestionMode == kOverwriteQuestion)
+        if (controller->m_nQuestionMode == CDlgInputBox::kOverwriteQuestion)
             controller->m_nQuestionMode = 0;
         else
             controller->OnQuestionAnswer(0);
