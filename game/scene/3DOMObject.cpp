@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/StrHelpers.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
@@ -138,8 +139,10 @@ void M3DOMObject::CopyValues(const M3DOMObject& source) {
 
 void M3DOMObject::SetName(const char* name) {
     memset(m_szName, 0, sizeof m_szName);
+    // Long names are cut on purpose; strncpy written here, inlined into a caller with a longer
+    // buffer, would draw gcc's truncation warning.
     if (name)
-        strncpy(m_szName, name, sizeof m_szName - 1);
+        SafeStrCopy(name, m_szName, sizeof m_szName - 1);
 }
 
 void M3DOMObject::Clear() {
