@@ -21,6 +21,10 @@ enum EConnectionKind : uint8_t {
     kConnectionBelt = 0xff,
 };
 
+// The kinds of the links that are drawn, in the order they are cut, counted and kept within
+// reach.
+inline constexpr int kDrawnLinkKinds[] = {kConnectionBelt, kConnectionCable, kConnectionRope};
+
 class CConnection {
 public:
     CConnection() = default;

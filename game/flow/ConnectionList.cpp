@@ -22,8 +22,7 @@ constexpr uint32_t kCableSegments = 16;
 // The plugs sit in front of their sockets.
 constexpr float kPlugDepth = 0.1f;
 constexpr float kRopeDepth = 0.0f;
-constexpr float kRibbonWidth = 0.03f;
-constexpr uint32_t kRibbonColor = 0xFFFFFFFF;
+constexpr uint32_t kLinkRibbonColor = 0xFFFFFFFF;
 
 // The VALF of the element that holds the point's object.
 float RadiusOf(const ConnectionPoint* point) {
@@ -156,13 +155,13 @@ void CConnectionList::Draw() {
         CShader* shader = c->m_pShader;
         // The shader comes from a data file by name and may be missing: the plain ribbon then.
         if (!shader) {
-            c->m_pPath->Draw(m_pDevice, eye, kRibbonWidth, kRibbonColor);
+            c->m_pPath->Draw(m_pDevice, eye, kRibbonWidth, kLinkRibbonColor);
             continue;
         }
         for (uint32_t i = 0; i < shader->GetPassCount(); ++i) {
             const CShaderPass* pass = shader->GetPass(i);
             shader->Apply(pass, &time);
-            c->m_pPath->Draw(m_pDevice, eye, kRibbonWidth, kRibbonColor);
+            c->m_pPath->Draw(m_pDevice, eye, kRibbonWidth, kLinkRibbonColor);
             shader->ResetShaderStates(pass);
         }
     }

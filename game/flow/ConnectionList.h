@@ -21,6 +21,8 @@ public:
     static constexpr float kLooseEndRadius = 0.125f;
     static constexpr uint32_t kBeltPointsOnA = 10;
     static constexpr uint32_t kBeltPointsOnB = 20;
+    // Every link is drawn as a ribbon this wide, the selected one too.
+    static constexpr float kRibbonWidth = 0.03f;
     CConnectionList(CRenderDevice* device, CCamera* camera);
     ~CConnectionList() override;
 

@@ -8,11 +8,7 @@
 
 namespace {
 
-using namespace element_type;
-
-constexpr char kCrossbowBoltPrefix[] = "tmo_rope_crossbow_arrow";
 constexpr char kSeesawLeverPrefix[] = "tmo_rope_seesaw_lever";
-constexpr char kBlowtorchPumpPrefix[] = "tmo_heat_blowtorch_pump";
 
 // Slower sliding is a roll or a rest, never a hit.
 constexpr float kMinSlide = 0.15f;
@@ -23,7 +19,7 @@ constexpr float kBaseVolume = 0.8f;
 constexpr float kVolumePerSlide = 0.25f * 0.025f;
 
 bool EitherBeginsWith(const M3DOMObject* oA, const M3DOMObject* oB, const char* prefix) {
-    return NameBeginsWith(oA->m_szName, prefix) || NameBeginsWith(oB->m_szName, prefix);
+    return element_type::NameBeginsWith(oA->m_szName, prefix) || element_type::NameBeginsWith(oB->m_szName, prefix);
 }
 
 struct ImpactSoundRow {
@@ -32,29 +28,30 @@ struct ImpactSoundRow {
 };
 
 constexpr ImpactSoundRow kImpactSounds[] = {
-    {kFreeBodyLight, RODAGame::kContactCrate},
-    {kFreeBodyPlain, RODAGame::kContactCrate},
-    {kFreeBodyHeavy, RODAGame::kContactDomino},
-    {kBallLight, RODAGame::kContactBallBeach},
-    {kBallBouncy, RODAGame::kContactBallBasket},
-    {kBallSpringy, RODAGame::kContactBallTennis},
-    {kBallDense, RODAGame::kContactBallBillard},
-    {kBallRebounding, RODAGame::kContactBallTableTennis},
-    {kBallMagnetic, RODAGame::kContactBallSteel},
-    {kGoalBodyCatch, RODAGame::kContactCage},
-    {kFreeBodyFieldE, RODAGame::kContactCage},
-    {kFreeBodyFieldB, RODAGame::kContactWeight},
-    {kGoalBodyTest, RODAGame::kContactBucket},
-    {kBombFirst, RODAGame::kContactBomb},
-    {kBombMiddle, RODAGame::kContactBomb},
-    {kBombLast, RODAGame::kContactBomb},
-    {kFreeBodyFieldD, RODAGame::kContactBallBowling},
-    {kBallExtra, RODAGame::kContactBallBowling},
+    {element_type::kFreeBodyLight, RODAGame::kContactCrate},
+    {element_type::kFreeBodyPlain, RODAGame::kContactCrate},
+    {element_type::kFreeBodyHeavy, RODAGame::kContactDomino},
+    {element_type::kBallLight, RODAGame::kContactBallBeach},
+    {element_type::kBallBouncy, RODAGame::kContactBallBasket},
+    {element_type::kBallSpringy, RODAGame::kContactBallTennis},
+    {element_type::kBallDense, RODAGame::kContactBallBillard},
+    {element_type::kBallRebounding, RODAGame::kContactBallTableTennis},
+    {element_type::kBallMagnetic, RODAGame::kContactBallSteel},
+    {element_type::kGoalBodyCatch, RODAGame::kContactCage},
+    {element_type::kFreeBodyFieldE, RODAGame::kContactCage},
+    {element_type::kFreeBodyFieldB, RODAGame::kContactWeight},
+    {element_type::kGoalBodyTest, RODAGame::kContactBucket},
+    {element_type::kBombFirst, RODAGame::kContactBomb},
+    {element_type::kBombMiddle, RODAGame::kContactBomb},
+    {element_type::kBombLast, RODAGame::kContactBomb},
+    {element_type::kFreeBodyFieldD, RODAGame::kContactBallBowling},
+    {element_type::kBallExtra, RODAGame::kContactBallBowling},
 };
 
 }  // namespace
 
 bool IsSpecialPair(const M3DOMObject* oA, const M3DOMObject* oB) {
+    using namespace element_type;
     if (EitherBeginsWith(oA, oB, kCrossbowBoltPrefix))
         return true;
     const bool lamp = oA->m_nTypeID == kPocketLamp || oB->m_nTypeID == kPocketLamp;

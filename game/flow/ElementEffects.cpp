@@ -1,6 +1,7 @@
 #include "game/flow/ElementEffects.h"
 
 #include "game/flow/ElementTypes.h"
+#include "game/machines/ForceCone.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
@@ -18,6 +19,11 @@ CForceCone* ConeAt(const ConnectionPoint* point) {
 void SetConeAt(ConnectionPoint* point, CForceCone* cone) {
     if (point)
         point->m_pPlug = cone;
+}
+
+bool InCone(const CForceCone* cone, const CVector3& point, float* strength) {
+    *strength = 0.0f;
+    return cone && cone->InfluenceBody(&point, strength, nullptr) != 0;
 }
 
 CElementEffectPair* EffectPairAt(const ConnectionPoint* point) {

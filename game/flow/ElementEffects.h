@@ -24,6 +24,9 @@ enum EEffectPointKind : int {
 // The cone of a flame holder, a light point or a magnetic point; none for no point.
 CForceCone* ConeAt(const ConnectionPoint* point);
 void SetConeAt(ConnectionPoint* point, CForceCone* cone);
+// Whether the point lies in the cone in the board plane, with the cone's strength there;
+// outside or without a cone, not and 0.
+bool InCone(const CForceCone* cone, const CVector3& point, float* strength);
 // The cone pair of a wind maker's point.
 CElementEffectPair* EffectPairAt(const ConnectionPoint* point);
 void SetEffectPairAt(ConnectionPoint* point, CElementEffectPair* pair);

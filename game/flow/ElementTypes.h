@@ -112,6 +112,7 @@ inline constexpr bool IsFreeBody(int32_t id)
 }
 
 inline constexpr bool IsBallId(int32_t id) { return (id >= kBallFirst && id <= kBallLast) || id == kBallExtra; }
+inline constexpr bool IsBombId(int32_t id) { return id >= kBombFirst && id <= kBombLast; }
 
 // Elements the game knows by their template's name rather than their id.
 inline constexpr int32_t kNamedOnly = 0;             // an element with no type id of its own (the fuze)
@@ -142,6 +143,12 @@ inline constexpr char kZoneName[] = "tmo_zone";
 inline constexpr char kSwitchLeverName[] = "tmo_power_switch_lever";
 inline constexpr char kPocketLampGlassName[] = "tmo_light_pocketlamp_glass";
 inline constexpr char kFlaskAcidName[] = "tmo_flask_acid";
+
+// A no-build area, and parts that the placing, the contacts and the wind know by name.
+inline constexpr char kBuildingBanName[] = "tmo_building_ban";
+inline constexpr char kWindmillWingsName[] = "tmo_windmill_wings";
+inline constexpr char kCrossbowBoltPrefix[] = "tmo_rope_crossbow_arrow";
+inline constexpr char kBlowtorchPumpPrefix[] = "tmo_heat_blowtorch_pump";
 
 inline bool NameBeginsWith(const char* name, const char* prefix) {
     return name && std::strncmp(name, prefix, std::strlen(prefix)) == 0;

@@ -6,16 +6,20 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/scene/3DOMObject.h"
 
 namespace {
 
-using namespace element_type;
-constexpr int32_t kFlameTypes[] = {kExplosive, kCannon, kRocket, kBlowtorch, kBombFirst, kBombMiddle, kBombLast};
-constexpr int32_t kFlammableTypes[] = {kExplosive, kCannon, kRocket, kGasFlask, kBombFirst, kBombMiddle, kBombLast};
-constexpr int32_t kSparkTypes[] = {kExplosive, kBombFirst, kBombMiddle, kBombLast};
-constexpr float kFuseBurning = 1.0f;
+constexpr int32_t kFlameTypes[] = {element_type::kExplosive, element_type::kCannon,   element_type::kRocket,
+                                   element_type::kBlowtorch, element_type::kBombFirst, element_type::kBombMiddle,
+                                   element_type::kBombLast};
+constexpr int32_t kFlammableTypes[] = {element_type::kExplosive, element_type::kCannon,   element_type::kRocket,
+                                       element_type::kGasFlask,  element_type::kBombFirst, element_type::kBombMiddle,
+                                       element_type::kBombLast};
+constexpr int32_t kSparkTypes[] = {element_type::kExplosive, element_type::kBombFirst, element_type::kBombMiddle,
+                                   element_type::kBombLast};
 
 template <size_t N>
 bool IsCandleOrOfType(const M3DOMObject* element, const int32_t (&types)[N]) {
@@ -43,5 +47,5 @@ bool ShowsFlameGlow(const M3DOMObject* element) {
     if (!HasFlameGlow(element) || !element->m_bVisible)
         return false;
     // A spent explosive's VALF of 2 is no burning fuse.
-    return IsCandleName(element->m_szName) ? element->m_fValF != 0.0f : element->m_fValF == kFuseBurning;
+    return element_type::IsCandleName(element->m_szName) ? element->m_fValF != 0.0f : element->m_fValF == kLit;
 }

@@ -7,19 +7,16 @@
 #include "game/flow/FuzePath.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/VectorMeasures.h"
 
 namespace {
 
 constexpr uint32_t kPointsPerPiece = 32;
-constexpr float kRibbonWidth = 0.03f;
-constexpr uint32_t kRibbonColor = 0xFFFFFFFF;
+constexpr float kFuzeRibbonWidth = 0.03f;
+constexpr uint32_t kFuzeRibbonColor = 0xFFFFFFFF;
 
 const CGame* GameOf(const RODALevel* level) {
     return level && level->m_pGame ? level->m_pGame->m_pGame : nullptr;
-}
-
-bool SamePlace(const CVector3& a, const CVector3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 }  // namespace
@@ -46,13 +43,13 @@ void CFuzePath::DrawPiece(float start, const Interval* exclude) {
     m_Spline.SampleRange(&m_Path.m_Points, kPointsPerPiece, start, end);
     const CVector3* eye = game->m_pCamera ? &game->m_pCamera->m_vPosition : nullptr;
     if (!m_pShader) {
-        m_Path.Draw(device, eye, kRibbonWidth, kRibbonColor);
+        m_Path.Draw(device, eye, kFuzeRibbonWidth, kFuzeRibbonColor);
     } else {
         const double time = game->m_fTotalStepTime;
         for (uint32_t index = 0; index < m_pShader->GetPassCount(); ++index) {
             const CShaderPass* pass = m_pShader->GetPass(index);
             m_pShader->Apply(pass, &time);
-            m_Path.Draw(device, eye, kRibbonWidth, kRibbonColor);
+            m_Path.Draw(device, eye, kFuzeRibbonWidth, kFuzeRibbonColor);
             m_pShader->ResetShaderStates(pass);
         }
     }

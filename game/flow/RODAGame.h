@@ -806,6 +806,8 @@ public:
     // Screen mode: 0 normal, 1 experiment selection, 3 certificate shown, 4 lab selection,
     // 5 editor lab selection.
     int32_t nMode = 0;
+    static constexpr int32_t kLabChoice = 4;
+    static constexpr int32_t kEditorLabChoice = 5;
     // On-screen messages, drawn in the menu font; none until the effects are set up.
     CMessageListView* m_pMessageList = nullptr;
     // Drive belts, power cables and ropes; made by the effect set-up.

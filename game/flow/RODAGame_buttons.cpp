@@ -3,9 +3,11 @@
 #include "engine/core/DynString.h"
 #include "engine/core/StrHelpers.h"
 #include "engine/gui/AnswerFlags.h"
+#include "engine/gui/NotifyCodes.h"
 #include "engine/platform/InputDevice.h"
 #include "game/app/Game.h"
 #include "game/files/WorldContent.h"
+#include "game/flow/ButtonNames.h"
 #include "game/flow/ControllerMessages.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -17,13 +19,6 @@
 #include "game/ui/WndDesktop.h"
 
 namespace {
-
-constexpr int kLeftButton = 0;
-constexpr char kContextButtonMark[] = "mo_button_context_";
-
-bool Is(const char* name, const char* other) {
-    return StrEqualPrefix(name, other) != 0;
-}
 
 bool Contains(const char* name, const char* part) {
     return StrFind(name, part) != nullptr;
@@ -93,10 +88,10 @@ void RODAGame::RunEditorButton(const char* name) {
         return;
     RODALevel& level = *m_pLevel;
     const bool career = GameMode == 1;
-    if (Is(name, "mo_button_clear")) {
+    if (IsButtonName(name, "mo_button_clear")) {
         if (!career)
             AskYesNo(kClearQuestion, "clearing_experiement_q", "clearing_q");
-    } else if (Is(name, "mo_button_load")) {
+    } else if (IsButtonName(name, "mo_button_load")) {
         ResetRubberBand();
         for (int32_t& down : m_bButtonDown)
             down = 1;
@@ -104,14 +99,14 @@ void RODAGame::RunEditorButton(const char* name) {
             SaveExperimentAs(5);
         else
             ShowExperimentSelection();
-    } else if (Is(name, "mo_button_save")) {
+    } else if (IsButtonName(name, "mo_button_save")) {
         CancelFuzeAndHeld();
         ResetHeldGroup();
         level.ReleaseHeldElements();
         SaveExperimentAs(0);
-    } else if (Is(name, kOptionsButton)) {
+    } else if (IsButtonName(name, kOptionsButton)) {
         ShowOptions(m_pGame);
-    } else if (Is(name, "mo_button_level_properties")) {
+    } else if (IsButtonName(name, "mo_button_level_properties")) {
         CancelFuzeAndHeld();
         if (CDlgLevelProperty* properties = m_pGame ? m_pGame->m_pLevelProperty : nullptr) {
             properties->SetText(level.m_strDescription.GetText());
@@ -122,12 +117,12 @@ void RODAGame::RunEditorButton(const char* name) {
             properties->Show(background < 0 ? 0 : background, static_cast<int>(level.m_nGravity));
         }
         level.bChanged = 1;
-    } else if (Is(name, "mo_button_exit")) {
+    } else if (IsButtonName(name, "mo_button_exit")) {
         if (career)
             AskYesNo(kLeaveCareerQuestion, "want_to_exit_q", "exit_q");
         else
             AskYesNo(kLeaveLabQuestion, "want_to_leave_your_lab_q", "exit_q");
-    } else if (Is(name, "mo_button_rename")) {
+    } else if (IsButtonName(name, "mo_button_rename")) {
         if (m_pLab)
             RenameExperiment(m_pLab->m_pCurrent);
     }
@@ -136,18 +131,18 @@ void RODAGame::RunEditorButton(const char* name) {
 void RODAGame::RunGameButton(const char* name) {
     if (!m_pLevel || m_pLevel->m_bRunning)
         return;
-    if (Is(name, "mo_button_reset")) {
+    if (IsButtonName(name, "mo_button_reset")) {
         ResetExperiment();
-    } else if (Is(name, kOptionsButton)) {
+    } else if (IsButtonName(name, kOptionsButton)) {
         ShowOptions(m_pGame);
-    } else if (Is(name, "mo_button_instructions")) {
+    } else if (IsButtonName(name, "mo_button_instructions")) {
         if (CDlgMemoBox* memo = m_pGame ? m_pGame->m_pMemoBox : nullptr) {
             memo->SetText(m_pLevel->m_strDescription.GetText());
             memo->SetEditable(0);
             memo->Show();
             memo->FocusFirst();
         }
-    } else if (Is(name, "mo_button_exit_game")) {
+    } else if (IsButtonName(name, "mo_button_exit_game")) {
         if (GameMode == 1)
             AskYesNo(kLeaveCareerQuestion, "want_to_exit_q", "exit_q");
         else
@@ -157,9 +152,9 @@ void RODAGame::RunGameButton(const char* name) {
 
 void RODAGame::RunSharedButton(M3DOMObject* button) {
     const char* name = button->m_szName;
-    if (Is(name, kStartStopSwitch))
+    if (IsButtonName(name, kStartStopSwitch))
         StartStopSimulation();
-    else if (Is(name, "mo_switch_editor_game"))
+    else if (IsButtonName(name, "mo_switch_editor_game"))
         SwitchEditorGame();
     else if (Contains(name, kContextButtonMark) && button->m_nValN != 0)
         RunContextButton(button);

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <numbers>
 #include <string>
 
 #include "engine/graphics/Camera.h"
@@ -20,6 +19,7 @@
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
 #include "game/flow/StartScreenLamp.h"
+#include "game/flow/elements/ElementAngles.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
@@ -29,17 +29,13 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // The board is looked at from further back than the start screen's desk.
 const CVector3 kBoardEye(0.0f, 0.0f, -12.8f);
 const CVector3 kBoardTarget(0.0f, 0.0f, 0.0f);
 // The button board starts half-way between its faces and turns to the mode's.
-constexpr float kBoardHalfTurn = kPi / 2.0f;
+constexpr float kBoardHalfTurn = element_angles::kPi / 2.0f;
 // The editor/game switch's lever rests leant over to the editor's side.
-constexpr float kEditorSwitchLever = kPi / 4.0f;
-// The experiment's counters stand in view in a career and below it in the editor.
-constexpr float kCountersShownY = 0.0f;
-constexpr float kCountersHiddenY = -1.0f;
+constexpr float kEditorSwitchLever = element_angles::kPi / 4.0f;
 // The career lab is the one whose creator is exactly this.
 constexpr char kCareerCreator[] = "TOLP";
 // A certificate every quarter of the career lab's experiments.

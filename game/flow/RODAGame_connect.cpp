@@ -51,7 +51,7 @@ int KindOf(const ConnectionPoint* point) {
     return point && point->m_pKind ? static_cast<int>(point->m_pKind->m_nID) : -1;
 }
 
-M3DOMObject* ElementOf(const ConnectionPoint* point) {
+M3DOMObject* ConnectorElement(const ConnectionPoint* point) {
     M3DOMObject* owner = point && point->m_pO ? point->m_pO->m_pOwner : nullptr;
     return owner ? owner->FindByBKS(element_bits::kElementClass) : nullptr;
 }
@@ -94,7 +94,7 @@ void RODAGame::ShowHeldPlug(int visible) const {
 }
 
 M3DOMObject* RODAGame::PlugInto(ConnectionPoint* connector) const {
-    M3DOMObject* element = ElementOf(connector);
+    M3DOMObject* element = ConnectorElement(connector);
     M3DOMWorld* world = World();
     if (!element || !m_pMOPowerPlug || !world)
         return nullptr;
@@ -171,9 +171,9 @@ int RODAGame::ConnectEnds(ConnectionPoint* target) {
     } else if (kind != kConnectionCable && kind != kConnectionRope) {
         return 0;
     }
-    const M3DOMObject* targetElement = ElementOf(target);
+    const M3DOMObject* targetElement = ConnectorElement(target);
     if (!target || KindOf(target) != KindOf(start) || target == start || !targetElement ||
-        targetElement == ElementOf(start) || target->m_pLink)
+        targetElement == ConnectorElement(start) || target->m_pLink)
         return 0;
     if (kind == kConnectionBelt) {
         link->m_fRadiusB = HitMO->m_fValF;

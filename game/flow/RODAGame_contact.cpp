@@ -8,20 +8,19 @@
 #include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementParts.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODAGame_contact_local.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_setup_local.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/machines/PhysicsBody.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 
 namespace {
-
-using namespace element_type;
-using namespace contact_reactions;
 
 // Keys of the sound script, in the order of EContactSound.
 constexpr const char* kContactSoundNames[RODAGame::kContactSoundCount] = {
@@ -32,8 +31,6 @@ constexpr const char* kContactSoundNames[RODAGame::kContactSoundCount] = {
     "SOUND_FX_CAGE", "SOUND_FX_WEIGHT", "SOUND_FX_BUCKET", "SOUND_FX_BOMB", "SOUND_FX_BALL_BOWLING",
 };
 
-// The class tag of a whole element.
-constexpr int32_t kElementClass = 1;
 // A switch waits this long on the game clock before a touch may switch it again.
 constexpr double kSwitchCooldown = 1.0;
 
@@ -47,8 +44,7 @@ constexpr float kButtonReach = 0.09f;
 // How near its point a nail pierces a balloon: the hammer's nail strikes wider.
 constexpr float kHammerNailReach = 0.14f;
 constexpr float kNailReach = 0.05f;
-// The power switch's lever thrown all the way, and how fast it springs back.
-constexpr float kLeverThrown = 1.0f;
+// How fast the power switch's lever springs back once thrown all the way.
 constexpr float kLeverReturnSpeed = -10.0f;
 constexpr float kCandleBurning = 1.0f;
 constexpr float kFlameReach = 0.07f;
@@ -58,20 +54,15 @@ constexpr float kGramophoneHitSpeed = 3.0f;
 constexpr float kBonusHitSpeed = 5.0f;
 constexpr float kGramophoneArmUp = -0.2f;
 
-M3DOMObject* ElementOf(M3DOMObject* owner) {
-    M3DOMObject* element = owner->FindByBKS(kElementClass);
-    return element ? element : owner;
-}
-
-
 void ReportTarget(RODALevel* level, M3DOMObject* element, const M3DOMObject* other) {
     if (level && element->m_pTarget == other && !element->m_bTargetReached)
         level->GoalReached(element, 1);
 }
 
-void PressRobotButton(const Touch& touch, M3DOMObject* owner) {
-    if (owner->m_nTypeID != kRobot || !IsNearTag(owner, kButtonTag, touch.contact.vPosition, kButtonReach) ||
-        !MaySwitch(owner, touch.now))
+void PressRobotButton(const contact_reactions::Touch& touch, M3DOMObject* owner) {
+    using namespace contact_reactions;
+    if (owner->m_nTypeID != element_type::kRobot ||
+        !IsNearTag(owner, kButtonTag, touch.contact.vPosition, kButtonReach) || !MaySwitch(owner, touch.now))
         return;
     touch.game.ToggleElement(owner);
     owner->m_dTimer = touch.now;
@@ -79,40 +70,42 @@ void PressRobotButton(const Touch& touch, M3DOMObject* owner) {
 }
 
 // The nail (owner) pierces the balloon (balloon, unpierced) when the touch is near its point.
-void PierceBalloon(const Touch& touch, const M3DOMObject* nail, M3DOMObject* balloon) {
-    if (!NameHolds(nail->m_szName, kNailNamePart) || balloon->m_nValN != 0)
+void PierceBalloon(const contact_reactions::Touch& touch, const M3DOMObject* nail, M3DOMObject* balloon) {
+    if (!element_type::NameHolds(nail->m_szName, kNailNamePart) || balloon->m_nValN != 0)
         return;
-    const float reach = NameBeginsWith(nail->m_szName, kHammerNailPrefix) ? kHammerNailReach : kNailReach;
-    if (IsNearTag(nail, kPikeTag, touch.contact.vPosition, reach))
+    const float reach = element_type::NameBeginsWith(nail->m_szName, kHammerNailPrefix) ? kHammerNailReach : kNailReach;
+    if (contact_reactions::IsNearTag(nail, kPikeTag, touch.contact.vPosition, reach))
         balloon->m_nValN = 1;
 }
 
 void ThrowSwitchLever(RODAGame& game, M3DOMObject* lever) {
-    if (!NameBeginsWith(lever->m_szName, kSwitchLeverName) || lever->m_vRot.x != kLeverThrown)
+    if (!element_type::NameBeginsWith(lever->m_szName, element_type::kSwitchLeverName) ||
+        lever->m_vRot.x != kLeverThrown)
         return;
     lever->m_vAngularVelocity.x = kLeverReturnSpeed;
     if (lever->m_nValN == 0) {
-        PlaySound(game.ContactSound(RODAGame::kContactPowerSwitch));
+        contact_reactions::PlaySound(game.ContactSound(RODAGame::kContactPowerSwitch));
         lever->m_nValN = 1;
     }
 }
 
-void PutOutCandle(const Touch& touch, M3DOMObject* candle) {
-    if (IsCandleName(candle->m_szName) && candle->m_fValF == kCandleBurning &&
-        IsNearPoint(candle->GetConnection(kFlameHolderKind, 0), touch.contact.vPosition, kFlameReach))
+void PutOutCandle(const contact_reactions::Touch& touch, M3DOMObject* candle) {
+    if (element_type::IsCandleName(candle->m_szName) && candle->m_fValF == kCandleBurning &&
+        contact_reactions::IsNearPoint(candle->GetConnection(kFlameHolderKind, 0), touch.contact.vPosition,
+                                       kFlameReach))
         touch.game.ToggleElement(candle);
 }
 
-void SwitchAirship(const Touch& touch, M3DOMObject* element) {
-    if (element->m_nTypeID != kAirship || !MaySwitch(element, touch.now))
+void SwitchAirship(const contact_reactions::Touch& touch, M3DOMObject* element) {
+    if (element->m_nTypeID != element_type::kAirship || !contact_reactions::MaySwitch(element, touch.now))
         return;
     touch.game.ToggleElement(element);
     element->m_dTimer = touch.now;
-    RunLoopingSound(element, touch.game.ContactSound(RODAGame::kContactAirship));
+    contact_reactions::RunLoopingSound(element, touch.game.ContactSound(RODAGame::kContactAirship));
 }
 
 void LiftGramophoneArm(M3DOMObject* element) {
-    if (element->m_nTypeID != kGramophone || element->m_nValN != 0)
+    if (element->m_nTypeID != element_type::kGramophone || element->m_nValN != 0)
         return;
     C3DObject* arm = element->GetChild(0) ? element->GetChild(0)->GetO(0) : nullptr;
     if (!arm)
@@ -121,11 +114,11 @@ void LiftGramophoneArm(M3DOMObject* element) {
     arm->m_vOwnRot.x = kGramophoneArmUp;
 }
 
-void CollectBonus(const Touch& touch) {
-    M3DOMObject* element = touch.eB->m_nTypeID == kFreeBodyPlain ? touch.eB : touch.eA;
-    if (!MaySwitch(element, touch.now))
+void CollectBonus(const contact_reactions::Touch& touch) {
+    M3DOMObject* element = touch.eB->m_nTypeID == element_type::kFreeBodyPlain ? touch.eB : touch.eA;
+    if (!contact_reactions::MaySwitch(element, touch.now))
         return;
-    PlaySound(touch.game.ContactSound(RODAGame::kContactBonusBird));
+    contact_reactions::PlaySound(touch.game.ContactSound(RODAGame::kContactBonusBird));
     element->m_dTimer = touch.now;
     if (touch.game.m_pLevel)
         touch.game.m_pLevel->GoalReached(element, 0);
@@ -200,6 +193,8 @@ CScriptSound* RODAGame::ContactSound(EContactSound sound) {
 }
 
 int RODAGame::ReactToContact(PhysicsContactInfo* contact) {
+    using namespace contact_reactions;
+    using namespace element_type;
     if (!contact || !contact->pBodyA || !contact->pBodyB)
         return 1;
     auto* oA = static_cast<M3DOMObject*>(contact->pBodyA->m_pOwner);

@@ -6,6 +6,7 @@
 #include "engine/sound/SoundDevice.h"
 #include "game/flow/ContactGate.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementParts.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODAGame_contact_local.h"
@@ -20,11 +21,7 @@ namespace contact_reactions {
 
 namespace {
 
-using namespace element_type;
-
-constexpr char kBlowtorchPumpPrefix[] = "tmo_heat_blowtorch_pump";
 constexpr char kBellowsLeverPrefix[] = "tmo_wind_bellows_lever";
-constexpr char kCrossbowBoltPrefix[] = "tmo_rope_crossbow_arrow";
 constexpr char kScissorsNamePart[] = "tmo_rope_scissors_";
 constexpr char kButtonTag[] = "Button";
 constexpr char kBoltCutTag[] = "Cut";
@@ -41,8 +38,7 @@ constexpr float kCatapultButtonReach = 0.1f;
 constexpr float kCutReach = 0.09f;
 constexpr float kNitroHitSpeed = 4.0f;
 constexpr float kPowerElementHitSpeed = 0.25f;
-// The power element's lamp, and its latch in the word after VALN.
-constexpr int kPowerElementLamp = 5;
+// The power element's latch in the word after VALN.
 constexpr int32_t kLatched = 1;
 
 void PlayIfLoud(const Touch& touch, const ContactImpact& impact, RODAGame::EContactSound sound) {
@@ -99,9 +95,10 @@ void ThrowFromSpring(const Touch& touch, const ContactImpact& impact) {
 
 // The part on B that was hit, by the first of its names and types that matches.
 void ReactOfHitPart(const Touch& touch, const ContactImpact& impact) {
+    using namespace element_type;
     M3DOMObject* oB = touch.oB;
     const CVector3& at = touch.contact.vPosition;
-    if (NameBeginsWith(oB->m_szName, kBlowtorchPumpPrefix)) {
+    if (NameBeginsWith(oB->m_szName, element_type::kBlowtorchPumpPrefix)) {
         if (oB->GetParent())
             touch.game.ToggleElement(oB->GetParent());
     } else if (NameBeginsWith(oB->m_szName, kBellowsLeverPrefix)) {
@@ -119,13 +116,13 @@ void ReactOfHitPart(const Touch& touch, const ContactImpact& impact) {
 }
 
 void Fire(M3DOMObject* element) {
-    if (element->m_nTypeID == kNitro)
+    if (element->m_nTypeID == element_type::kNitro)
         element->m_nValN = 1;
 }
 
 // The power element steps on, once until the latch is undone; 1 when it did.
 bool PushPowerElement(const Touch& touch, M3DOMObject* element) {
-    if (element->m_nTypeID != kPowerElement || element->m_nSortKey == kLatched)
+    if (element->m_nTypeID != element_type::kPowerElement || element->m_nSortKey == kLatched)
         return false;
     C3DObject* lamp = element->GetO(kPowerElementLamp);
     if (!lamp)
@@ -141,7 +138,7 @@ bool PushPowerElement(const Touch& touch, M3DOMObject* element) {
 // The cutter's cut at the balloon: it bursts, and the cutter passes through.
 bool Cut(const Touch& touch, const M3DOMObject* cutter, const char* tag, const M3DOMObject* balloonElement,
          M3DOMObject* balloon) {
-    if (balloonElement->m_nTypeID != kBalloon || balloon->m_nValN != 0 ||
+    if (balloonElement->m_nTypeID != element_type::kBalloon || balloon->m_nValN != 0 ||
         !IsNearTag(cutter, tag, touch.contact.vPosition, kCutReach))
         return false;
     balloon->m_nValN = 1;
@@ -149,6 +146,7 @@ bool Cut(const Touch& touch, const M3DOMObject* cutter, const char* tag, const M
 }
 
 int CutBalloon(const Touch& touch) {
+    using namespace element_type;
     const char* nameA = touch.oA->m_szName;
     const char* nameB = touch.oB->m_szName;
     if (NameBeginsWith(nameB, kCrossbowBoltPrefix) && Cut(touch, touch.oB, kBoltCutTag, touch.eA, touch.oA))
@@ -170,12 +168,12 @@ int ReactToHit(const Touch& touch) {
     ReactOfHitPart(touch, impact);
 
     const float hitSpeed = HitSpeed(touch.contact);
-    if (EitherIs(touch, kNitro) && hitSpeed > kNitroHitSpeed) {
+    if (EitherIs(touch, element_type::kNitro) && hitSpeed > kNitroHitSpeed) {
         Fire(touch.eB);
         Fire(touch.eA);
         return 1;
     }
-    if (EitherIs(touch, kPowerElement) && hitSpeed > kPowerElementHitSpeed) {
+    if (EitherIs(touch, element_type::kPowerElement) && hitSpeed > kPowerElementHitSpeed) {
         if (PushPowerElement(touch, touch.eB))
             PlaySound(touch.game.ContactSound(RODAGame::kContactPushButton));
         PushPowerElement(touch, touch.eA);

@@ -1,6 +1,7 @@
 // The context menu's buttons: the menu's element taken into the hand, or its link, and the
 // button's action on it.
 #include "engine/core/StrHelpers.h"
+#include "game/flow/ButtonNames.h"
 #include "game/flow/Connection.h"
 #include "game/flow/ElementBits.h"
 #include "game/flow/RODAGame.h"
@@ -12,10 +13,6 @@ namespace {
 constexpr char kTurnMark[] = "mo_button_context_turn_";
 constexpr int kClockwise = 0;
 constexpr int kCounterClockwise = 1;
-
-bool Is(const char* name, const char* other) {
-    return StrEqualPrefix(name, other) != 0;
-}
 
 }  // namespace
 
@@ -38,7 +35,7 @@ void RODAGame::RunContextButton(M3DOMObject* button) {
 
     const char* name = button->m_szName;
     const bool stopped = !level->m_bRunning;
-    if (Is(name, "mo_button_context_delete")) {
+    if (IsButtonName(name, "mo_button_context_delete")) {
         if (m_pMenuLink) {
             int32_t freed[RODALevel::kLinkCountSize] = {};
             level->UnplugConnection(freed, m_pMenuLink);
@@ -55,9 +52,9 @@ void RODAGame::RunContextButton(M3DOMObject* button) {
         level->bChanged = 1;
         if (m_pMOContextMenu)
             m_pMOContextMenu->SetVisible(0);
-    } else if (Is(name, "mo_button_context_flip")) {
+    } else if (IsButtonName(name, "mo_button_context_flip")) {
         ApplyContextAction(kActionFlip, 1);
-    } else if (Is(name, "mo_button_context_lock")) {
+    } else if (IsButtonName(name, "mo_button_context_lock")) {
         if (!stopped)
             return;
         for (int i = 0; M3DOMObject* held = hand->GetChild(i); ++i) {
@@ -68,10 +65,11 @@ void RODAGame::RunContextButton(M3DOMObject* button) {
         if (m_pMenuLink)
             m_pMenuLink->m_nValue = m_pMenuLink->m_nValue ? 0 : 1;
     } else if (StrFind(name, kTurnMark)) {
-        ApplyContextAction(kActionTurn, Is(name, "mo_button_context_turn_cc") ? kCounterClockwise : kClockwise);
-    } else if (Is(name, "mo_button_context_goal")) {
+        const bool counterClockwise = IsButtonName(name, "mo_button_context_turn_cc");
+        ApplyContextAction(kActionTurn, counterClockwise ? kCounterClockwise : kClockwise);
+    } else if (IsButtonName(name, "mo_button_context_goal")) {
         ApplyContextAction(kActionGoal, 0);
-    } else if (Is(name, "mo_button_context_target")) {
+    } else if (IsButtonName(name, "mo_button_context_target")) {
         if (!stopped || m_bModeGame)
             return;
         for (int i = 0; M3DOMObject* held = hand->GetChild(i); ++i) {
@@ -82,7 +80,7 @@ void RODAGame::RunContextButton(M3DOMObject* button) {
             held->m_nUnlocked = 0;
             m_bPickingTarget = 1;
         }
-    } else if (Is(name, "mo_button_context_on_off")) {
+    } else if (IsButtonName(name, "mo_button_context_on_off")) {
         ApplyContextAction(kActionSwitch, 1);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/flow/ElementBits.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/ShaderValues.h"
@@ -25,8 +26,6 @@ constexpr float kDisabledColor = 0.6f;
 constexpr float kDisabledGlow = 0.3f;
 
 constexpr char kTurnButtonPrefix[] = "mo_button_context_turn_";
-// The goal kind that a lock keeps.
-constexpr uint8_t kGoalToReach = 1;
 
 // Whether the button's action applies to the element (none for the empty board) in the mode.
 bool ButtonAllowed(const char* name, const M3DOMObject* element, bool editor) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr char kBanName[] = "tmo_building_ban";
-
 // The component of v along a wall: x for a horizontal one (VALN 0), else y.
 float Along(const M3DOMObject* wall, const CVector3& v) {
     return wall->m_nValN == 0 ? v.x : v.y;
@@ -73,7 +71,8 @@ void RODAGame::UpdateDrag(int /*button*/) {
         M3DOMObject* one = held == 1 ? hand->GetChild(0) : nullptr;
         const char* name = one ? one->m_szName : nullptr;
         const bool wall = element_type::NameIs(name, element_type::kWallPrefix);
-        const bool zone = element_type::NameIs(name, element_type::kZoneName) || element_type::NameIs(name, kBanName);
+        const bool zone = element_type::NameIs(name, element_type::kZoneName) ||
+                          element_type::NameIs(name, element_type::kBuildingBanName);
         if (wall && m_nWallStretchEnd != 0) {
             StretchWall(one);
         } else if ((zone || wall) && ZoneBorder != kNoEdge) {

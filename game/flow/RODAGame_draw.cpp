@@ -31,6 +31,7 @@
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
+#include "game/scene/ListNodes_local.h"
 #include "game/ui/MessageListView.h"
 
 namespace {
@@ -73,12 +74,6 @@ constexpr float kVersionScale = 0.0025f;
 constexpr uint32_t kBandColor = 0xC0FFFFFF;
 // The handles blink four times a second.
 constexpr double kBlinkPeriod = 0.25;
-constexpr char kBanName[] = "tmo_building_ban";
-constexpr char kWallName[] = "tmo_wall";
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 }  // namespace
 
@@ -149,7 +144,7 @@ void RODAGame::DrawLevelBarCounts() {
     }
     int i = 0;
     for (CPointerList::Node* node = bar->m_pList->m_pHead; node; node = node->m_pNext, ++i) {
-        M3DOMObject* item = ChildAt(node);
+        M3DOMObject* item = ChildOf(node);
         const float y = bar->m_vPos.y - kBarItemStep * static_cast<float>(i);
         const bool shown = open && y >= kBarShownFrom && y < kBarShownBelow;
         if (item->m_bVisible != (shown ? 1 : 0))
@@ -225,13 +220,13 @@ void RODAGame::DrawEditorTargetLines() {
         return;
     if (m_bPickingTarget && m_pMOSelection && m_pMOCursor) {
         for (CPointerList::Node* node = m_pMOSelection->m_pList->m_pHead; node; node = node->m_pNext)
-            DrawTargetLine(ChildAt(node), m_pMOCursor);
+            DrawTargetLine(ChildOf(node), m_pMOCursor);
     }
     for (M3DOMObject* list : {m_pLevel->m_pElements, m_pMOSelection}) {
         if (!list)
             continue;
         for (CPointerList::Node* node = list->m_pList->m_pHead; node; node = node->m_pNext) {
-            M3DOMObject* element = ChildAt(node);
+            M3DOMObject* element = ChildOf(node);
             if (element->m_pTarget)
                 DrawTargetLine(element, element->m_pTarget);
         }
@@ -244,7 +239,7 @@ void RODAGame::DrawLightningArcs() {
         return;
     const double clock = m_pGame->m_fTotalStepTime;
     for (CPointerList::Node* node = elements->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         if (element->m_nTypeID != element_type::kLightning)
             continue;
         const ConnectionPoint* point = element->GetConnection(kConnectionCable, 0);
@@ -350,7 +345,7 @@ void RODAGame::DrawHandles() {
     const CVector3& pointer = m_pMOCursor->m_vPos;
     const float quarter = std::numbers::pi_v<float> * 0.5f;
     if (element_type::NameIs(element->m_szName, element_type::kZoneName) ||
-        element_type::NameIs(element->m_szName, kBanName)) {
+        element_type::NameIs(element->m_szName, element_type::kBuildingBanName)) {
         const int edge = ZoneEdgeAt(element, pointer.x, pointer.y);
         if (edge == kNoEdge)
             return;
@@ -359,7 +354,7 @@ void RODAGame::DrawHandles() {
         DrawSymbolAt(pointer, upDown ? quarter : 0.0f, blink);
         return;
     }
-    if (!element_type::NameIs(element->m_szName, kWallName) || element->m_nFixed || !HitSubMO ||
+    if (!element_type::NameIs(element->m_szName, element_type::kWallPrefix) || element->m_nFixed || !HitSubMO ||
         HitSubMO->m_pParent != element || GetChainEndFlags(HitSubMO) == 0)
         return;
     const M3DOMObject* first = element->GetChild(0);

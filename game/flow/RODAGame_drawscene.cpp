@@ -19,12 +19,13 @@
 #include "game/flow/FuzePath.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/VectorMeasures.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
-constexpr float kLinkRibbonWidth = 0.03f;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 // The links' and fuzes' copy that falls on the board behind them.
 constexpr float kShadowShiftX = 0.224f;
@@ -52,14 +53,6 @@ constexpr uint32_t kCertificateColor = 0xFFC0C0C0;
 constexpr float kCertificateStatusDrop = 0.45f;
 constexpr float kCertificateSecondDrop = 0.35f;
 constexpr int kMaxCertificateLines = 16;
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
-
-bool SamePlace(const CVector3& a, const CVector3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
 
 bool WithinTargetReach(const CVector3& p) {
     return p.x >= -kTargetReachX && p.x <= kTargetReachX && p.y >= -kTargetReachY && p.y <= kTargetReachY;
@@ -135,7 +128,7 @@ void RODAGame::DrawScene() {
     if (link && link->m_pPath) {
         const CMatrixStack* stack = device->m_pWorldStack;
         device->SetTransform(kTransformWorld, stack ? &stack->GetTop() : &CMatrix::Identity());
-        DrawLineWithShader(link->m_pPath, m_pShaderSelectedElement, kLinkRibbonWidth);
+        DrawLineWithShader(link->m_pPath, m_pShaderSelectedElement, CConnectionList::kRibbonWidth);
     }
 }
 
@@ -179,7 +172,7 @@ void RODAGame::UpdateFuzePaths(M3DOMObject* list, CShader* shader) {
     if (!list)
         return;
     for (CPointerList::Node* node = list->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* fuze = ChildAt(node);
+        M3DOMObject* fuze = ChildOf(node);
         CFuzePath* path = fuze->m_pFuzePath;
         if (!path || !element_type::IsFuzeName(fuze->m_szName))
             continue;
@@ -196,7 +189,7 @@ void RODAGame::UpdateFuzePaths(M3DOMObject* list, CShader* shader) {
         }
         uint32_t i = 0;
         for (CPointerList::Node* point = fuze->m_pList->m_pHead; point; point = point->m_pNext)
-            SetKey(spline, i++, ChildAt(point)->m_vPos);
+            SetKey(spline, i++, ChildOf(point)->m_vPos);
         if (laid)
             SetKey(spline, i, m_pMOCursor->m_vPos);
         for (i = 1; i + 1 < keys; ++i) {
@@ -226,7 +219,7 @@ void RODAGame::DrawElementSymbols(M3DOMObject* list) {
     if (!list)
         return;
     for (CPointerList::Node* node = list->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         CVector3 p = element->m_vPos;
         CFuzePath* path = element->m_pFuzePath;
         if (path && element_type::IsFuzeName(element->m_szName) && path->m_Spline.m_nKeys > 1)
@@ -260,7 +253,7 @@ void RODAGame::DrawObjectsHighlighted(M3DOMObject* root, CShader* shader) {
     }
     const bool skipHit = m_pShaderSelection != m_pShaderSelectionValid;
     for (CPointerList::Node* node = root->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* child = ChildAt(node);
+        M3DOMObject* child = ChildOf(node);
         if (skipHit && child == m_pMOHitLast)
             continue;
         DrawObjectsHighlighted(child, shader);

@@ -14,7 +14,7 @@ namespace {
 constexpr char kBuildingBanName[] = "tmo_building_ban";
 // Objects of these values are left out where the held element is tested against the placed
 // elements and the borders, and against the no-build areas.
-constexpr float kPlacedIgnoredValue = 5.0f;
+constexpr float kDropPlacedIgnoredValue = 5.0f;
 constexpr float kBanIgnoredValue = 3.0f;
 // The ends a wall is stretched by: its first segment, or its last.
 constexpr int32_t kStretchFirstEnds[] = {kChainFirstEnd, 2};
@@ -43,8 +43,8 @@ int RODAGame::DropHeldElement() {
     if (!hand || !level || !level->m_pElements)
         return 0;
     hand->m_pTree->PlaceSubtree(hand);
-    const bool touches = M3DOMTree::Collide(hand, level->m_pElements, kPlacedIgnoredValue) ||
-                         (m_pMODummyBorders && M3DOMTree::Collide(hand, m_pMODummyBorders, kPlacedIgnoredValue)) ||
+    const bool touches = M3DOMTree::Collide(hand, level->m_pElements, kDropPlacedIgnoredValue) ||
+                         (m_pMODummyBorders && M3DOMTree::Collide(hand, m_pMODummyBorders, kDropPlacedIgnoredValue)) ||
                          TouchesBan(hand, level->m_pElements);
     if (!touches) {
         if (const uint32_t inBounds = level->FuzesInBounds(hand))

@@ -3,7 +3,6 @@
 // effect, each made by its row of the spawners' table.
 #include <cstdint>
 #include <iterator>
-#include <numbers>
 #include <string_view>
 
 #include "engine/core/Random.h"
@@ -16,6 +15,7 @@
 #include "game/app/GraphicsNames.h"
 #include "game/flow/ConnectionList.h"
 #include "game/flow/RODAGame.h"
+#include "game/flow/elements/ElementAngles.h"
 #include "game/machines/ForceCone.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMWorld.h"
@@ -23,8 +23,6 @@
 #include "game/scene/EmitterList.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // The effect sprites follow the focus glow in the game's graphics.
 constexpr size_t kFirstEffectSprite = 1;
@@ -159,49 +157,52 @@ const CVector3 kRightwards(1.0f, 0.0f, 0.0f);
 
 const Row kCandleFlame = {.kind = kCone, .texture = RODAGame::kSparkleTexture, .flag = 0, .capacity = 100,
                           .seedRange = 0, .seed = 2, .life = 0.3f, .rate = 100.0f, .size = 0.1f, .sizeVar = 1.0f,
-                          .speed = 0.5f, .speedVar = 1.0f, .angleA = kPi / 2, .angleB = kPi / 2, .spreadA = 0.0f,
-                          .spreadB = 0.0f, .extent = 0.0f, .emitDirection = kNoDirection, .color = 0,
-                          .pointing = Row::kUnpointed, .modifiers = {RODAGame::kSparkleColor, RODAGame::kWobble},
-                          .emitting = 0};
+                          .speed = 0.5f, .speedVar = 1.0f, .angleA = element_angles::kPi / 2,
+                          .angleB = element_angles::kPi / 2, .spreadA = 0.0f, .spreadB = 0.0f, .extent = 0.0f,
+                          .emitDirection = kNoDirection, .color = 0, .pointing = Row::kUnpointed,
+                          .modifiers = {RODAGame::kSparkleColor, RODAGame::kWobble}, .emitting = 0};
 const Row kRocketFlame = {.kind = kCone, .texture = RODAGame::kRocketTexture, .flag = 0, .capacity = 2000,
                           .seedRange = 100, .seed = 0, .life = 0.3f, .rate = 500.0f, .size = 1.0f, .sizeVar = 0.0f,
-                          .speed = 6.0f, .speedVar = 1.0f, .angleA = kPi / 2, .angleB = kPi, .spreadA = 0.0f,
-                          .spreadB = 0.2f, .extent = 0.0f, .emitDirection = kNoDirection, .color = 0,
-                          .pointing = Row::kDown, .modifiers = {RODAGame::kRocketFlameColor, kNone}, .emitting = 0};
+                          .speed = 6.0f, .speedVar = 1.0f, .angleA = element_angles::kPi / 2,
+                          .angleB = element_angles::kPi, .spreadA = 0.0f, .spreadB = 0.2f, .extent = 0.0f,
+                          .emitDirection = kNoDirection, .color = 0, .pointing = Row::kDown,
+                          .modifiers = {RODAGame::kRocketFlameColor, kNone}, .emitting = 0};
 const Row kRocketExhaust = {.kind = kCone, .texture = RODAGame::kRocketTexture, .flag = 0, .capacity = 2000,
-                            .seedRange = 1000, .seed = 0, .life = 2.0f, .rate = 10000.0f, .size = 1.0f,
-                            .sizeVar = 0.0f, .speed = 10.0f, .speedVar = 0.75f, .angleA = kPi, .angleB = kPi,
-                            .spreadA = kPi, .spreadB = kPi, .extent = 0.0f, .emitDirection = kNoDirection,
-                            .color = 0, .pointing = Row::kDown,
+                            .seedRange = 1000, .seed = 0, .life = 2.0f, .rate = 10000.0f, .size = 1.0f, .sizeVar = 0.0f,
+                            .speed = 10.0f, .speedVar = 0.75f, .angleA = element_angles::kPi,
+                            .angleB = element_angles::kPi, .spreadA = element_angles::kPi,
+                            .spreadB = element_angles::kPi, .extent = 0.0f, .emitDirection = kNoDirection, .color = 0,
+                            .pointing = Row::kDown,
                             .modifiers = {RODAGame::kRocketExhaustColor, RODAGame::kExhaustScale}, .emitting = 0};
 const Row kFuzeSparks = {.kind = kCone, .texture = RODAGame::kFuzeTexture, .flag = 0, .capacity = 1000,
                          .seedRange = 100, .seed = 0, .life = 0.5f, .rate = 150.0f, .size = 0.1f, .sizeVar = 0.0f,
-                         .speed = 0.3f, .speedVar = 0.5f, .angleA = kPi / 2, .angleB = kPi, .spreadA = kPi,
-                         .spreadB = kPi, .extent = 0.0f, .emitDirection = kNoDirection, .color = 0,
-                         .pointing = Row::kUnpointed, .modifiers = {RODAGame::kFuzeSparksColor, kNone},
-                         .emitting = 1};
+                         .speed = 0.3f, .speedVar = 0.5f, .angleA = element_angles::kPi / 2,
+                         .angleB = element_angles::kPi, .spreadA = element_angles::kPi, .spreadB = element_angles::kPi,
+                         .extent = 0.0f, .emitDirection = kNoDirection, .color = 0, .pointing = Row::kUnpointed,
+                         .modifiers = {RODAGame::kFuzeSparksColor, kNone}, .emitting = 1};
 const Row kSteamJet = {.kind = kCone, .texture = RODAGame::kSteamTexture, .flag = kStandalone, .capacity = 1000,
                        .seedRange = 100, .seed = 0, .life = 1.0f, .rate = 25.0f, .size = 0.0f, .sizeVar = 0.0f,
-                       .speed = 1.0f, .speedVar = 0.25f, .angleA = kPi / 2, .angleB = kPi, .spreadA = 0.0f,
-                       .spreadB = 0.1f, .extent = 0.0f, .emitDirection = kNoDirection, .color = 0,
-                       .pointing = Row::kAlongDirection, .modifiers = {RODAGame::kSteamJetColor, kNone},
-                       .emitting = 1};
+                       .speed = 1.0f, .speedVar = 0.25f, .angleA = element_angles::kPi / 2,
+                       .angleB = element_angles::kPi, .spreadA = 0.0f, .spreadB = 0.1f, .extent = 0.0f,
+                       .emitDirection = kNoDirection, .color = 0, .pointing = Row::kAlongDirection,
+                       .modifiers = {RODAGame::kSteamJetColor, kNone}, .emitting = 1};
 const Row kGas = {.kind = kCone, .texture = RODAGame::kSteamTexture, .flag = kStandalone, .capacity = 1000,
-                  .seedRange = 100, .seed = 0, .life = 2.0f, .rate = 0.0f, .size = 0.0f, .sizeVar = 0.0f,
-                  .speed = 0.0f, .speedVar = 0.25f, .angleA = kPi / 2, .angleB = kPi, .spreadA = 0.0f, .spreadB = 0.0f,
-                  .extent = 0.0f, .emitDirection = kNoDirection, .color = 0, .pointing = Row::kAlongDirection,
-                  .modifiers = {RODAGame::kGasColor, kNone}, .emitting = 1};
+                  .seedRange = 100, .seed = 0, .life = 2.0f, .rate = 0.0f, .size = 0.0f, .sizeVar = 0.0f, .speed = 0.0f,
+                  .speedVar = 0.25f, .angleA = element_angles::kPi / 2, .angleB = element_angles::kPi, .spreadA = 0.0f,
+                  .spreadB = 0.0f, .extent = 0.0f, .emitDirection = kNoDirection, .color = 0,
+                  .pointing = Row::kAlongDirection, .modifiers = {RODAGame::kGasColor, kNone}, .emitting = 1};
 const Row kBurnerFlame = {.kind = kCone, .texture = RODAGame::kFlameTexture, .flag = 0, .capacity = 1000,
                           .seedRange = 100, .seed = 0, .life = 0.3f, .rate = 250.0f, .size = 0.1f, .sizeVar = 0.0f,
-                          .speed = 1.0f, .speedVar = 0.1f, .angleA = kPi / 2, .angleB = kPi, .spreadA = 0.0f,
-                          .spreadB = 0.0f, .extent = 0.0f, .emitDirection = kNoDirection, .color = 0,
-                          .pointing = Row::kAlongDirection, .modifiers = {RODAGame::kFlameColor, kNone},
-                          .emitting = 0};
-const Row kExplosion = {.kind = kCone, .texture = RODAGame::kExplosionTexture, .flag = kStandalone,
-                        .capacity = 1000, .seedRange = 100, .seed = 0, .life = 0.3f, .rate = 2500.0f, .size = 0.0f,
-                        .sizeVar = 0.0f, .speed = 4.0f, .speedVar = 1.0f, .angleA = kPi / 2, .angleB = 0.0f,
-                        .spreadA = 0.0f, .spreadB = kPi, .extent = 0.0f, .emitDirection = kNoDirection, .color = 0,
-                        .pointing = Row::kUnpointed, .modifiers = {RODAGame::kExplosionColor, kNone}, .emitting = 1};
+                          .speed = 1.0f, .speedVar = 0.1f, .angleA = element_angles::kPi / 2,
+                          .angleB = element_angles::kPi, .spreadA = 0.0f, .spreadB = 0.0f, .extent = 0.0f,
+                          .emitDirection = kNoDirection, .color = 0, .pointing = Row::kAlongDirection,
+                          .modifiers = {RODAGame::kFlameColor, kNone}, .emitting = 0};
+const Row kExplosion = {.kind = kCone, .texture = RODAGame::kExplosionTexture, .flag = kStandalone, .capacity = 1000,
+                        .seedRange = 100, .seed = 0, .life = 0.3f, .rate = 2500.0f, .size = 0.0f, .sizeVar = 0.0f,
+                        .speed = 4.0f, .speedVar = 1.0f, .angleA = element_angles::kPi / 2, .angleB = 0.0f,
+                        .spreadA = 0.0f, .spreadB = element_angles::kPi, .extent = 0.0f, .emitDirection = kNoDirection,
+                        .color = 0, .pointing = Row::kUnpointed, .modifiers = {RODAGame::kExplosionColor, kNone},
+                        .emitting = 1};
 const Row kExplosionSmoke = {.kind = kStandard, .texture = RODAGame::kSteamTexture, .flag = kStandalone,
                              .capacity = 1000, .seedRange = 100, .seed = 0, .life = 0.5f, .rate = 500.0f,
                              .size = 0.0f, .sizeVar = 0.0f, .speed = 0.5f, .speedVar = 1.0f, .angleA = 0.0f,
@@ -213,12 +214,13 @@ const Row kWind = {.kind = kStandard, .texture = RODAGame::kWindTexture, .flag =
                    .speed = 0.0f, .speedVar = 0.5f, .angleA = 0.0f, .angleB = 0.0f, .spreadA = 0.0f, .spreadB = 0.0f,
                    .extent = 0.5f, .emitDirection = kRightwards, .color = 0, .pointing = Row::kUnpointed,
                    .modifiers = {RODAGame::kWindColor, kNone}, .emitting = 1};
-const Row kBalloonBurst = {.kind = kCone, .texture = RODAGame::kBalloonTexture, .flag = kStandalone,
-                           .capacity = 1000, .seedRange = 100, .seed = 0, .life = 0.1f, .rate = 2500.0f, .size = 0.3f,
-                           .sizeVar = 1.0f, .speed = 8.0f, .speedVar = 1.0f, .angleA = kPi / 2, .angleB = 0.0f,
-                           .spreadA = 0.0f, .spreadB = kPi, .extent = 0.0f, .emitDirection = kNoDirection,
-                           .color = 0x9FCF0000, .pointing = Row::kUnpointed, .modifiers = {kNone, kNone},
-                           .emitting = 1};
+const Row kBalloonBurstEffect = {.kind = kCone, .texture = RODAGame::kBalloonTexture, .flag = kStandalone,
+                                 .capacity = 1000, .seedRange = 100, .seed = 0, .life = 0.1f, .rate = 2500.0f,
+                                 .size = 0.3f, .sizeVar = 1.0f, .speed = 8.0f, .speedVar = 1.0f,
+                                 .angleA = element_angles::kPi / 2, .angleB = 0.0f, .spreadA = 0.0f,
+                                 .spreadB = element_angles::kPi, .extent = 0.0f, .emitDirection = kNoDirection,
+                                 .color = 0x9FCF0000, .pointing = Row::kUnpointed, .modifiers = {kNone, kNone},
+                                 .emitting = 1};
 const Row kBrickBurst = {.kind = kStandard, .texture = RODAGame::kBrickTexture, .flag = kStandalone,
                          .capacity = 1000, .seedRange = 100, .seed = 0, .life = 0.3f, .rate = 300.0f, .size = 1.0f,
                          .sizeVar = 1.0f, .speed = 0.1f, .speedVar = 1.0f, .angleA = 0.0f, .angleB = 0.0f,
@@ -233,9 +235,9 @@ const Row kSteamCloud = {.kind = kStandard, .texture = RODAGame::kSteamTexture, 
                          .modifiers = {RODAGame::kSteamCloudColor, kNone}, .emitting = 1};
 const Row kContactSparks = {.kind = kCone, .texture = RODAGame::kContactTexture, .flag = 0, .capacity = 1000,
                             .seedRange = 100, .seed = 0, .life = 0.2f, .rate = 500.0f, .size = 0.0f, .sizeVar = 0.0f,
-                            .speed = 2.0f, .speedVar = 1.0f, .angleA = kPi / 2, .angleB = 0.0f, .spreadA = 0.0f,
-                            .spreadB = kPi, .extent = 0.0f, .emitDirection = kNoDirection, .color = 0,
-                            .pointing = Row::kUnpointed,
+                            .speed = 2.0f, .speedVar = 1.0f, .angleA = element_angles::kPi / 2, .angleB = 0.0f,
+                            .spreadA = 0.0f, .spreadB = element_angles::kPi, .extent = 0.0f,
+                            .emitDirection = kNoDirection, .color = 0, .pointing = Row::kUnpointed,
                             .modifiers = {RODAGame::kContactColor, RODAGame::kContactGravity}, .emitting = 1};
 
 // The standard kind's life variance, which its systems do not read, as the effects set it.
@@ -453,7 +455,7 @@ CEmitterEntry* RODAGame::CreateWindEffect(ConnectionPoint* tag) {
 }
 
 CEmitterEntry* RODAGame::CreateBalloonBurst(ConnectionPoint* tag) {
-    return SpawnAtTag(kBalloonBurst, tag);
+    return SpawnAtTag(kBalloonBurstEffect, tag);
 }
 
 CEmitterEntry* RODAGame::CreateBrickExplosion(M3DOMObject* element) {

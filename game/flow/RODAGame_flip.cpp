@@ -18,12 +18,9 @@
 
 namespace {
 
-using namespace element_angles;
-using namespace element_type;
-
 void NegateTurn(M3DOMObject* mo) {
     if (mo)
-        TurnAboutZ(mo) = -TurnAboutZ(mo);
+        element_angles::TurnAboutZ(mo) = -element_angles::TurnAboutZ(mo);
 }
 
 void NegateOwnTurn(C3DObject* o) {
@@ -37,7 +34,7 @@ void FaceMirrored(M3DOMObject* element) {
     const C3DObject* body = element->GetO(0);
     if (!part || !body)
         return;
-    float& turn = TurnAboutZ(part);
+    float& turn = element_angles::TurnAboutZ(part);
     turn = body->m_vScale.x < 0.0f ? std::fabs(turn) : -std::fabs(turn);
 }
 
@@ -51,6 +48,7 @@ void RepointFlame(const M3DOMObject* element) {
 }  // namespace
 
 void RODAGame::FlipElement(M3DOMObject* element) {
+    using namespace element_type;
     if (!element || !(element->m_nBits & element_bits::kFlip))
         return;
     const int32_t type = element->m_nTypeID;
@@ -86,7 +84,7 @@ void RODAGame::FlipElement(M3DOMObject* element) {
         NegateTurn(element->FindByName(kFlaskAcidName, 0));
     } else if (type == kMagnet) {
         // Its turn mirrored, in 0 .. 2 pi.
-        element->m_vRot.z = std::fmod(kFullTurn - element->m_vRot.z, kFullTurn);
+        element->m_vRot.z = std::fmod(element_angles::kFullTurn - element->m_vRot.z, element_angles::kFullTurn);
     }
 
     if (tree)

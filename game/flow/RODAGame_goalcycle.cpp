@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/flow/ElementBits.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr int kGoalKinds = 3;
-// A zone is always some goal.
-constexpr uint8_t kGoalToReach = 1;
 
 }  // namespace
 

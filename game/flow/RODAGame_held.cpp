@@ -4,6 +4,7 @@
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
@@ -17,13 +18,6 @@ constexpr float kSnapReach = 0.2f;
 constexpr float kSnapGap = 0.004f;
 // How fast a held group that found nothing to snap to glides back.
 constexpr float kGlideBackVelocity = 10.0f;
-
-std::vector<M3DOMObject*> ChildrenOf(const M3DOMObject* mo) {
-    std::vector<M3DOMObject*> children;
-    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        children.push_back(static_cast<M3DOMObject*>(node->m_data));
-    return children;
-}
 
 }  // namespace
 

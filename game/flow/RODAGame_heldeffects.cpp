@@ -7,6 +7,8 @@
 #include "engine/graphics/ShaderHandler.h"
 #include "game/app/Game.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementParts.h"
+#include "game/flow/ElementPoints.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
@@ -21,11 +23,8 @@ namespace {
 
 // A balloon that has burst.
 constexpr float kBurstBalloon = 2.0f;
-constexpr char kFlagTag[] = "Flag";
 constexpr char kFlagShader[] = "flag";
-constexpr char kExplodeTag[] = "Explode";
-// A lit candle's glow, its second object, shines just above its flame holder.
-constexpr int kCandleGlowObject = 1;
+// A lit candle's glow shines just above its flame holder.
 constexpr float kGlowAboveHolder = 0.05f;
 
 // The flame under its holder, its updraft moved by as much as the flame.

@@ -1,8 +1,8 @@
 // The held elements within reach of their links, and a held wall's stretch begun at one end.
 #include <cmath>
-#include <cstring>
 
 #include "game/flow/Connection.h"
+#include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/elements/ElementHelpers.h"
 #include "game/scene/3DOMObject.h"
@@ -10,11 +10,6 @@
 #include "game/scene/3DObject.h"
 
 namespace {
-
-// A wall: a chain of segments, its children, stretched by its first or last one.
-constexpr char kWallName[] = "tmo_wall";
-// The kinds of the drawn links, in the order their points are kept within reach.
-constexpr int kDrawnKinds[] = {kConnectionBelt, kConnectionCable, kConnectionRope};
 
 // The held element moved by (dx, dy) on the board, its target with it, and placed there with
 // its points.
@@ -67,7 +62,7 @@ int RODAGame::UpdateHeldElements() {
                                first->m_vWorldPos.y - held->m_vPos.y, kLinkReach);
     }
     int pulled = 0;
-    for (const int kind : kDrawnKinds) {
+    for (const int kind : kDrawnLinkKinds) {
         const int points = held->CountConnectionsOfKind(kind);
         for (int i = 0; i < points; ++i) {
             const ConnectionPoint* point = held->GetConnection(kind, i);
@@ -86,7 +81,8 @@ int RODAGame::StartWallStretch(M3DOMObject* element, M3DOMObject* segment) {
     m_vWallStretchSegmentStart = CVector3(0.0f, 0.0f, 0.0f);
     m_vWallStretchStart = CVector3(0.0f, 0.0f, 0.0f);
     m_nWallStretchSegments = 0;
-    if (!element || !segment || segment->GetParent() != element || strcmp(element->m_szName, kWallName) != 0)
+    if (!element || !segment || segment->GetParent() != element ||
+        !element_type::NameIs(element->m_szName, element_type::kWallPrefix))
         return 0;
     const int end = GetChainEndFlags(segment);
     if (end != kChainFirstEnd && end != kChainLastEnd)

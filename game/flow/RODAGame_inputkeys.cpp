@@ -6,6 +6,7 @@
 #include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
 #include "game/files/WorldContent.h"
+#include "game/flow/BoardControls.h"
 #include "game/flow/ControllerMessages.h"
 #include "game/flow/ElementBits.h"
 #include "game/flow/RODAGame.h"
@@ -17,8 +18,6 @@ namespace {
 
 // The sound handler's master volume while paused.
 constexpr int kSilentVolume = -10000;
-// Over the board the wheel turns the held elements; right of it, it scrolls the level bar.
-constexpr float kBarsLeft = 3.15f;
 // Every experiment of the lab passed, as the passed experiments' records say.
 constexpr uint32_t kPassedRecord = 1;
 constexpr char kCheatMessage[] = "Cheat: All experiments set to 'already passed'.";

@@ -2,8 +2,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/gui/NotifyCodes.h"
 #include "engine/platform/InputDevice.h"
 #include "game/app/Game.h"
+#include "game/flow/ButtonNames.h"
 #include "game/flow/Connection.h"
 #include "game/flow/ElementBits.h"
 #include "game/flow/RODAGame.h"
@@ -15,9 +17,6 @@
 #include "game/scene/3DObjectList.h"
 
 namespace {
-
-constexpr char kContextButtonMark[] = "mo_button_context_";
-constexpr int kLeftButton = 0;
 
 bool IsBelow(const M3DOMObject* mo, const M3DOMObject* ancestor) {
     for (const M3DOMObject* up = mo ? mo->GetParent() : nullptr; up; up = up->GetParent()) {

@@ -1,6 +1,7 @@
 // A new element put on the board from the palette or the level bar, and the points of a fuze
 // being laid.
 #include "engine/core/Spline.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FuzePath.h"
 #include "game/flow/RODAGame.h"
@@ -11,9 +12,6 @@
 #include "game/scene/3DOMWorld.h"
 
 namespace {
-
-// What a zone placed on the board becomes: a goal to reach.
-constexpr uint8_t kGoalToReach = 1;
 
 // The level bar's item the held copy was taken from; none.
 M3DOMObject* BarItemOf(const M3DOMObject* bar, const M3DOMObject* held) {

@@ -17,7 +17,7 @@ namespace {
 
 // Objects of these values are left out of the touch tests: the first against the placed
 // elements, the second against the borders and the placed objects.
-constexpr float kPlacedIgnoredValue = 3.0f;
+constexpr float kCheckPlacedIgnoredValue = 3.0f;
 constexpr float kBordersIgnoredValue = 5.0f;
 
 bool IsLooseEndDummy(const M3DOMObject* mo) {
@@ -84,7 +84,7 @@ void RODAGame::CheckPlacement() {
     const bool pressed = m_bButtonDown[0] || m_bButtonDown[1];
     if (!hangsNew && !pressed && m_pShaderSelection != m_pShaderSelectionInvalid)
         return;
-    if (M3DOMTree::Collide(hand, m_pLevel->m_pElements, kPlacedIgnoredValue) || !m_pLevel->FuzesInBounds(hand)) {
+    if (M3DOMTree::Collide(hand, m_pLevel->m_pElements, kCheckPlacedIgnoredValue) || !m_pLevel->FuzesInBounds(hand)) {
         m_pShaderSelection = m_pShaderSelectionInvalid;
         return;
     }

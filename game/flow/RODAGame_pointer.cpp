@@ -5,14 +5,14 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderDevice.h"
 #include "game/app/Game.h"
+#include "game/flow/BoardControls.h"
 #include "game/flow/RODAGame.h"
 #include "game/scene/3DOMObject.h"
 
 namespace {
 
-// The element bars begin right of this x; the board ends below this y.
-constexpr float kBarsLeft = 3.15f;
-constexpr float kBoardBottom = -2.2f;
+// The board ends below this y.
+constexpr float kPointerBoardBottom = -2.2f;
 
 }  // namespace
 
@@ -47,9 +47,9 @@ bool RODAGame::IsPointerOverBars() const {
 }
 
 bool RODAGame::IsPointerBelowBoard() const {
-    return m_pMOCursor && m_pMOCursor->m_vPos.y < kBoardBottom;
+    return m_pMOCursor && m_pMOCursor->m_vPos.y < kPointerBoardBottom;
 }
 
 bool RODAGame::IsPointerOnBoard() const {
-    return m_pMOCursor && m_pMOCursor->m_vPos.y > kBoardBottom && m_pMOCursor->m_vPos.x < kBarsLeft;
+    return m_pMOCursor && m_pMOCursor->m_vPos.y > kPointerBoardBottom && m_pMOCursor->m_vPos.x < kBarsLeft;
 }

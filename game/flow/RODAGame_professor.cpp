@@ -3,19 +3,18 @@
 // ended or speech is switched off.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/Random.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/sound/SoundOgg.h"
 #include "game/app/Game.h"
 #include "game/flow/RODAGame.h"
+#include "game/flow/elements/ElementAngles.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kInViewX = -3.0f;
 // The head's child 0 holds the eyes; the mouth is an object of the head.
 constexpr char kMouthObject[] = "o_prof_mouth";
@@ -25,10 +24,12 @@ constexpr int kMouthFrames = 10;
 // The head turns towards its look targets at these rates (about x, about y).
 constexpr float kHeadRates[2] = {5.0f, 3.0f};
 // Where the head looks while it talks: [low, high] about x and about y.
-constexpr float kLookRanges[2][2] = {{-kPi / 8.0f, -kPi / 16.0f}, {-(kPi / 16.0f + kPi / 20.0f), -kPi / 20.0f}};
+constexpr float kLookRanges[2][2] = {
+    {-element_angles::kPi / 8.0f, -element_angles::kPi / 16.0f},
+    {-(element_angles::kPi / 16.0f + element_angles::kPi / 20.0f), -element_angles::kPi / 20.0f}};
 // The eyes look somewhere new this often, within pitch [-pi/8, 0] and yaw [-pi/4, 0].
 constexpr double kEyeInterval = 0.75;
-constexpr float kEyeRanges[2] = {-kPi / 8.0f, -kPi / 4.0f};
+constexpr float kEyeRanges[2] = {-element_angles::kPi / 8.0f, -element_angles::kPi / 4.0f};
 constexpr float kEyeRate = 10.0f;
 
 // 0 to 1 from the engine's generator.

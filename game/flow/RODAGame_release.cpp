@@ -11,16 +11,6 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 
-namespace {
-
-// The screen modes of the two lab choices.
-constexpr int32_t kLabChoice = 4;
-constexpr int32_t kEditorLabChoice = 5;
-// What never goes back to the level bar: the experiment's goal zones and no-build areas.
-constexpr char kBanName[] = "tmo_building_ban";
-
-}  // namespace
-
 void RODAGame::EndPress() {
     M3DOMObject* hand = m_pMOSelection;
     if (DesktopHasFocus()) {
@@ -133,7 +123,7 @@ void RODAGame::ReturnHeldToLevelBar() {
     std::vector<M3DOMObject*> areas;
     for (int i = 0; M3DOMObject* held = hand->GetChild(i); ++i) {
         if (element_type::NameIs(held->m_szName, element_type::kZoneName) ||
-            element_type::NameIs(held->m_szName, kBanName))
+            element_type::NameIs(held->m_szName, element_type::kBuildingBanName))
             areas.push_back(held);
     }
     for (M3DOMObject* area : areas)

@@ -1,5 +1,6 @@
 // The robot's wheels and its light, set from its on/off state by the switch, the run's set-up
 // and the refresh alike.
+#include "game/flow/ElementParts.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/elements/ElementHelpers.h"
 #include "game/machines/PhysicsWorld.h"
@@ -8,8 +9,7 @@
 
 namespace {
 
-constexpr int kRobotWheels = 3;
-constexpr float kWheelMotorForce = 0.1f;
+constexpr float kRobotWheelForce = 0.1f;
 // Facing left (a negative x scale) turns the wheels the other way.
 constexpr float kWheelSpeedPerScale = -10.0f;
 
@@ -24,7 +24,7 @@ void RODAGame::UpdateRobotDrive(M3DOMObject* robot) {
     for (int i = 0; i < kRobotWheels; ++i) {
         const M3DOMObject* wheel = robot->GetChild(i);
         if (wheel && wheel->m_pHinge)
-            CPhysicsWorld::SetHingeMotor(wheel->m_pHinge, kWheelMotorForce, speed);
+            CPhysicsWorld::SetHingeMotor(wheel->m_pHinge, kRobotWheelForce, speed);
     }
     SetShaderByName(body, on ? "robot_green" : "robot_red");
 }

@@ -7,6 +7,7 @@
 #include "game/app/Game.h"
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
+#include "game/flow/ButtonNames.h"
 #include "game/flow/ControllerMessages.h"
 #include "game/flow/RODAGame.h"
 #include "game/scene/3DOMObject.h"
@@ -16,14 +17,6 @@
 #include "game/ui/DlgStartLevel.h"
 
 namespace {
-
-// The screen modes of the two lab choices.
-constexpr int32_t kLabChoice = 4;
-constexpr int32_t kEditorLabChoice = 5;
-
-bool Is(const char* name, const char* other) {
-    return StrEqualPrefix(name, other) != 0;
-}
 
 void ShowFocused(CWnd* dialog) {
     if (!dialog)
@@ -45,12 +38,12 @@ void RODAGame::OnStartMenu(M3DOMObject* sheet) {
     const char* name = sheet->m_szName;
     CGame& app = *m_pGame;
     const bool empty = !m_pLab || m_pLab->GetCount() == 0;
-    if (Is(name, "clipboard_paper_new_game") || Is(name, "clipboard_paper_continue")) {
+    if (IsButtonName(name, "clipboard_paper_new_game") || IsButtonName(name, "clipboard_paper_continue")) {
         if (empty) {
             Show(m_pMessageList, TextOf(m_StringTable, "no_experiments_in_lab"));
             return;
         }
-        if (Is(name, "clipboard_paper_new_game")) {
+        if (IsButtonName(name, "clipboard_paper_new_game")) {
             m_bNewGame = 1;
             StartNewGame(0);
             return;
@@ -59,7 +52,7 @@ void RODAGame::OnStartMenu(M3DOMObject* sheet) {
         FillStartLevelList();
         const CWorldContentRecord* before = m_pLab->GetRecordBeforeFirstOpen();
         StartNewGame(before ? std::max(m_pLab->IndexOf(before), 0) : 0);
-    } else if (Is(name, "clipboard_paper_start")) {
+    } else if (IsButtonName(name, "clipboard_paper_start")) {
         FillStartLevelList();
         if (empty || !AnyPassed(*m_pLab)) {
             Show(m_pMessageList, TextOf(m_StringTable, "no_experiments_in_lab"));
@@ -67,18 +60,18 @@ void RODAGame::OnStartMenu(M3DOMObject* sheet) {
         }
         m_bNewGame = 0;
         ShowFocused(app.m_pStartLevel);
-    } else if (Is(name, "clipboard_paper_select")) {
+    } else if (IsButtonName(name, "clipboard_paper_select")) {
         ListLabs(0);
         ShowFocused(app.m_pLabChoose);
         nMode = kLabChoice;
-    } else if (Is(name, "clipboard_paper_editor")) {
+    } else if (IsButtonName(name, "clipboard_paper_editor")) {
         ListLabs(1);
         ShowFocused(app.m_pLabChooseEnhanced);
         nMode = kEditorLabChoice;
-    } else if (Is(name, "clipboard_paper_options")) {
+    } else if (IsButtonName(name, "clipboard_paper_options")) {
         if (app.m_pOptionMenu)
             app.m_pOptionMenu->Show();
-    } else if (Is(name, "clipboard_paper_exit")) {
+    } else if (IsButtonName(name, "clipboard_paper_exit")) {
         if (app.m_pCreditsMenu)
             app.m_pCreditsMenu->Show();
     }

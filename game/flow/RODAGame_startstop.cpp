@@ -1,7 +1,6 @@
 // Starting and stopping the run, and switching between the editor and the game: what the player
 // holds or drags is dropped first, the level toggles its run through its snapshots, and the
 // switch levers, the mode button board and the counters follow.
-#include <numbers>
 
 #include "engine/core/LogFile.h"
 #include "engine/core/Matrix.h"
@@ -14,6 +13,7 @@
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
+#include "game/flow/elements/ElementAngles.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
@@ -22,20 +22,16 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // The start/stop lever leans over about z while the run goes.
-constexpr float kLeverRunning = -kPi / 2.0f;
+constexpr float kLeverRunning = -element_angles::kPi / 2.0f;
 constexpr float kLeverStopped = 0.0f;
 // The mode button board turns about x between its editor face (0) and its game face (pi).
 constexpr float kEditorFace = 0.0f;
-constexpr float kGameFace = kPi;
+constexpr float kGameFace = element_angles::kPi;
 // The editor/game switch's lever swings about z; its VALF tells the mode.
 constexpr float kSwitchLeverRate = 10.0f;
 constexpr float kSwitchGame = 1.0f;
 constexpr float kSwitchEditor = 0.0f;
-// The experiment's counters slide down out of view in the editor.
-constexpr float kCountersShownY = 0.0f;
-constexpr float kCountersHiddenY = -1.0f;
 // Where the level bar stands in game mode, relative to its parent.
 constexpr float kLevelBarY = 2.2f;
 // A stopped world falls as on earth again.

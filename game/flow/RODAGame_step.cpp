@@ -14,6 +14,7 @@
 #include "game/flow/RODALevel.h"
 #include "game/flow/ShaderValues.h"
 #include "game/flow/StartScreenLamp.h"
+#include "game/flow/VectorMeasures.h"
 #include "game/machines/AttachedEffectList.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
@@ -45,11 +46,6 @@ constexpr float kLeastZoomDistance = 0.1f;
 
 unsigned CounterValue(double value) {
     return value > 0.0 ? static_cast<unsigned>(std::min(value, 4294967295.0)) : 0u;
-}
-
-float Distance(const CVector3& a, const CVector3& b) {
-    CVector3 between;
-    return a.Subtract(&between, b)->Length();
 }
 
 // Sends the camera's target towards a point, its start distance and speed set from how far

@@ -6,6 +6,7 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "game/flow/ElementBits.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementParts.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
@@ -18,17 +19,9 @@
 
 namespace {
 
-using namespace element_angles;
-using namespace element_type;
-
-// Which object shows the state of the indicator and of the power element.
-constexpr int kIndicatorLamp = 2;
-constexpr int kPowerElementLamp = 5;
 // The gramophone's arm lifted and lowered.
 constexpr float kArmDown = 0.0f;
 constexpr float kArmUp = -0.2f;
-// The switch's lever thrown one way or the other.
-constexpr float kLeverThrown = 1.0f;
 // How high the wind vane's flag stands when it is on.
 constexpr float kVaneFlagHeight = 0.38f;
 constexpr int kGravityModes = 3;
@@ -52,8 +45,8 @@ void TurnValveHandle(M3DOMObject* valve) {
     if (!handle)
         return;
     float& turn = handle->m_vRotRel.z;
-    turn += kPi / 2.0f;
-    if (turn > kPi / 2.0f)
+    turn += element_angles::kPi / 2.0f;
+    if (turn > element_angles::kPi / 2.0f)
         turn = 0.0f;
     handle->m_bRotRel = 1;
 }
@@ -85,6 +78,7 @@ void RaiseVaneFlag(M3DOMObject* vane) {
 }  // namespace
 
 void RODAGame::ToggleElement(M3DOMObject* element) {
+    using namespace element_type;
     if (!element || !(element->m_nBits & element_bits::kOnOff) || element->FindByBKS(element_bits::kLevelBarClass))
         return;
     const float before = element->m_fValF;

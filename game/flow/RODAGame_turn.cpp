@@ -18,18 +18,15 @@
 
 namespace {
 
-using namespace element_angles;
-using namespace element_type;
-
-constexpr float kSixteenth = kPi / 16.0f;
-constexpr float kEighth = kPi / 8.0f;
-constexpr float kQuarter = kPi / 2.0f;
+constexpr float kSixteenth = element_angles::kPi / 16.0f;
+constexpr float kEighth = element_angles::kPi / 8.0f;
+constexpr float kQuarter = element_angles::kPi / 2.0f;
 // Limits are compared with this slack, so that turns added up in float still reach them.
 constexpr float kLimitSlack = 1e-5f;
 // The heat cannon's barrel: its range facing right, mirrored when facing left.
-constexpr float kCannonLow = -0.2f * kPi;
-constexpr float kCannonHigh = 0.4f * kPi;
-constexpr float kRocketLimit = kPi / 4.0f;
+constexpr float kCannonLow = -0.2f * element_angles::kPi;
+constexpr float kCannonHigh = 0.4f * element_angles::kPi;
+constexpr float kRocketLimit = element_angles::kPi / 4.0f;
 // A straight pipe's two ends lie this share of its length from its middle.
 constexpr float kPipeEndOffset = 0.333f;
 // A straight pipe counts as upright this close to a quarter turn.
@@ -38,14 +35,17 @@ constexpr float kUprightTolerance = 0.1f;
 constexpr float kWallSegment = 0.2f;
 // The dimmer's knob: its steps, and how far each turns it.
 constexpr int32_t kDimmerTop = 9;
-constexpr float kDimmerStepTurn = -0.175f * kPi;
+constexpr float kDimmerStepTurn = -0.175f * element_angles::kPi;
 // The goal bodies and the field bodies whose second object circles their middle, and how far.
 struct CirclingPart {
     int32_t type;
     float radius;
 };
 constexpr CirclingPart kCirclingParts[] = {
-    {kGoalBodyCatch, 0.05f}, {kFreeBodyFieldB, 0.1f}, {kGoalBodyTest, 0.1f}, {kFreeBodyFieldA, 0.15f},
+    {element_type::kGoalBodyCatch, 0.05f},
+    {element_type::kFreeBodyFieldB, 0.1f},
+    {element_type::kGoalBodyTest, 0.1f},
+    {element_type::kFreeBodyFieldA, 0.15f},
 };
 
 bool Within(float angle, float low, float high) {
@@ -63,8 +63,8 @@ void LayStraightPipe(M3DOMObject* pipe) {
     C3DObject* body = pipe->GetO(0);
     C3DObject* start = pipe->GetO(1);
     C3DObject* end = pipe->GetO(2);
-    float& angle = TurnAboutZ(pipe);
-    angle = std::fmod(std::fabs(angle), kPi);
+    float& angle = element_angles::TurnAboutZ(pipe);
+    angle = std::fmod(std::fabs(angle), element_angles::kPi);
     const float offset = kPipeEndOffset * body->m_vOwnScale.x;
     if (std::fabs(angle - kQuarter) < kUprightTolerance) {
         start->m_vPosRel = CVector3(0.0f, -offset, start->m_vPosRel.z);
@@ -77,6 +77,7 @@ void LayStraightPipe(M3DOMObject* pipe) {
 
 // Whether the row of a pipe finds the parts it moves.
 bool HasPipeParts(const M3DOMObject* pipe) {
+    using namespace element_type;
     if (NameBeginsWith(pipe->m_szName, kValvePrefix))
         return pipe->GetChild(0) != nullptr;
     if (NameHolds(pipe->m_szName, kPipeCornerNamePart) || NameHolds(pipe->m_szName, kPipeDistributorNamePart))
@@ -85,6 +86,8 @@ bool HasPipeParts(const M3DOMObject* pipe) {
 }
 
 void TurnPipe(M3DOMObject* pipe, float d) {
+    using namespace element_angles;
+    using namespace element_type;
     TurnAboutZ(pipe) += d * kQuarter;
     if (NameBeginsWith(pipe->m_szName, kValvePrefix))
         pipe->GetChild(0)->m_bRotRel = 1;
@@ -102,9 +105,9 @@ void AimHeatCannon(M3DOMObject* cannon, float d) {
     if (!direction || !barrel || direction->m_vWorldDir.x == 0.0f)
         return;
     if (direction->m_vWorldDir.x > 0.0f)
-        TurnWithin(TurnAboutZ(barrel), d * kSixteenth, kCannonLow, kCannonHigh);
+        TurnWithin(element_angles::TurnAboutZ(barrel), d * kSixteenth, kCannonLow, kCannonHigh);
     else
-        TurnWithin(TurnAboutZ(barrel), d * kSixteenth, -kCannonHigh, -kCannonLow);
+        TurnWithin(element_angles::TurnAboutZ(barrel), d * kSixteenth, -kCannonHigh, -kCannonLow);
 }
 
 // The board's two children stand at its first object's first two points.
@@ -132,6 +135,7 @@ void TurnDimmer(M3DOMObject* dimmer, int d) {
 
 // The nose of the airship's first child within a half turn below its facing.
 void SteerAirship(M3DOMObject* airship, float d) {
+    using namespace element_angles;
     M3DOMObject* rudder = airship->GetChild(0);
     if (!rudder)
         return;
@@ -191,8 +195,8 @@ void TakeUpFuze(RODAGame& game, M3DOMWorld* world) {
 }
 
 void TurnFreely(M3DOMObject* element, float d) {
-    float& angle = TurnAboutZ(element);
-    angle = std::fmod(angle + d * kSixteenth, kFullTurn);
+    float& angle = element_angles::TurnAboutZ(element);
+    angle = std::fmod(angle + d * kSixteenth, element_angles::kFullTurn);
     C3DObject* part = element->GetO(1);
     for (const CirclingPart& circling : kCirclingParts) {
         if (circling.type == element->m_nTypeID && part)
@@ -207,6 +211,8 @@ M3DOMObject* RODAGame::FuzeNode() const {
 }
 
 void RODAGame::TurnElement(M3DOMObject* element, int bForward) {
+    using namespace element_angles;
+    using namespace element_type;
     if (!element || !(element->m_nBits & element_bits::kTurn))
         return;
     const int step = bForward ? 1 : -1;

@@ -41,7 +41,7 @@ constexpr double kAlwaysComment = 99.9;
 constexpr int kIdleClipCount = 10;
 
 // The whole part of a value, kept within 64 bits; NaN gives 0.
-int64_t WholePart(double value) {
+int64_t ClampedWholePart(double value) {
     if (!(value == value))
         return 0;
     if (value >= 9.2e18)
@@ -171,7 +171,7 @@ void RODAGame::PlayResultSound(int rating) {
     // A folder without clips has nothing to choose from.
     if (count <= 0)
         return;
-    const auto millis = static_cast<uint32_t>(static_cast<uint64_t>(WholePart(MainTime() * 1000.0)));
+    const auto millis = static_cast<uint32_t>(static_cast<uint64_t>(ClampedWholePart(MainTime() * 1000.0)));
     const int clip = static_cast<int>(millis % static_cast<uint32_t>(count));
     if (OpenOggFromDirByID(folder, clip) != 0)
         SendProfessorIn();
@@ -219,8 +219,8 @@ void RODAGame::UpdateIdleClips() {
         return;
     const int32_t setting = m_pGame->m_nCommentFrequency;
     // Both whole parts in 64 bits: in 32 they overflow after some hours.
-    if (setting < kAlwaysComment && WholePart((100.0 - setting) * now * 1000.0) % 2 == 0) {
-        const int clip = static_cast<int>(std::llabs(WholePart(now * 1000.0) % kIdleClipCount));
+    if (setting < kAlwaysComment && ClampedWholePart((100.0 - setting) * now * 1000.0) % 2 == 0) {
+        const int clip = static_cast<int>(std::llabs(ClampedWholePart(now * 1000.0) % kIdleClipCount));
         if (OpenOggFromDirByID(kIdleClips, clip) != 0)
             SendProfessorIn();
     }

@@ -11,12 +11,14 @@
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
 #include "game/scene/LevelRecord.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
@@ -26,17 +28,6 @@ constexpr float kEntrySpacing = 0.9f;
 constexpr int32_t kKindGroupBKS = 2;
 // Where a box starts growing: beyond anything in a scene.
 constexpr float kBoxStart = 9999.0f;
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
-
-std::vector<M3DOMObject*> ChildrenOf(const M3DOMObject* mo) {
-    std::vector<M3DOMObject*> children;
-    for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        children.push_back(ChildAt(node));
-    return children;
-}
 
 // Every child out of mo and the given ones put back in their order.
 void PutBack(M3DOMObject* mo, const std::vector<M3DOMObject*>& children) {
@@ -49,8 +40,8 @@ void PutBack(M3DOMObject* mo, const std::vector<M3DOMObject*>& children) {
 
 M3DOMObject* FindChildNamed(const M3DOMObject* mo, const char* name) {
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (strcmp(ChildAt(node)->m_szName, name) == 0)
-            return ChildAt(node);
+        if (strcmp(ChildOf(node)->m_szName, name) == 0)
+            return ChildOf(node);
     }
     return nullptr;
 }
@@ -72,7 +63,7 @@ uint32_t RODALevel::IsSameElement(const M3DOMObject* a, const M3DOMObject* b) {
         return 0;
     int index = 0;
     for (CPointerList::Node* node = a->m_pList->m_pHead; node; node = node->m_pNext, ++index) {
-        if (!IsSameElement(ChildAt(node), b->GetChild(index)))
+        if (!IsSameElement(ChildOf(node), b->GetChild(index)))
             return 0;
     }
     return 1;
@@ -91,7 +82,7 @@ void RODALevel::AddTemplatesToLevelBar(const M3DOMObject* list) {
     if (!list || !m_pLevelBar)
         return;
     for (CPointerList::Node* node = list->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (M3DOMObject* clone = CloneTemplate(ChildAt(node)->m_szName)) {
+        if (M3DOMObject* clone = CloneTemplate(ChildOf(node)->m_szName)) {
             clone->m_pParent = m_pLevelBar;
             m_pLevelBar->m_pList->Append(clone);
         }

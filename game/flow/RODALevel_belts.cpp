@@ -5,17 +5,21 @@
 // rotor's spin in the drawing is its m_vAngularVelocity.x.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/graphics/ParticleEmitter.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/sound/ScriptSound.h"
 #include "engine/sound/SoundDevice.h"
 #include "game/app/Game.h"
+#include "game/flow/Connection.h"
+#include "game/flow/ElementBits.h"
 #include "game/flow/ElementEffects.h"
 #include "game/flow/ElementTypes.h"
+#include "game/flow/MachineRates.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/elements/ElementAngles.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/machines/ElementEffectPair.h"
 #include "game/machines/ForceCone.h"
 #include "game/machines/PhysicsBody.h"
@@ -27,24 +31,16 @@
 
 namespace {
 
-using namespace element_type;
-
 constexpr int kWindKind = 4;
-constexpr int kPowerKind = 254;
-constexpr int32_t kElementBKS = 1;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // The windmill blows further, harder and with faster particles the faster its wings turn.
-constexpr char kWingsName[] = "tmo_windmill_wings";
 constexpr float kWindReachPerSpeed = 0.2f;
 constexpr float kWindRatePerSpeed = 5.0f;
 constexpr float kWindParticleSpeedPerSpeed = 0.1f;
 // The speeds above which the dynamo and the conveyor report their goals.
 constexpr float kDynamoGoalSpeed = 1.0f;
 constexpr float kConveyorGoalSpeed = 0.5f;
-// A driven gear's or conveyor's body carries things on its surface at this part of its speed.
-constexpr float kSurfacePerSpeed = 0.1f;
-constexpr float kWheelMotorForce = 0.5f;
+constexpr float kDrivenWheelForce = 0.5f;
 
 // The hammer's phase, in its arm's VALF.
 constexpr float kHammerLifting = 0.0f;
@@ -56,15 +52,6 @@ constexpr char kNailTag[] = "Nail";
 constexpr float kNailStep = 0.025f;
 constexpr float kNailDeepest = -0.17f;
 constexpr char kHammerSound[] = "SOUND_FX_HAMMER";
-
-M3DOMObject* PartOf(const ConnectionPoint* point) {
-    return point && point->m_pO ? point->m_pO->m_pOwner : nullptr;
-}
-
-M3DOMObject* ElementOf(M3DOMObject* part) {
-    M3DOMObject* element = part->FindByBKS(kElementBKS);
-    return element ? element : part;
-}
 
 // The facing of a part: its first object's x scale; none for a part without objects.
 bool FacingOf(const M3DOMObject* part, float* facing) {
@@ -87,13 +74,13 @@ void SetSurfaceSpeed(M3DOMObject* part, float speed) {
 
 void SetMotor(const M3DOMObject* element, float speed) {
     if (element->m_pHinge)
-        CPhysicsWorld::SetHingeMotor(element->m_pHinge, kWheelMotorForce, speed);
+        CPhysicsWorld::SetHingeMotor(element->m_pHinge, kDrivenWheelForce, speed);
 }
 
 // The wings spin, the first wind point carries the speed and blows along the wings' facing,
 // the other way when turned backwards, its cone reaching further the faster they turn.
 void DriveWindmill(M3DOMObject* windmill, float speed) {
-    M3DOMObject* wings = windmill->FindByName(kWingsName, 0);
+    M3DOMObject* wings = windmill->FindByName(element_type::kWindmillWingsName, 0);
     if (wings)
         wings->m_vAngularVelocity.x = -speed;
     ConnectionPoint* wind = windmill->GetConnection(kWindKind, 0);
@@ -146,12 +133,13 @@ void RODALevel::UpdateBeltDrive(ConnectionPoint* point) {
 }
 
 void RODALevel::DriveBeltElement(M3DOMObject* element, const ConnectionPoint* point, float speed) {
+    using namespace element_type;
     const int32_t id = element->m_nTypeID;
     if (id == kWindmill) {
         DriveWindmill(element, speed);
         element->m_nPowerMark = kWalkedMark;
     } else if (id == kDynamo) {
-        ConnectionPoint* power = element->GetConnection(kPowerKind, 0);
+        ConnectionPoint* power = element->GetConnection(kConnectionCable, 0);
         const M3DOMObject* rotor = element->GetChild(0);
         if (power && rotor) {
             power->m_fValue = std::fabs(rotor->m_vAngularVelocity.z);
@@ -200,10 +188,10 @@ void RODALevel::DriveHammer(M3DOMObject* hammer, float speed) {
     float& angle = TurnOf(head);
     if (head->m_fValF == kHammerLifting) {
         angle += std::fabs(speed) * dt * facing * kHammerLiftRate;
-        if (facing * angle >= kPi / 2)
+        if (facing * angle >= element_angles::kPi / 2)
             head->m_fValF = kHammerFalling;
     } else if (head->m_fValF == kHammerFalling) {
-        angle -= facing * 2.0f * kPi * dt;
+        angle -= facing * 2.0f * element_angles::kPi * dt;
         // Only placed: the transform pass clears the frame marks, never the walks' marks.
         hammer->m_pTree->UpdateTransforms(nullptr);
         const float d = nail->FindTag(kNailTag)->m_vWorldPos.y - head->FindTag(kNailTag)->m_vWorldPos.y;
@@ -220,7 +208,7 @@ void RODALevel::StrikeNail(M3DOMObject* hammer, M3DOMObject* head, M3DOMObject* 
     // or a reach never measured, would give no angle: the arm stops level with the bearing then.
     const float reach = m_pGame ? m_pGame->m_fHammerReach : 0.0f;
     const float ratio = reach > 0.0f ? std::clamp(d / reach, -1.0f, 1.0f) : 1.0f;
-    TurnOf(head) += facing * (kPi / 2 - std::acos(ratio));
+    TurnOf(head) += facing * (element_angles::kPi / 2 - std::acos(ratio));
     nail->m_vPosRel.y -= kNailStep;
     if (nail->m_vPosRel.y < kNailDeepest) {
         nail->m_vPosRel.y = kNailDeepest;

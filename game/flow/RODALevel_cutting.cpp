@@ -11,6 +11,7 @@
 #include "game/flow/FuzePath.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/VectorMeasures.h"
 #include "game/flow/elements/FuzeSamples.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
@@ -64,11 +65,6 @@ struct Blade {
         return offset.Length();
     }
 };
-
-float Distance(const CVector3& a, const CVector3& b) {
-    CVector3 offset;
-    return a.Subtract(&offset, b)->Length();
-}
 
 }  // namespace
 

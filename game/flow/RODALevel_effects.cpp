@@ -10,6 +10,8 @@
 #include "game/app/Game.h"
 #include "game/flow/Connection.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementParts.h"
+#include "game/flow/ElementPoints.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
@@ -26,16 +28,13 @@
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
-constexpr int kMagneticPoints = 2;
 // A blower's wind spreads by this half-angle in degrees: a cone without an opening would reach
 // only what lies exactly on its axis.
 constexpr float kWindOpening = 17.0f;
-constexpr char kFlagTag[] = "Flag";
-constexpr char kGasTag[] = "Gas";
-constexpr char kEngineTag[] = "Engine";
 // The electric lamp: its glow per unit of power and the colours of its two objects.
 constexpr float kLampPowerScale = 0.1f;
 constexpr float kLampBlue = 0.8f;
@@ -47,10 +46,6 @@ constexpr float kLampShadeBlue = 0.4f;
 constexpr double kPulseRate = 10.0;
 constexpr double kPulseDepth = 0.1;
 constexpr double kPulseMiddle = 0.6;
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 bool IsCandle(const M3DOMObject* element) {
     return element_type::IsCandleName(element->m_szName);
@@ -92,9 +87,9 @@ void PulseHelpers(const M3DOMObject* list, double clock) {
         return;
     const auto scale = static_cast<float>(std::sin(kPulseRate * clock) * kPulseDepth + kPulseMiddle);
     for (CPointerList::Node* node = list->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (ChildAt(node)->m_nTypeID != element_type::kAuxiliary)
+        if (ChildOf(node)->m_nTypeID != element_type::kAuxiliary)
             continue;
-        if (C3DObject* o = ChildAt(node)->GetO(0)) {
+        if (C3DObject* o = ChildOf(node)->GetO(0)) {
             o->m_vOwnScale.x = scale;
             o->m_vOwnScale.y = scale;
         }
@@ -212,9 +207,9 @@ void RODALevel::AttachToCandleFlames(CParticleModifier* modifier) {
     if (!m_pElements || !modifier)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (!IsCandle(ChildAt(node)))
+        if (!IsCandle(ChildOf(node)))
             continue;
-        if (CParticleSystem* flame = FlameAtHolder(ChildAt(node))) {
+        if (CParticleSystem* flame = FlameAtHolder(ChildOf(node))) {
             // A blower met twice in a run pushes once.
             flame->DetachModifier(modifier);
             flame->AttachModifier(modifier);
@@ -226,7 +221,7 @@ void RODALevel::DetachFromCandleFlames(CParticleModifier* modifier) {
     if (!m_pElements || !modifier)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (CParticleSystem* flame = FlameAtHolder(ChildAt(node)))
+        if (CParticleSystem* flame = FlameAtHolder(ChildOf(node)))
             flame->DetachModifier(modifier);
     }
 }
@@ -240,7 +235,7 @@ void RODALevel::UpdateFlames() {
     const CPointerList* elements = m_pElements->m_pList;
     if (m_bRunning) {
         for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext) {
-            M3DOMObject* element = ChildAt(node);
+            M3DOMObject* element = ChildOf(node);
             if (element->m_nTypeID == element_type::kSteamEngine)
                 UpdateSteamEngineLinkage(element);
             if (IsFlameSource(element))
@@ -250,7 +245,7 @@ void RODALevel::UpdateFlames() {
             world->m_pInstanceTree->UpdateTransforms(nullptr);
     }
     for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         if (FlameFollowsAlways(element))
             MoveFlameToHolder(element);
         if (element->m_nTypeID == element_type::kRocket) {

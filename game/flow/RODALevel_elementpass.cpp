@@ -11,9 +11,7 @@
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
 #include "game/scene/3DOMObject.h"
-
-using namespace element_type;
-using element_pass::PassClock;
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
@@ -23,16 +21,9 @@ constexpr const char* kPassSoundNames[RODALevel::kPassSoundCount] = {
     "SOUND_FX_POWER_LIGHTNING",
 };
 
-M3DOMObject* ElementAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
-
-bool IsBomb(int32_t id) {
-    return id >= kBombFirst && id <= kBombLast;
-}
-
 // Pass 1, fifth group: flames, bellows and levers.
-void RunLeverGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+void RunLeverGroup(RODALevel& level, M3DOMObject* element, const element_pass::PassClock& clock) {
+    using namespace element_type;
     switch (element->m_nTypeID) {
     case kTippedFlame:
         element_pass::UpdateTippedFlame(level, element);
@@ -52,7 +43,8 @@ void RunLeverGroup(RODALevel& level, M3DOMObject* element, const PassClock& cloc
 }
 
 // Pass 1, sixth group: heat, fire, fuses and wind makers.
-void RunFuseGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+void RunFuseGroup(RODALevel& level, M3DOMObject* element, const element_pass::PassClock& clock) {
+    using namespace element_type;
     const int32_t id = element->m_nTypeID;
     if (id == kBoiler) {
         element_pass::UpdateBoiler(level, element, clock);
@@ -70,7 +62,7 @@ void RunFuseGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock
         element_pass::UpdateFusedLauncher(level, element, clock);
         return;
     }
-    if (id == kExplosive || IsBomb(id)) {
+    if (id == kExplosive || element_type::IsBombId(id)) {
         element_pass::RunDownExplosiveFuse(level, element, clock);
         return;
     }
@@ -80,7 +72,8 @@ void RunFuseGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock
 
 // Pass 1, seventh group: belts, power and light. The cases but the wheels are slots of those
 // families.
-void RunPowerAndLightGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+void RunPowerAndLightGroup(RODALevel& level, M3DOMObject* element, const element_pass::PassClock& clock) {
+    using namespace element_type;
     switch (element->m_nTypeID) {
     case kBeltWheelA:
     case kBeltWheelB:
@@ -113,15 +106,17 @@ void RunPowerAndLightGroup(RODALevel& level, M3DOMObject* element, const PassClo
 
 // Pass 1, eighth: the explosives' tail.
 void RunExplosiveTail(RODALevel& level, M3DOMObject* element) {
+    using namespace element_type;
     const int32_t id = element->m_nTypeID;
-    if (id != kPluggedExplosive && id != kExplosive && id != kNitro && !IsBomb(id))
+    if (id != kPluggedExplosive && id != kExplosive && id != kNitro && !element_type::IsBombId(id))
         return;
     if (id == kNitro)
         element_pass::ExplodeTriggeredNitro(level, element);
     element_pass::RemoveSpentExplosiveBody(level, element);
 }
 
-void RunFirstPass(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+void RunFirstPass(RODALevel& level, M3DOMObject* element, const element_pass::PassClock& clock) {
+    using namespace element_type;
     level.m_bFuzeTouched = 0;
     const int32_t id = element->m_nTypeID;
     if (id == kGoalBodyCatch || id == kGoalBodyTest)
@@ -142,7 +137,8 @@ void RunFirstPass(RODALevel& level, M3DOMObject* element, const PassClock& clock
 }
 
 // Pass 2, first group: sources, the crossbow and what power and wind drive.
-void RunDrivenGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+void RunDrivenGroup(RODALevel& level, M3DOMObject* element, const element_pass::PassClock& clock) {
+    using namespace element_type;
     const int32_t id = element->m_nTypeID;
     if (id == kPowerSource) {
         element_pass::FeedFromSource(level, element);
@@ -182,7 +178,8 @@ void RunDrivenGroup(RODALevel& level, M3DOMObject* element, const PassClock& clo
 }
 
 // Pass 2, second group: gauges, the swing, and what heat and steam drive.
-void RunSwingGroup(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+void RunSwingGroup(RODALevel& level, M3DOMObject* element, const element_pass::PassClock& clock) {
+    using namespace element_type;
     const int32_t id = element->m_nTypeID;
     if (id == kLightning) {
         element_pass::StrikeLightning(level, element, clock);
@@ -214,13 +211,13 @@ void RunSwingGroup(RODALevel& level, M3DOMObject* element, const PassClock& cloc
 
 // Pass 2, third group: what floats.
 void RunLiftGroup(RODALevel& level, M3DOMObject* element) {
-    if (element->m_nTypeID == kBalloon)
+    if (element->m_nTypeID == element_type::kBalloon)
         element_pass::UpdateBalloonLift(level, element);
-    else if (element->m_nTypeID == kAirship)
+    else if (element->m_nTypeID == element_type::kAirship)
         element_pass::UpdateAirship(level, element);
 }
 
-void RunSecondPass(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+void RunSecondPass(RODALevel& level, M3DOMObject* element, const element_pass::PassClock& clock) {
     RunDrivenGroup(level, element, clock);
     RunSwingGroup(level, element, clock);
     RunLiftGroup(level, element);
@@ -264,7 +261,7 @@ void RODALevel::PlayPassSound(EPassSound sound) {
 void RODALevel::UpdateElements() {
     if (!m_pGame || !m_pGame->m_pGame || !m_pElements)
         return;
-    const PassClock clock{m_pGame->m_pGame->m_fSceneClock, m_pGame->m_pGame->m_fStepTime};
+    const element_pass::PassClock clock{m_pGame->m_pGame->m_fSceneClock, m_pGame->m_pGame->m_fStepTime};
     ClearPowerMarks();
     element_pass::KeepLevelBarFlames(*this);
 
@@ -276,10 +273,10 @@ void RODALevel::UpdateElements() {
     if (!m_bRunning)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext)
-        RunFirstPass(*this, ElementAt(node), clock);
+        RunFirstPass(*this, ChildOf(node), clock);
     // An element that falls out is deleted in its turn: the walk has taken the next one first.
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead, *next = nullptr; node; node = next) {
         next = node->m_pNext;
-        RunSecondPass(*this, ElementAt(node), clock);
+        RunSecondPass(*this, ChildOf(node), clock);
     }
 }

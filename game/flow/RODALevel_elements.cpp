@@ -2,22 +2,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/flow/ElementBits.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
-// The class of a whole element, and of the nodes whose elements a box never selects.
-constexpr int32_t kElementBKS = 1;
+// The class of the nodes whose elements a box never selects.
 constexpr int32_t kUnselectableBKS = 6;
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 bool IsInSubtree(const M3DOMObject* mo, const M3DOMObject* root) {
     for (; mo; mo = mo->GetParent()) {
@@ -42,7 +39,7 @@ int32_t LinkedEndsOf(const M3DOMObject* mo, const M3DOMObject* root) {
         }
     }
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        ends += LinkedEndsOf(ChildAt(node), root);
+        ends += LinkedEndsOf(ChildOf(node), root);
     return ends;
 }
 
@@ -70,7 +67,7 @@ void SelectTouching(M3DOMObject* group, M3DOMObject* mo, const Touches& touches)
         const auto* o = static_cast<const C3DObject*>(node->m_data);
         if (!o->m_bHit || !touches(o))
             continue;
-        M3DOMObject* element = mo->FindByBKS(kElementBKS);
+        M3DOMObject* element = mo->FindByBKS(element_bits::kElementClass);
         if (!element || element->m_nFixed || element->GetParent() == group || InUnselectable(element))
             continue;
         M3DOMTree::Reparent(group, element);
@@ -80,7 +77,7 @@ void SelectTouching(M3DOMObject* group, M3DOMObject* mo, const Touches& touches)
     }
     std::vector<M3DOMObject*> children;
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        children.push_back(ChildAt(node));
+        children.push_back(ChildOf(node));
     for (M3DOMObject* child : children)
         SelectTouching(group, child, touches);
 }
@@ -91,7 +88,7 @@ uint32_t RODALevel::RemoveElement(M3DOMObject* parent, M3DOMObject* element) {
     if (!parent || !element || element->GetParent() != parent)
         return 0;
     for (CPointerList::Node* node = parent->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* child = ChildAt(node);
+        M3DOMObject* child = ChildOf(node);
         if (child->m_pTarget == element) {
             child->m_pTarget = nullptr;
             child->m_nConnectedTo = -1;
@@ -113,8 +110,8 @@ void RODALevel::ReturnPlayerElements() {
     ReleaseHeldElements();
     std::vector<M3DOMObject*> unlocked;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (ChildAt(node)->m_nUnlocked != 0)
-            unlocked.push_back(ChildAt(node));
+        if (ChildOf(node)->m_nUnlocked != 0)
+            unlocked.push_back(ChildOf(node));
     }
     // Their snap links to the elements that stay go when the tidy rebuilds them.
     for (M3DOMObject* element : unlocked)

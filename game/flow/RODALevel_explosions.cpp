@@ -11,32 +11,25 @@
 #include "game/flow/Connection.h"
 #include "game/flow/ConnectionList.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementPoints.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/SceneNames.h"
+#include "game/flow/VectorMeasures.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
 
-using namespace element_type;
-
 namespace {
 
-constexpr char kExplodeTag[] = "Explode";
-constexpr int kPowerKind = 254;
-// VALN of an explosive: 0 idle, 1 triggered, 2 gone off; of a brick: 0 whole, 1 broken.
-constexpr int32_t kTriggered = 1;
-constexpr int32_t kSpent = 2;
+// VALN of a brick: 0 whole, 1 broken.
 constexpr int32_t kBrickBroken = 1;
-constexpr int32_t kBalloonWhole = 0;
-// VALF of a fuse burning, and burnt down.
-constexpr float kLit = 1.0f;
-constexpr float kBurntDown = 2.0f;
 // The glow a lit flame source shows.
-constexpr int kGlowObject = 1;
+constexpr int kFlameGlowObject = 1;
 
 // The blast pushes loose bodies within this radius, weaker towards its edge.
 constexpr float kBlastForce = 50.0f;
@@ -53,32 +46,24 @@ constexpr char kSoundBomb[] = "SOUND_FX_EXPLOSION_BOMB";
 constexpr char kSoundNitro[] = "SOUND_FX_EXPLOSION_NITRO";
 constexpr char kSoundOther[] = "SOUND_FX_EXPLOSION";
 
-bool IsBomb(int32_t id) {
-    return id >= kBombFirst && id <= kBombLast;
-}
-
 bool IsChainedExplosive(int32_t id) {
-    return id == kExplosive || id == kPluggedExplosive || id == kNitro || IsBomb(id);
+    using namespace element_type;
+    return id == kExplosive || id == kPluggedExplosive || id == kNitro || element_type::IsBombId(id);
 }
 
 float DistanceXY(const CVector3& a, const CVector3& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-float Distance(const CVector3& a, const CVector3& b) {
-    CVector3 offset;
-    return a.Subtract(&offset, b)->Length();
-}
-
 const char* ExplosionSoundName(int32_t id) {
-    if (IsBomb(id))
+    if (element_type::IsBombId(id))
         return kSoundBomb;
-    return id == kNitro ? kSoundNitro : kSoundOther;
+    return id == element_type::kNitro ? kSoundNitro : kSoundOther;
 }
 
 M3DOMObject* ChildNamed(const M3DOMObject* mo, const char* name) {
     for (int i = 0; M3DOMObject* child = mo->GetChild(i); ++i) {
-        if (NameIs(child->m_szName, name))
+        if (element_type::NameIs(child->m_szName, name))
             return child;
     }
     return nullptr;
@@ -87,6 +72,7 @@ M3DOMObject* ChildNamed(const M3DOMObject* mo, const char* name) {
 }  // namespace
 
 double RODALevel::BombFuseTime(int32_t id) {
+    using namespace element_type;
     switch (id) {
     case kBombFirst:
         return 6.0;
@@ -105,9 +91,9 @@ uint32_t RODALevel::ExplodeElement(M3DOMObject* element) {
     if (C3DObject* look = element->GetO(0))
         look->m_bVisible = 0;
     // A lit fuse's glow would hang in the air where the explosive was.
-    if (C3DObject* glow = HasFlameGlow(element) ? element->GetO(kGlowObject) : nullptr)
+    if (C3DObject* glow = HasFlameGlow(element) ? element->GetO(kFlameGlowObject) : nullptr)
         glow->m_bVisible = 0;
-    if (element->m_nTypeID == kPluggedExplosive)
+    if (element->m_nTypeID == element_type::kPluggedExplosive)
         TearOffCable(element);
     GoalReached(element, 0);
     element->m_fValF = kBurntDown;
@@ -131,7 +117,7 @@ uint32_t RODALevel::ExplodeElement(M3DOMObject* element) {
 }
 
 void RODALevel::TearOffCable(M3DOMObject* element) {
-    ConnectionPoint* point = element->GetConnection(kPowerKind, 0);
+    ConnectionPoint* point = element->GetConnection(kConnectionCable, 0);
     if (CConnection* cable = point ? point->m_pLink : nullptr) {
         // The partners stay, so that the stop's clean-up counts the pair; neither end may keep
         // the freed record.
@@ -150,6 +136,7 @@ void RODALevel::TearOffCable(M3DOMObject* element) {
 }
 
 void RODALevel::HitByExplosion(const M3DOMObject* blast, M3DOMObject* neighbour) {
+    using namespace element_type;
     const CVector3& at = blast->m_vPos;
     const int32_t id = neighbour->m_nTypeID;
     const double now = m_pGame && m_pGame->m_pGame ? m_pGame->m_pGame->m_fSceneClock : 0.0;

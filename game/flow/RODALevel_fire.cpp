@@ -7,23 +7,24 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/Shader.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementPoints.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
 #include "game/flow/ShaderValues.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/flow/elements/MechanismHelpers.h"
 #include "game/machines/ForceCone.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
-
-using namespace element_type;
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
-constexpr char kGasTag[] = "Gas";
 constexpr char kSoundFlask[] = "SOUND_FX_FLASK";
 // A tipped flame pointing further down than this goes out.
 constexpr float kTippedOut = -0.8f;
@@ -50,47 +51,24 @@ constexpr float kTorchGas = 10.0f;
 // The gas flask: half its gas gone a second, at most full; the jet's particle size per unit of
 // gas; the hiss and the goal by the particles alive.
 constexpr float kGasLoss = 0.5f;
-constexpr float kFullGas = 10.0f;
 constexpr float kGasSizePerValue = 0.08f;
 constexpr uint32_t kGasHissing = 1;
 constexpr uint32_t kGasGoal = 5;
-
-constexpr int32_t kBalloonWhole = 0;
-constexpr float kLit = 1.0f;
-constexpr int32_t kFuseBurning = 1;
-
-M3DOMObject* ElementAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 ConnectionPoint* HolderOf(const M3DOMObject* element) {
     return element->GetConnection(kFlameHolderKind, 0);
 }
 
-// The integer part decides, so that a burnt-down fuse (2.0) still counts as lit.
-bool IsLit(const M3DOMObject* element) {
-    return std::trunc(element->m_fValF) != 0.0f;
-}
-
-bool IsBomb(int32_t id) {
-    return id >= kBombFirst && id <= kBombLast;
-}
-
 // What a flame lights at its holder: the fuses of the explosive, the bombs, the cannon and the
 // rocket; candles go by their name.
 bool HasLightableFuse(int32_t id) {
-    return id == kExplosive || id == kCannon || id == kRocket || IsBomb(id);
-}
-
-// Whether point lies in the cone in the board plane, with its strength there; not without a cone.
-bool InCone(const CForceCone* cone, const CVector3& point, float* strength) {
-    *strength = 0.0f;
-    return cone && cone->InfluenceBody(&point, strength, nullptr) != 0;
+    using namespace element_type;
+    return id == kExplosive || id == kCannon || id == kRocket || element_type::IsBombId(id);
 }
 
 // A whole balloon whose first object the ray from origin along +z hits bursts.
 void BurstWhenHit(RODALevel& level, M3DOMObject* balloon, const CVector3& origin) {
-    if (balloon->m_nTypeID != kBalloon || balloon->m_nValN != kBalloonWhole)
+    if (balloon->m_nTypeID != element_type::kBalloon || balloon->m_nValN != kBalloonWhole)
         return;
     const C3DObject* look = balloon->GetO(0);
     float distance = 0.0f;
@@ -120,7 +98,7 @@ void HeatVessel(M3DOMObject* vessel, CForceCone* cone, const ConnectionPoint* fl
         return;
     heat->m_fValue = std::min(strength * kHeatPerStrength, kFullHeat);
     vessel->m_nPowerMark = kHeatedMark;
-    if (vessel->m_nTypeID != kGasFlask)
+    if (vessel->m_nTypeID != element_type::kGasFlask)
         return;
     if (ConnectionPoint* gas = vessel->FindTag(kGasTag))
         gas->m_fValue = heat->m_fValue;
@@ -135,7 +113,7 @@ void LightInCone(RODALevel& level, M3DOMObject* element, const CForceCone* cone)
     if (!holder || !InCone(cone, holder->m_vWorldPos, &strength) || strength <= kLightingStrength)
         return;
     level.LightCandle(element);
-    if (IsCandleName(element->m_szName))
+    if (element_type::IsCandleName(element->m_szName))
         ReportWhenChanged(level, element);
 }
 
@@ -173,7 +151,7 @@ void element_pass::KeepLevelBarFlames(RODALevel& level) {
     if (!level.m_pLevelBar)
         return;
     for (CPointerList::Node* node = level.m_pLevelBar->m_pList->m_pHead; node; node = node->m_pNext) {
-        const M3DOMObject* element = ElementAt(node);
+        const M3DOMObject* element = ChildOf(node);
         const ConnectionPoint* holder = HolderOf(element);
         if (!holder || !IsFlameSource(element))
             continue;
@@ -197,6 +175,7 @@ void element_pass::UpdateTippedFlame(RODALevel& level, M3DOMObject* element) {
 }
 
 void element_pass::WalkCandleFlame(RODALevel& level, M3DOMObject* candle, const PassClock& clock) {
+    using namespace element_type;
     const ConnectionPoint* flame = HolderOf(candle);
     if (!IsLit(candle) || !flame || !level.m_pElements)
         return;
@@ -204,7 +183,7 @@ void element_pass::WalkCandleFlame(RODALevel& level, M3DOMObject* candle, const 
     const CVector3 raised(flame->m_vWorldPos.x, flame->m_vWorldPos.y + kCandleRayRise, flame->m_vWorldPos.z);
     bool fuzeReached = false;
     for (CPointerList::Node* node = level.m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ElementAt(node);
+        M3DOMObject* element = ChildOf(node);
         const int32_t id = element->m_nTypeID;
         if (id == kBoiler || id == kGasFlask)
             HeatVessel(element, cone, flame);
@@ -222,13 +201,14 @@ void element_pass::WalkCandleFlame(RODALevel& level, M3DOMObject* candle, const 
 }
 
 void element_pass::WalkBlowtorchFlame(RODALevel& level, M3DOMObject* torch, const PassClock& clock) {
+    using namespace element_type;
     const ConnectionPoint* flame = HolderOf(torch);
     if (!IsLit(torch) || !flame || !level.m_pElements)
         return;
     const CVector3& at = flame->m_vWorldPos;
     const float ahead = flame->m_vWorldDir.x;
     for (CPointerList::Node* node = level.m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ElementAt(node);
+        M3DOMObject* element = ChildOf(node);
         const int32_t id = element->m_nTypeID;
         const ConnectionPoint* holder = HolderOf(element);
         if (holder && IsWithinConnectorReach(flame, holder)) {
@@ -244,7 +224,7 @@ void element_pass::WalkBlowtorchFlame(RODALevel& level, M3DOMObject* torch, cons
                 if (CParticleSystem* fire = SystemOf(holder->m_pEffect))
                     fire->m_bEmitting = 1;
                 element->m_fValF = kLit;
-                element->m_nValN = kFuseBurning;
+                element->m_nValN = kTriggered;
                 element->m_dTimer = clock.now;
             }
         }

@@ -8,8 +8,10 @@
 #include "game/flow/FuzePath.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
@@ -27,14 +29,6 @@ constexpr float kBoardLeft = -4.56f;
 constexpr float kBoardBottom = -2.22f;
 constexpr float kBoardRight = 2.94f;
 constexpr float kBoardTop = 3.4f;
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
-
-bool IsFuze(const M3DOMObject* mo) {
-    return element_type::IsFuzeName(mo->m_szName);
-}
 
 // Calls visit with each sample of the path in order until it returns true: true then. A path of
 // no (or no finite) length has no samples.
@@ -67,7 +61,7 @@ void RODALevel::LayFuzePaths() {
         return;
     const CVector3 zero(0.0f, 0.0f, 0.0f);
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* fuze = ChildAt(node);
+        M3DOMObject* fuze = ChildOf(node);
         if (!IsFuze(fuze))
             continue;
         delete fuze->m_pFuzePath;
@@ -75,7 +69,7 @@ void RODALevel::LayFuzePaths() {
         fuze->m_pFuzePath = path;
         CSpline& spline = path->m_Spline;
         for (CPointerList::Node* point = fuze->m_pList->m_pHead; point; point = point->m_pNext)
-            spline.AddKey(ChildAt(point)->m_vPos, zero, zero, 0);
+            spline.AddKey(ChildOf(point)->m_vPos, zero, zero, 0);
         for (uint32_t i = 1; i + 1 < spline.m_nKeys; ++i) {
             CVector3 tangent;
             spline.m_pKeys[i + 1].m_vPosition.Subtract(&tangent, spline.m_pKeys[i - 1].m_vPosition);
@@ -103,7 +97,7 @@ uint32_t RODALevel::FuzesInBounds(const M3DOMObject* mo) const {
     if (!mo)
         return 1;
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext) {
-        const M3DOMObject* fuze = ChildAt(node);
+        const M3DOMObject* fuze = ChildOf(node);
         if (!IsFuze(fuze) || !fuze->m_pFuzePath)
             continue;
         // A path whose length overflows reaches beyond any board.
@@ -122,7 +116,7 @@ M3DOMObject* RODALevel::PickFuze(const M3DOMObject* list, const CVector3& point)
     if (!list)
         return nullptr;
     for (CPointerList::Node* node = list->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* fuze = ChildAt(node);
+        M3DOMObject* fuze = ChildOf(node);
         if (!IsFuze(fuze) || fuze->m_nFixed)
             continue;
         const bool near = AnySample(fuze->m_pFuzePath, [&](const CVector3& p) {
@@ -141,8 +135,8 @@ uint32_t RODALevel::SelectFuzesInRect(M3DOMObject* group, const CVector3& p1, co
     // Taken first: a fuze that moves leaves the list being walked.
     std::vector<M3DOMObject*> fuzes;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (IsFuze(ChildAt(node)) && !ChildAt(node)->m_nFixed)
-            fuzes.push_back(ChildAt(node));
+        if (IsFuze(ChildOf(node)) && !ChildOf(node)->m_nFixed)
+            fuzes.push_back(ChildOf(node));
     }
     uint32_t moved = 0;
     for (M3DOMObject* fuze : fuzes) {
@@ -178,7 +172,7 @@ void RODALevel::PrepareFuzesForRun() {
     if (!m_pElements)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (IsFuze(ChildAt(node)) && ChildAt(node)->m_pFuzePath)
-            ChildAt(node)->m_pFuzePath->GetLength();
+        if (IsFuze(ChildOf(node)) && ChildOf(node)->m_pFuzePath)
+            ChildOf(node)->m_pFuzePath->GetLength();
     }
 }

@@ -10,6 +10,7 @@
 #include "game/files/WorldContent.h"
 #include "game/files/WorldContentRecord.h"
 #include "game/flow/ControllerMessages.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kGoalToReach = 1;
 constexpr uint8_t kGoalOfFailure = 2;
 // The career lab's labs carry this in their creator tag; they may show the bonus bird.
 constexpr char kBonusBirdTag[] = "TOLP";

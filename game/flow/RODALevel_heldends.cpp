@@ -5,6 +5,7 @@
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/VectorMeasures.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 // The objects whose first points are the pipe's two ends.
 constexpr int kEndObjects[] = {1, 2};
-
-float Distance(const CVector3& a, const CVector3& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
 
 }  // namespace
 

@@ -6,10 +6,14 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/sound/ScriptSound.h"
 #include "engine/sound/SoundDevice.h"
+#include "game/flow/ElementEffects.h"
+#include "game/flow/ElementPoints.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/flow/elements/FuzeIgnition.h"
 #include "game/flow/elements/FuzeSamples.h"
 #include "game/machines/PhysicsWorld.h"
@@ -17,35 +21,22 @@
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
 
-using namespace element_type;
-
 namespace {
 
-// The connection-point kind of a flame holder ("Heat").
-constexpr int kFlameHolderKind = 3;
 // How near in x and y a flame must come to a flame holder to light it, and to a gas flask to
 // fill it.
 constexpr float kIgniteReach = 0.05f;
 constexpr float kGasReach = 0.08f;
-// A full flask holds this much gas; a weaker flame fills it by its amount.
-constexpr float kFullGas = 10.0f;
-constexpr char kGasTag[] = "Gas";
 // How near a flame must come to a fuze's path to light it: a burning fuze's own sparks reach less.
 constexpr float kFuzeReach = 0.1f;
 constexpr float kFuzeToFuzeReach = 0.05f;
-// VALN of a balloon: 0 whole, 2 burst.
-constexpr int32_t kBalloonWhole = 0;
-constexpr int32_t kBalloonBurst = 2;
 constexpr char kBurstTag[] = "Explode";
 constexpr char kSoundBalloon[] = "SOUND_FX_BALLOON";
-
-bool IsFuze(const M3DOMObject* element) {
-    return element && IsFuzeName(element->m_szName);
-}
 
 }  // namespace
 
 void RODALevel::IgniteNear(M3DOMObject* source, const CVector3* point, float amount) {
+    using namespace element_type;
     if (!m_pElements || !point)
         return;
     const bool fromFuze = IsFuze(source);

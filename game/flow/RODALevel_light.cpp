@@ -5,18 +5,19 @@
 #include <cmath>
 
 #include "engine/core/Vector3.h"
+#include "game/flow/Connection.h"
 #include "game/flow/ElementEffects.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
 #include "game/flow/ShaderValues.h"
+#include "game/flow/VectorMeasures.h"
 #include "game/machines/ForceCone.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 
 namespace {
 
-constexpr int kPowerKind = 254;
 // A lamp's light is a tenth of its power, and falls off with five times the distance.
 constexpr float kLightPerPower = 0.1f;
 constexpr float kFalloffPerDistance = 5.0f;
@@ -39,13 +40,6 @@ struct GatheredLight {
     float second = 0.0f;
 };
 
-float Distance(const CVector3& a, const CVector3& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // What a lamp of light q gives at distance d. A lamp standing on the light point itself (or so
 // close that the share is no number) gives the most the main sum holds, or nothing unpowered:
 // 0 / 0 would pass every comparison and carry on into the cables.
@@ -56,19 +50,12 @@ float LampShare(float q, float d) {
     return q != 0.0f && std::isfinite(q) ? kMostMainLight : 0.0f;
 }
 
-// Whether point lies in cone in the board plane, with the cone's strength there; outside or
-// without a cone, not and 0.
-bool InCone(const CForceCone* cone, const CVector3& point, float* strength) {
-    *strength = 0.0f;
-    return cone && cone->InfluenceBody(&point, strength, nullptr);
-}
-
 void AddElectricLamp(GatheredLight& light, const M3DOMObject* receiver, const ConnectionPoint* at,
                      const M3DOMObject* lamp) {
     const ConnectionPoint* shine = lamp->GetConnection(kLightPointKind, 0);
     if (!shine)
         return;
-    const ConnectionPoint* power = lamp->GetConnection(kPowerKind, 0);
+    const ConnectionPoint* power = lamp->GetConnection(kConnectionCable, 0);
     const float q = (power ? power->m_fValue : 0.0f) * kLightPerPower;
     const float share = LampShare(q, Distance(at->m_vWorldPos, shine->m_vWorldPos));
     if (receiver->m_nTypeID != element_type::kLens) {
@@ -126,7 +113,7 @@ void EaseSensor(RODALevel& level, M3DOMObject* element, float main, const elemen
 }
 
 void FeedFromPhotocell(RODALevel& level, M3DOMObject* element, float main) {
-    ConnectionPoint* point = element->GetConnection(kPowerKind, 0);
+    ConnectionPoint* point = element->GetConnection(kConnectionCable, 0);
     if (!point)
         return;
     point->m_fValue = main * kPowerPerLight;

@@ -27,10 +27,10 @@ constexpr float kRebuiltCableLength = 3.0f;
 constexpr int kSettleSteps = 200;
 constexpr double kSettleStep = 0.01;
 // Beyond this a value has no 32-bit whole part.
-constexpr float kWholePartLimit = 2147483648.0f;
+constexpr float kWholePartOrZeroLimit = 2147483648.0f;
 
-int32_t WholePart(float value) {
-    if (!std::isfinite(value) || std::fabs(value) >= kWholePartLimit)
+int32_t WholePartOrZero(float value) {
+    if (!std::isfinite(value) || std::fabs(value) >= kWholePartOrZeroLimit)
         return 0;
     return static_cast<int32_t>(value);
 }
@@ -45,7 +45,7 @@ CConnection* RODALevel::CreateLink(ConnectionPoint* first, ConnectionPoint* seco
     CConnection* link = list->Create(first, second, shader);
     if (!link)
         return nullptr;
-    link->m_nValue = WholePart(second->m_fValue);
+    link->m_nValue = WholePartOrZero(second->m_fValue);
     if (CRopeSim* cable = link->GetRopeSim())
         cable->SetLength(kRebuiltCableLength);
     first->m_pLink = link;

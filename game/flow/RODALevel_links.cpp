@@ -1,6 +1,7 @@
 // The level's side of the links between elements: drawn links cut and unplugged, targets
 // dropped, elements locked, links picked under the pointer.
 #include <initializer_list>
+#include <iterator>
 
 #include "engine/core/Vector3.h"
 #include "engine/graphics/Polyline.h"
@@ -10,18 +11,16 @@
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
-// The drawn links' kinds in the order they are cut and counted.
-constexpr int kDrawnKinds[RODALevel::kLinkCountSize] = {kConnectionBelt, kConnectionCable, kConnectionRope};
+// The counts of the cut links go by the drawn kinds' order.
+static_assert(std::size(kDrawnLinkKinds) == RODALevel::kLinkCountSize);
+
 // The lock flag of a point whose link end cannot be pulled off, and of one that can.
 constexpr float kLocked = 1.0f;
 constexpr float kFree = 0.0f;
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 CConnection* LinkAt(const CPointerList::Node* node) {
     return static_cast<CConnection*>(node->m_data);
@@ -30,7 +29,7 @@ CConnection* LinkAt(const CPointerList::Node* node) {
 // The place of a drawn link's kind in the counts; -1 for another kind.
 int CountIndexOf(uint8_t kind) {
     for (int i = 0; i < RODALevel::kLinkCountSize; ++i) {
-        if (kDrawnKinds[i] == kind)
+        if (kDrawnLinkKinds[i] == kind)
             return i;
     }
     return -1;
@@ -46,14 +45,14 @@ void RODALevel::DisconnectAll(int32_t counts[kLinkCountSize], M3DOMObject* mo) {
     if (!mo)
         return;
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-        DisconnectElement(counts, ChildAt(node));
+        DisconnectElement(counts, ChildOf(node));
 }
 
 void RODALevel::DisconnectElement(int32_t counts[kLinkCountSize], const M3DOMObject* element) {
     for (int kind = 0; kind < kLinkCountSize; ++kind) {
-        const int points = element->CountConnectionsOfKind(kDrawnKinds[kind]);
+        const int points = element->CountConnectionsOfKind(kDrawnLinkKinds[kind]);
         for (int i = 0; i < points; ++i) {
-            ConnectionPoint* point = element->GetConnection(kDrawnKinds[kind], i);
+            ConnectionPoint* point = element->GetConnection(kDrawnLinkKinds[kind], i);
             // A plug deleted on the way may have taken points with it.
             if (!point)
                 break;
@@ -84,14 +83,14 @@ void RODALevel::RemoveElementLinks(M3DOMObject* mo) {
     if (!mo)
         return;
     for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         UnplugElementLinks(element);
         ReleaseAttachments(element);
     }
     if (!m_pElements)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         if (element->m_pTarget && element->m_pTarget->GetParent() == mo) {
             element->m_pTarget = nullptr;
             element->m_nConnectedTo = -1;
@@ -100,7 +99,7 @@ void RODALevel::RemoveElementLinks(M3DOMObject* mo) {
 }
 
 void RODALevel::UnplugElementLinks(const M3DOMObject* element) {
-    for (const int kind : kDrawnKinds) {
+    for (const int kind : kDrawnLinkKinds) {
         // An unplugged cable's plugs go, and points with them: the count is taken each time.
         for (int i = 0; i < element->CountConnectionsOfKind(kind); ++i) {
             ConnectionPoint* point = element->GetConnection(kind, i);
@@ -113,11 +112,11 @@ void RODALevel::UnplugElementLinks(const M3DOMObject* element) {
 void RODALevel::RefreshLockFlags() {
     for (CPointerList::Node* node = m_pElements ? m_pElements->m_pList->m_pHead : nullptr; node;
          node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         if (element->m_nUnlocked != 0)
             continue;
         element->m_nFixed = 1;
-        for (const int kind : kDrawnKinds)
+        for (const int kind : kDrawnLinkKinds)
             element->SetConnectionsValue(kind, kLocked);
     }
     // A link the player placed may be pulled off its ends whatever holds them.

@@ -9,21 +9,20 @@
 #include "engine/sound/SoundDevice.h"
 #include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
+#include "game/flow/Connection.h"
+#include "game/flow/MachineRates.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
 #include "game/flow/ShaderValues.h"
 #include "game/flow/elements/ElementHelpers.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/machines/PhysicsBody.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 
 namespace {
-
-constexpr int kPowerKind = 254;
-constexpr int kBeltKind = 255;
-constexpr float kMostPower = 10.0f;
 
 constexpr const char* kMotorSoundNames[RODALevel::kMotorSoundCount] = {
     "SOUND_FX_GRAVITATION",
@@ -58,10 +57,9 @@ constexpr float kFlapSpeedPerPower = 0.5f;
 
 constexpr char kRotorName[] = "tmo_power_motor_rotor";
 constexpr float kMotorWorks = 0.5f;
-constexpr float kHums = 1.0f;
-constexpr float kHumBase = 100.0f;
-constexpr float kHumPerSpeed = 3000.0f;
-constexpr float kHighestPitch = 100000.0f;
+constexpr float kMotorHums = 1.0f;
+constexpr float kMotorHumBase = 100.0f;
+constexpr float kMotorHumPerSpeed = 3000.0f;
 
 constexpr int kCrankPart = 1;
 constexpr int kDiscPart = 2;
@@ -77,20 +75,12 @@ constexpr int32_t kBackward = 2;
 constexpr char kForwardSound[] = "SOUND_FX_GRAMOPHONE_FOWARD";
 constexpr char kBackwardSound[] = "SOUND_FX_GRAMOPHONE_BACKWARD";
 
-ConnectionPoint* FirstPowerPoint(const M3DOMObject* element) {
-    return element->GetConnection(kPowerKind, 0);
-}
-
 // The preset numbered by the whole part of the tube's VALF; one outside the three presets
 // (a VALF an experiment from elsewhere may hold) is earth's, as the level stores its own.
 uint32_t TubePreset(float valF) {
     if (!(valF >= 0.0f && valF < static_cast<float>(kGravityPresets)))
         return 0;
     return static_cast<uint32_t>(valF);
-}
-
-int Pitch(float perSpeed, float base, float speed) {
-    return static_cast<int>(std::min(base + perSpeed * std::fabs(speed), kHighestPitch));
 }
 
 // The gramophone's record played the way sense says; looked up at every use.
@@ -192,9 +182,9 @@ void element_pass::RunMotor(RODALevel& level, M3DOMObject* element) {
     const float speed = rotor->m_vAngularVelocity.z = -point->m_fValue;
     if (std::fabs(speed) > kMotorWorks)
         level.GoalReached(element, 0);
-    LoopAt(std::fabs(speed) > kHums, level.MotorSound(RODALevel::kMotorSoundMotor), element,
-           Pitch(kHumPerSpeed, kHumBase, speed));
-    if (ConnectionPoint* wheel = rotor->GetConnection(kBeltKind, 0))
+    LoopAt(std::fabs(speed) > kMotorHums, level.MotorSound(RODALevel::kMotorSoundMotor), element,
+           HumPitch(kMotorHumPerSpeed, kMotorHumBase, speed));
+    if (ConnectionPoint* wheel = rotor->GetConnection(kConnectionBelt, 0))
         level.UpdateBeltDrive(wheel);
 }
 
@@ -212,7 +202,7 @@ void element_pass::PlayGramophone(RODALevel& level, M3DOMObject* element) {
     disc->m_nValN = sense;
     if (!plays)
         return;
-    LoopAt(true, RecordSound(level, sense), element, Pitch(kRecordPerSpeed, 0.0f, speed));
+    LoopAt(true, RecordSound(level, sense), element, HumPitch(kRecordPerSpeed, 0.0f, speed));
     if (std::fabs(speed - kRecordSpeed) <= kRecordSpeedWithin)
         level.GoalReached(element, 0);
 }

@@ -2,6 +2,8 @@
 // feeds the pipes or blows straight out, and cools.
 #include "engine/graphics/ParticleSystem.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementPoints.h"
+#include "game/flow/MachineRates.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr int kPipeKind = 1;
 constexpr uint32_t kBoilerJet = 0;
 // The heat always loses a little; a hot boiler much more.
 constexpr double kSlowCooling = 0.1;
@@ -20,10 +21,9 @@ constexpr double kFastCooling = 10.0;
 constexpr float kGoalHeat = 1.0f;
 // Unheated, it loses half its heat a second.
 constexpr double kUnheatedLoss = 0.5;
-constexpr float kJetRatePerPressure = 5.0f;
 constexpr float kJetSizePerPressure = 0.1f;
 // The glow's object and the further values its shader gets while the boiler is not heated.
-constexpr int kGlowObject = 2;
+constexpr int kBoilerGlowObject = 2;
 constexpr float kGlowSpecular = 5.0f;
 constexpr float kGlowPower = 50.0f;
 
@@ -77,6 +77,6 @@ void element_pass::CoolUnheatedBoiler(M3DOMObject* element, const PassClock& clo
     if (!heat || element->m_nPowerMark != 0)
         return;
     heat->m_fValue -= static_cast<float>(heat->m_fValue * kUnheatedLoss * clock.dt);
-    if (C3DObject* glow = element->GetO(kGlowObject))
+    if (C3DObject* glow = element->GetO(kBoilerGlowObject))
         SetShaderSpecular(glow, kGlowSpecular, kGlowPower);
 }

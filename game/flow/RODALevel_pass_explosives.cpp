@@ -2,17 +2,10 @@
 // run down, and triggered nitro goes off at once.
 #include "engine/graphics/ParticleSystem.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
 #include "game/scene/3DOMObject.h"
-
-namespace {
-
-constexpr float kLit = 1.0f;
-constexpr float kBurntDown = 2.0f;
-constexpr int32_t kTriggered = 1;
-
-}  // namespace
 
 void element_pass::RunDownExplosiveFuse(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
     if (element->m_fValF != kLit || !(clock.now - element->m_dTimer > RODALevel::BombFuseTime(element->m_nTypeID)))

@@ -3,6 +3,8 @@
 // later, and the timed element's fuse simply ends; the crossbow shoots its bolt once triggered.
 #include "engine/graphics/ParticleSystem.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementPoints.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -13,22 +15,14 @@
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
 
-using namespace element_type;
-
 namespace {
 
-constexpr char kDirectionTag[] = "Direction";
 constexpr char kSmokeTag[] = "Smoke";
-constexpr char kEngineTag[] = "Engine";
-constexpr char kExplodeTag[] = "Explode";
 
 // The states of a launcher's VALF, and of its projectile's.
-constexpr float kLit = 1.0f;
-constexpr float kBurntDown = 2.0f;
 constexpr float kFired = 3.0f;
 constexpr float kOnItsWay = 1.0f;
 constexpr float kLaunched = 2.0f;
-constexpr int32_t kTriggered = 1;
 constexpr int32_t kShot = 2;
 
 // Seconds from the fuse's lighting to the shot, and of the rocket's flight.
@@ -145,6 +139,7 @@ void FlyRocket(RODALevel& level, M3DOMObject* launcher, const element_pass::Pass
 }  // namespace
 
 void element_pass::UpdateFusedLauncher(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
+    using namespace element_type;
     const int32_t id = element->m_nTypeID;
     if (element->m_fValF == kLit) {
         if (clock.now - element->m_dTimer <= kFuseTime)

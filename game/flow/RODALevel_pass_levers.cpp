@@ -3,8 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/flow/ElementParts.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
+#include "game/flow/elements/ElementAngles.h"
 #include "game/machines/PhysicsBody.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
@@ -12,30 +14,26 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 constexpr char kHingeTag[] = "Mechanic01";
 constexpr char kAmmoTag[] = "Ammo";
 constexpr char kPushTag[] = "Push";
 // The catapult's arm swings a quarter of a half turn, to the side its arm faces, braked softly.
-constexpr float kCatapultArmTurn = kPi / 4.0f;
+constexpr float kCatapultArmTurn = element_angles::kPi / 4.0f;
 constexpr float kCatapultBrake = 0.1f;
 const CVector3 kCatapultThrow(0.0f, 100.0f, 0.0f);
-// The button's lever is pushed up gently every step; it counts as pressed while it lies within
-// this angle of its rest.
+// The button's lever is pushed up gently every step.
 const CVector3 kButtonSpring(0.0f, 0.01f, 0.0f);
-constexpr float kButtonPressed = 0.01f;
 // The swing's frame value follows sin(30 t) for half a period.
 constexpr double kSwingRate = 30.0;
 constexpr float kSwingAmplitude = 0.5f;
 
-constexpr float kLoaded = 1.0f;
-constexpr float kSpent = 2.0f;
+constexpr float kCatapultLoaded = 1.0f;
+constexpr float kCatapultSpent = 2.0f;
 
 }  // namespace
 
 void element_pass::UpdateCatapult(RODALevel& level, M3DOMObject* element, const PassClock& clock) {
-    if (element->m_fValF != kLoaded)
+    if (element->m_fValF != kCatapultLoaded)
         return;
     M3DOMObject* arm = element->GetChild(0);
     const ConnectionPoint* hinge = arm ? arm->FindTag(kHingeTag) : nullptr;
@@ -54,7 +52,7 @@ void element_pass::UpdateCatapult(RODALevel& level, M3DOMObject* element, const 
         body->AddForceAtPos(kCatapultThrow, ammo->m_vWorldPos);
     }
     element->m_dTimer = clock.now;
-    element->m_fValF = kSpent;
+    element->m_fValF = kCatapultSpent;
     level.GoalReached(element, 0);
     level.PlayPassSound(RODALevel::kPassSoundCatapult);
 }
@@ -83,14 +81,14 @@ void element_pass::UpdatePushButtonPress(RODALevel& level, M3DOMObject* element)
 
 void element_pass::UpdateSwing(M3DOMObject* element, const PassClock& clock) {
     C3DObject* look = element->GetO(0);
-    if (element->m_fValF != kLoaded || !look)
+    if (element->m_fValF != kCatapultLoaded || !look)
         return;
     const double phase = kSwingRate * (clock.now - element->m_dTimer);
     look->m_nFrameA = 0;
     look->m_nFrameB = 1;
     if (phase >= std::numbers::pi) {
         look->m_fFrameBlend = 0.0f;
-        element->m_fValF = kSpent;
+        element->m_fValF = kCatapultSpent;
         return;
     }
     look->m_fFrameBlend = static_cast<float>(std::sin(phase)) * kSwingAmplitude;

@@ -1,5 +1,6 @@
 // Bodies and elements the per-element pass takes away: a spent explosive's body, and an element
 // that fell below the world's floor, which leaves the world and the scene in the same turn.
+#include "game/flow/ElementStates.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
 #include "game/machines/PhysicsWorld.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t kSpent = 2;
 constexpr float kWorldFloor = -100.0f;
 
 // Every body of the subtree out of the world: the contact handler reads the owner of each

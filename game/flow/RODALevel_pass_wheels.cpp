@@ -2,6 +2,8 @@
 // belt on its "Wheel" point.
 #include <cmath>
 
+#include "game/flow/Connection.h"
+#include "game/flow/ElementBits.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
@@ -11,8 +13,6 @@
 
 namespace {
 
-constexpr int kBeltKind = 255;
-constexpr int32_t kElementBKS = 1;
 // A hinge turned less than this stands.
 constexpr float kStandingAngle = 0.001f;
 // A wheel of the first kind at the belt's other end takes a little of the speed back.
@@ -26,7 +26,7 @@ bool IsFirstKindWheel(const M3DOMObject* part) {
 bool DrivesFirstKindWheel(const ConnectionPoint* point) {
     const ConnectionPoint* partner = point ? point->m_pPartner : nullptr;
     M3DOMObject* part = partner && partner->m_pO ? partner->m_pO->m_pOwner : nullptr;
-    return part && (IsFirstKindWheel(part) || IsFirstKindWheel(part->FindByBKS(kElementBKS)));
+    return part && (IsFirstKindWheel(part) || IsFirstKindWheel(part->FindByBKS(element_bits::kElementClass)));
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void element_pass::UpdateBeltWheel(RODALevel& level, M3DOMObject* element) {
     const float angle = CPhysicsWorld::GetHingeAngle(element->m_pHinge);
     if (!(std::fabs(angle) > kStandingAngle))
         return;
-    ConnectionPoint* wheel = element->GetConnection(kBeltKind, 0);
+    ConnectionPoint* wheel = element->GetConnection(kConnectionBelt, 0);
     element->m_vAngularVelocity.z = DrivesFirstKindWheel(wheel) ? angle * kBeltSlip : angle;
     if (wheel)
         level.UpdateBeltDrive(wheel);

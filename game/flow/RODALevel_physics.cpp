@@ -8,6 +8,7 @@
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ constexpr int kAutomaticCategory = -1;
 constexpr float kPushedValue = 1.0f;
 constexpr uint32_t kPushedMask = 1;
 
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
-
 }  // namespace
 
 void RODALevel::CreatePhysics(M3DOMObject* mo, int noChildren) {
@@ -33,7 +30,7 @@ void RODALevel::CreatePhysics(M3DOMObject* mo, int noChildren) {
         return;
     if (!noChildren) {
         for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-            CreatePhysics(ChildAt(node), 0);
+            CreatePhysics(ChildOf(node), 0);
     }
     for (CPointerList::Node* node = mo->m_pOList->m_pHead; node; node = node->m_pNext) {
         const auto* o = static_cast<const C3DObject*>(node->m_data);

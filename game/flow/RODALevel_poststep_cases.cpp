@@ -2,6 +2,7 @@
 // keeping their z, the wheels and the gondola loosened from their element, the launched parts
 // tested against the goal zones. A part an element lacks leaves its case out for the frame: the
 // elements of lab files and exported experiments come from outside.
+#include "game/flow/ElementParts.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/elements/BodyReadBack.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr int kRobotWheels = 3;
-constexpr int kVehicleWheels = 2;
 // The cannon ball's VALF once it is fired.
 constexpr float kCannonBallFired = 2.0f;
 constexpr char kGondolaTag[] = "Mechanic";

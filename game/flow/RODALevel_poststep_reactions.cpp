@@ -4,25 +4,22 @@
 // an element lacks leaves its case out for the frame: the elements of lab files and exported
 // experiments come from outside.
 #include <cmath>
-#include <numbers>
 
 #include "engine/sound/ScriptSound.h"
 #include "engine/sound/SoundDevice.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementPoints.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_setup_local.h"
 #include "game/flow/elements/BodyReadBack.h"
+#include "game/flow/elements/ElementAngles.h"
 #include "game/machines/ForceCone.h"
 #include "game/machines/PhysicsBody.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 
-using namespace mechanism_setup;
-
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 constexpr char kSoundTrapDoor[] = "SOUND_FX_TRAP_DOOR";
 constexpr char kSoundWhistle[] = "SOUND_FX_STEAM_WHISTLE";
@@ -30,10 +27,10 @@ constexpr char kSoundScissors[] = "SOUND_FX_SCISSORS";
 
 // The trap door opens once its lever has swung further than this either way; its board then
 // hangs from the element's hinge tag, held by a little friction and swinging a quarter turn.
-constexpr float kTrapDoorRelease = kPi / 8.0f;
+constexpr float kTrapDoorRelease = element_angles::kPi / 8.0f;
 constexpr char kTrapDoorHingeTag[] = "Mechanic01";
 constexpr float kTrapDoorHingeFriction = 0.05f;
-constexpr float kTrapDoorSwing = kPi / 2.0f;
+constexpr float kTrapDoorSwing = element_angles::kPi / 2.0f;
 // VALN: 0 closed, 1 opened.
 constexpr int32_t kTrapDoorOpen = 1;
 
@@ -41,7 +38,6 @@ constexpr int32_t kTrapDoorOpen = 1;
 constexpr float kValveOpening = 0.3f;
 
 // The whistle sounds from this steam pressure on its second pipe point up.
-constexpr int kPipeKind = 1;
 constexpr int kWhistlePipePoint = 1;
 constexpr float kWhistlePressure = 1.0f;
 constexpr int32_t kNoVoice = -1;
@@ -51,8 +47,8 @@ constexpr float kFlameCarrierBlowOut = 7.0f;
 
 // VALN of the scissors: 0 open, 1 closing, 2 cut; they close once their blades are further
 // apart than this.
-constexpr float kScissorsClosing = kPi / 6.0f;
-constexpr int32_t kScissorsOpen = 0;
+constexpr float kScissorsClosing = element_angles::kPi / 6.0f;
+constexpr int32_t kScissorsOpenState = 0;
 constexpr int32_t kScissorsClosingState = 1;
 constexpr int32_t kScissorsCut = 2;
 // The first blade cuts along the line between its two tags.
@@ -77,9 +73,9 @@ int32_t PlayOnNewVoice(CScriptSound* sound) {
 // The turn from b to a, wrapped into (-pi, pi]: two angles just either side of a half turn lie
 // close together.
 float TurnBetween(float a, float b) {
-    float turn = std::remainder(a - b, 2.0f * kPi);
-    if (turn <= -kPi)
-        turn += 2.0f * kPi;
+    float turn = std::remainder(a - b, 2.0f * element_angles::kPi);
+    if (turn <= -element_angles::kPi)
+        turn += 2.0f * element_angles::kPi;
     return turn;
 }
 
@@ -93,6 +89,7 @@ float Speed(const CPhysicsBody* body) {
 }  // namespace
 
 void RODALevel::ReadBackTrapDoor(M3DOMObject* element) {
+    using namespace mechanism_setup;
     M3DOMObject* lever = element->GetChild(0);
     M3DOMObject* board = element->GetChild(1);
     if (!lever || !board)
@@ -159,14 +156,15 @@ void RODALevel::ReadBackScissors(M3DOMObject* element) {
         return;
     ReadBackAngle(first);
     ReadBackAngle(second);
-    if (element->m_nValN == kScissorsOpen && std::fabs(TurnBetween(first->m_vRot.z, second->m_vRot.z)) > kScissorsClosing)
+    if (element->m_nValN == kScissorsOpenState &&
+        std::fabs(TurnBetween(first->m_vRot.z, second->m_vRot.z)) > kScissorsClosing)
         element->m_nValN = kScissorsClosingState;
     // In the same frame: they cut as soon as they close.
     if (element->m_nValN != kScissorsClosingState)
         return;
     element->m_nValN = kScissorsCut;
-    const CVector3* bladeStart = TagPosition(first, kScissorsBladeStart);
-    const CVector3* bladeEnd = TagPosition(first, kScissorsBladeEnd);
+    const CVector3* bladeStart = mechanism_setup::TagPosition(first, kScissorsBladeStart);
+    const CVector3* bladeEnd = mechanism_setup::TagPosition(first, kScissorsBladeEnd);
     if (bladeStart && bladeEnd) {
         CutFuzes(*bladeStart, *bladeEnd);
         CutConnections(*bladeStart, *bladeEnd);
@@ -193,7 +191,7 @@ void RODALevel::ReadBackCrossbow(M3DOMObject* element) {
     } else if (element->m_nValN == kCrossbowReady) {
         // The trigger's hinge stops lie on the other side when the trigger is flipped.
         const float turn = trigger->m_vRot.z;
-        if (IsFlipped(trigger) ? turn > kCrossbowTriggerPull : turn < -kCrossbowTriggerPull)
+        if (mechanism_setup::IsFlipped(trigger) ? turn > kCrossbowTriggerPull : turn < -kCrossbowTriggerPull)
             element->m_nValN = kCrossbowTriggered;
     }
 }

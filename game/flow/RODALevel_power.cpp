@@ -3,25 +3,26 @@
 // set off by it, the switch's lever coming to rest, and the indicator's dial running down.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/Vector3.h"
 #include "engine/graphics/Polyline.h"
 #include "game/app/Game.h"
+#include "game/flow/Connection.h"
+#include "game/flow/ElementStates.h"
+#include "game/flow/MachineRates.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
+#include "game/flow/elements/ElementAngles.h"
 #include "game/flow/elements/ElementHelpers.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 
 namespace {
 
-constexpr int kPowerKind = 254;
 constexpr float kSourcePower = 10.0f;
-constexpr float kMostPower = 10.0f;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 constexpr float kLampLit = 3.0f;
 constexpr float kExplosiveSetOff = 3.0f;
@@ -29,7 +30,6 @@ constexpr float kExplosiveSetOff = 3.0f;
 constexpr float kPowerWorks = 1.0f;
 
 constexpr float kDialRunDown = 0.25f;
-constexpr int32_t kIndicatorRed = 1;
 constexpr int kDialObject = 1;
 constexpr int kIndicatorLampObject = 2;
 
@@ -40,21 +40,17 @@ constexpr char kClapperName[] = "tmo_power_bell_clapper";
 constexpr float kClapperSwingPerPower = 5.0f;
 constexpr float kClapperAmplitude = 0.25f;
 
-constexpr float kNeedleRest = kPi / 4.0f;
-constexpr float kNeedlePerPower = kPi / 20.0f;
+constexpr float kNeedleRest = element_angles::kPi / 4.0f;
+constexpr float kNeedlePerPower = element_angles::kPi / 20.0f;
 constexpr float kNeedleRate = 3.0f;
 
 constexpr double kCrackleInterval = 1.0;
 constexpr float kArcStrengthPerPower = 0.1f;
 constexpr float kArcIgnites = 0.5f;
 
-ConnectionPoint* FirstPowerPoint(const M3DOMObject* element) {
-    return element->GetConnection(kPowerKind, 0);
-}
-
 // What the first cable point carries; 0 for an element without one.
 float PowerAt(const M3DOMObject* element, int index = 0) {
-    const ConnectionPoint* point = element->GetConnection(kPowerKind, index);
+    const ConnectionPoint* point = element->GetConnection(kConnectionCable, index);
     return point ? point->m_fValue : 0.0f;
 }
 
@@ -120,7 +116,7 @@ void element_pass::RingBell(RODALevel& level, M3DOMObject* element, const PassCl
         level.GoalReached(element, 0);
     if (M3DOMObject* clapper = element->FindByName(kClapperName, 0)) {
         const float step = static_cast<float>(clock.dt) * v * kClapperSwingPerPower;
-        clapper->m_fValF = std::fmod(clapper->m_fValF + step, 2.0f * kPi);
+        clapper->m_fValF = std::fmod(clapper->m_fValF + step, 2.0f * element_angles::kPi);
         clapper->m_vRot.z = std::sin(clapper->m_fValF) * kClapperAmplitude;
     }
     LoopWhile(rings, level.BellSound(), element);

@@ -3,13 +3,18 @@
 // element's type deciding how much of it passes.
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "engine/graphics/ParticleSystem.h"
 #include "game/app/Game.h"
+#include "game/flow/Connection.h"
+#include "game/flow/ElementBits.h"
+#include "game/flow/ElementParts.h"
+#include "game/flow/ElementPoints.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/elements/ElementAngles.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/machines/PhysicsBody.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
@@ -17,19 +22,9 @@
 
 namespace {
 
-using namespace element_type;
-
-constexpr int kGearKind = 5;
-constexpr int kPowerKind = 254;
-constexpr int kBeltKind = 255;
-constexpr int32_t kElementBKS = 1;
-
 // A driven gear's body carries things on its surface at this part of its turning speed.
 constexpr float kConveyorPerSpeed = 0.1f;
 
-constexpr float kPi = std::numbers::pi_v<float>;
-// A push button passes while its lever stands within this angle of rest.
-constexpr float kButtonPressed = 0.01f;
 // The dimmer's knob runs from 0 (all passes) to kDimmerSteps (nothing passes).
 constexpr int32_t kDimmerSteps = 9;
 constexpr float kDimmerStep = 0.1f;
@@ -37,11 +32,6 @@ constexpr float kDimmerStep = 0.1f;
 constexpr char kBatteryName[] = "tmo_power_battery";
 // Where a static power part and a switch spark.
 constexpr const char* kSparkTags[] = {"Spark01", "Spark02"};
-
-// The part the point's object belongs to; none for a point without an object.
-M3DOMObject* PartOf(const ConnectionPoint* point) {
-    return point && point->m_pO ? point->m_pO->m_pOwner : nullptr;
-}
 
 bool IsWalked(const M3DOMObject* part) {
     return part->m_nPowerMark == RODALevel::kWalkedMark;
@@ -59,6 +49,7 @@ float DrivenGearSpeed(const M3DOMObject* driver, const M3DOMObject* driven) {
 // What passes the element's gate of value. A lever, knob or dial the gate reads that is
 // missing blocks.
 float PassThroughGate(const M3DOMObject* element, float value) {
+    using namespace element_type;
     const M3DOMObject* child = element->GetChild(0);
     switch (element->m_nTypeID) {
     case kPushButton:
@@ -88,8 +79,9 @@ float PassThroughGate(const M3DOMObject* element, float value) {
     case kStaticPowerPart: {
         if (!child)
             return 0.0f;
-        const float a = std::fmod(child->m_vRot.z, kPi);
-        const bool passes = (a >= 0.0f && a < kPi / 2) || (a >= -kPi && a < -kPi / 2);
+        const float a = std::fmod(child->m_vRot.z, element_angles::kPi);
+        const bool passes = (a >= 0.0f && a < element_angles::kPi / 2) ||
+                            (a >= -element_angles::kPi && a < -element_angles::kPi / 2);
         return passes ? value : 0.0f;
     }
     default:
@@ -115,7 +107,7 @@ void RODALevel::PropagateGearSpeed(M3DOMObject* gear, const ConnectionPoint* fro
         if (!IsWalked(driven))
             PropagateGearSpeed(driven, point);
     }
-    ConnectionPoint* belt = gear->GetConnection(kBeltKind, 0);
+    ConnectionPoint* belt = gear->GetConnection(kConnectionBelt, 0);
     const M3DOMObject* beltDriven = belt ? PartOf(belt->m_pPartner) : nullptr;
     if (beltDriven && belt->m_pPartner != from && !IsWalked(beltDriven))
         UpdateBeltDrive(belt);
@@ -130,19 +122,19 @@ void RODALevel::PropagatePower(ConnectionPoint* from, ConnectionPoint* in) {
         from->m_fValue = 0.0f;
     in->m_fValue = from->m_fValue;
 
-    M3DOMObject* element = part->FindByBKS(kElementBKS);
+    M3DOMObject* element = part->FindByBKS(element_bits::kElementClass);
     if (!element)
         element = part;
-    const int points = element->CountConnectionsOfKind(kPowerKind);
-    const int received = element->GetConnectionIndex(kPowerKind, in);
+    const int points = element->CountConnectionsOfKind(kConnectionCable);
+    const int received = element->GetConnectionIndex(kConnectionCable, in);
     const float value = in->m_fValue;
     for (int i = 0; i < points; ++i) {
         // An element with one connector sends the power back out of it.
         if (i == received && points != 1)
             continue;
-        ConnectionPoint* point = element->GetConnection(kPowerKind, i);
+        ConnectionPoint* point = element->GetConnection(kConnectionCable, i);
         point->m_fValue = PassThroughGate(element, value);
-        if (element->m_nTypeID == kStaticPowerPart)
+        if (element->m_nTypeID == element_type::kStaticPowerPart)
             SparkWhenPowerStarts(element, point->m_fValue);
         ConnectionPoint* partner = point->m_pPartner;
         const M3DOMObject* next = PartOf(partner);

@@ -6,6 +6,8 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "game/app/Game.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementParts.h"
+#include "game/flow/ElementPoints.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"
@@ -13,24 +15,16 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DObject.h"
+#include "game/scene/ListNodes_local.h"
 #include "game/scene/NamedEntryList.h"
 
 namespace {
 
 // In game mode an arrow's first object is a plain one.
 constexpr float kArrowHiddenValue = 0.0f;
-// The snap kinds a held element snaps by: pipes and gears.
-constexpr uint32_t kPipeKind = 1;
-constexpr uint32_t kGearKind = 5;
 // Held elements' objects of this VALUE (and of C3DObject::kNeverTouches) never overlap.
 constexpr float kOverlapIgnoredValue = 3.0f;
 constexpr float kLitCandle = 1.0f;
-// A candle's second object is its glow, shown while it burns.
-constexpr int kCandleGlowObject = 1;
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 bool SnapsByKind(const ConnectionPoint* point) {
     return point && point->m_pKind && (point->m_pKind->m_nID == kPipeKind || point->m_pKind->m_nID == kGearKind);
@@ -42,7 +36,7 @@ void RODALevel::HideEditorMarkers() {
     if (!m_pElements)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         if (element->m_nTypeID == element_type::kGoalZone)
             element->SetVisible(0);
         C3DObject* first = element->m_nTypeID == element_type::kArrow ? element->GetO(0) : nullptr;
@@ -55,8 +49,8 @@ void RODALevel::HideHelpers() {
     if (!m_pElements)
         return;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        if (ChildAt(node)->m_nTypeID == element_type::kAuxiliary)
-            ChildAt(node)->SetVisible(0);
+        if (ChildOf(node)->m_nTypeID == element_type::kAuxiliary)
+            ChildOf(node)->SetVisible(0);
     }
 }
 
@@ -64,7 +58,7 @@ M3DOMObject* RODALevel::PickEditorElement(const CVector3& origin, const CVector3
     if (!m_pElements)
         return nullptr;
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         const C3DObject* first = element->m_nTypeID == element_type::kArrow ? element->GetO(0) : nullptr;
         float distance = 0.0f;
         if (first && first->RayPick(origin, direction, &distance))
@@ -84,7 +78,7 @@ float RODALevel::FindNearestSnap(SnapPair* best, const M3DOMObject* held) const 
             for (int i = 0; i < heldO->m_nPoints; ++i) {
                 const ConnectionPoint* query = &heldO->m_pPoints[i];
                 for (CPointerList::Node* e = m_pElements->m_pList->m_pHead; e; e = e->m_pNext) {
-                    M3DOMObject* element = ChildAt(e);
+                    M3DOMObject* element = ChildOf(e);
                     if (element == held || !element->m_nTagSnap)
                         continue;
                     ConnectionPoint* point = nullptr;
@@ -99,7 +93,7 @@ float RODALevel::FindNearestSnap(SnapPair* best, const M3DOMObject* held) const 
             }
         }
         for (CPointerList::Node* node = mo->m_pList->m_pHead; node; node = node->m_pNext)
-            self(self, ChildAt(node));
+            self(self, ChildOf(node));
     };
     search(search, held);
     return nearest;
@@ -111,7 +105,7 @@ uint32_t RODALevel::HeldElementsOverlap() const {
         return 0;
     for (CPointerList::Node* a = group->m_pList->m_pHead; a; a = a->m_pNext) {
         for (CPointerList::Node* b = a->m_pNext; b; b = b->m_pNext) {
-            if (M3DOMTree::Collide(ChildAt(a), ChildAt(b), kOverlapIgnoredValue))
+            if (M3DOMTree::Collide(ChildOf(a), ChildOf(b), kOverlapIgnoredValue))
                 return 1;
         }
     }
@@ -123,7 +117,7 @@ void RODALevel::StopFlames() {
         return;
     // A flame source's emitters stay, its flame burning while the source is lit.
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         if (!IsFlameSource(element)) {
             element->RemoveAllEmitters();
             continue;

@@ -13,15 +13,12 @@
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObjectList.h"
 #include "game/scene/LevelRecord.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
 // Elements whose names hold this are bonus birds.
 constexpr char kBonusBirdName[] = "tmo_bonus_bird";
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 // What a drawn link's entries carry: its stored value.
 float StoredValueOf(const CConnection* link) {
@@ -107,7 +104,7 @@ void RODALevel::SettleRestoredLevel(M3DOMObject* parent) {
     // parent's rotation.
     tree->UpdateTransforms(nullptr);
     for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        const M3DOMObject* element = ChildAt(node);
+        const M3DOMObject* element = ChildOf(node);
         M3DOMObject* gondola = element->m_nTypeID == element_type::kAirship ? element->GetChild(0) : nullptr;
         if (gondola)
             gondola->m_vRot.x = 0.0f;

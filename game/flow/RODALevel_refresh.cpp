@@ -4,6 +4,7 @@
 
 #include "game/files/ExperimentBody.h"
 #include "game/flow/Connection.h"
+#include "game/flow/ElementParts.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/elements/ElementHelpers.h"
@@ -15,13 +16,6 @@
 #include "game/scene/3DObjectList.h"
 
 namespace {
-
-// Which object of the indicator and of the power element shows its state.
-constexpr int kIndicatorLamp = 2;
-constexpr int kPowerElementLamp = 5;
-constexpr int kDrawnKinds[] = {kConnectionBelt, kConnectionCable, kConnectionRope};
-// A candle's second object is its glow.
-constexpr int kCandleGlowObject = 1;
 
 // Red while the value is 0, green after.
 void SetLampState(const M3DOMObject* element, int lamp) {
@@ -71,7 +65,7 @@ uint32_t RODALevel::RefreshElement(M3DOMObject* mo) {
             break;
         }
     }
-    for (const int kind : kDrawnKinds) {
+    for (const int kind : kDrawnLinkKinds) {
         const int points = mo->CountConnectionsOfKind(kind);
         for (int i = 0; i < points; ++i)
             mo->GetConnection(kind, i)->m_fValue = 0.0f;

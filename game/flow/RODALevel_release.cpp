@@ -5,6 +5,8 @@
 
 #include "engine/graphics/ParticleSystem.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementParts.h"
+#include "game/flow/ElementPoints.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -20,14 +22,10 @@
 
 namespace {
 
-constexpr int kMagneticPoints = 2;
 // Tags whose emitters the element's kinds keep: explosions and engines of rockets and
 // balloons, smoke of cannons and dynamite, sparks of power parts, a gas flask's steam. Each is
 // released wherever it is found, so that no kind's emitter outlives its element.
 constexpr const char* kEmitterTags[] = {"Explode", "Engine", "Smoke", "Spark01", "Spark02", "Gas"};
-// The tag of an explosion, whose smoke sits beside the blast.
-constexpr char kExplodeTag[] = "Explode";
-constexpr char kFlagTag[] = "Flag";
 
 }  // namespace
 

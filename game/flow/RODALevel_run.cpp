@@ -2,22 +2,18 @@
 // (goals counted, bodies made) and stopped back to where it started.
 #include "engine/core/LogFile.h"
 #include "game/app/Game.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
-// The goal zone: one without a goal kind is a goal, and elements may aim at it.
-constexpr uint8_t kGoalToReach = 1;
 // Elements whose looks change during a run and so need a shader record of their own.
 constexpr int32_t kOwnShaderTypes[] = {element_type::kHeatedSpinner, element_type::kToaster};
-
-M3DOMObject* ChildAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 bool NeedsOwnShader(const M3DOMObject* element) {
     for (const int32_t type : kOwnShaderTypes) {
@@ -66,7 +62,7 @@ void RODALevel::PrepareRun() {
     PrepareFuzesForRun();
     if (m_pElements) {
         for (CPointerList::Node* node = m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-            M3DOMObject* element = ChildAt(node);
+            M3DOMObject* element = ChildOf(node);
             // An experiment's own elements come placed relative to the board; in the run the
             // physics moves them, and they are drawn where their bodies are.
             element->MakeAbsolute(m_pElements);
@@ -89,9 +85,9 @@ uint32_t RODALevel::CountGoals() {
         return 0;
     const CPointerList* elements = m_pElements->m_pList;
     for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext)
-        ChildAt(node)->m_nAimedAt = 0;
+        ChildOf(node)->m_nAimedAt = 0;
     for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         if (element->m_nTypeID == element_type::kGoalZone && element->m_nGoal == 0)
             element->m_nGoal = kGoalToReach;
         if (element->m_pTarget && element->m_pTarget->m_nTypeID == element_type::kGoalZone)
@@ -99,7 +95,7 @@ uint32_t RODALevel::CountGoals() {
     }
     uint32_t count = 0;
     for (CPointerList::Node* node = elements->m_pHead; node; node = node->m_pNext) {
-        M3DOMObject* element = ChildAt(node);
+        M3DOMObject* element = ChildOf(node);
         // A zone aimed at counts once per element aiming at it, not for itself.
         if (element->m_nGoal == kGoalToReach && element->m_nAimedAt == 0)
             ++count;

@@ -10,6 +10,8 @@
 #include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementParts.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
@@ -89,8 +91,6 @@ void SetVoice(M3DOMObject* element, int32_t voice) {
 
 }  // namespace mechanism_setup
 
-using namespace mechanism_setup;
-
 namespace {
 
 // Force-field masks: bit 1 the blowers' wind, bit 2 the magnets' pull.
@@ -99,7 +99,6 @@ constexpr uint32_t kMagnetMask = 2;
 constexpr uint32_t kWindAndMagnetMask = kWindMask | kMagnetMask;
 // A magnet pulls with this strength through each of its two cones.
 constexpr float kMagnetPull = -0.05f;
-constexpr int kMagneticPoints = 2;
 // The vacuum blower blows through its first two wind points, the other wind makers their first.
 constexpr int kBlowerWindPoints = 2;
 // The wind makers' fields start still; their elements set the strength while they blow.
@@ -118,27 +117,25 @@ constexpr int kToastNoCollide = 5;
 constexpr float kCatapultSlingDensity = 100.0f;
 // The candle that is not the plain one is one body made from its third object.
 constexpr int kCandleBodyObject = 2;
-constexpr BodyMaterial kCandleMaterial = {0.2f, 0.4f, 0.6f};
+constexpr mechanism_setup::BodyMaterial kCandleMaterial = {0.2f, 0.4f, 0.6f};
 
-constexpr BodyMaterial kAirshipMaterial = {0.01f, 0.5f, 5.0f};
+constexpr mechanism_setup::BodyMaterial kAirshipMaterial = {0.01f, 0.5f, 5.0f};
 constexpr float kAirshipLinearDamping = 0.5f;
 constexpr float kAirshipAngularDamping = 0.2f;
-constexpr BodyMaterial kCannonBallMaterial = {0.2f, 0.2f, 5.0f};
-constexpr BodyMaterial kRocketMaterial = {0.25f, 0.0f, 2.0f};
-constexpr BodyMaterial kToastMaterial = {0.15f, 0.1f, 0.1f};
+constexpr mechanism_setup::BodyMaterial kCannonBallMaterial = {0.2f, 0.2f, 5.0f};
+constexpr mechanism_setup::BodyMaterial kRocketMaterial = {0.25f, 0.0f, 2.0f};
+constexpr mechanism_setup::BodyMaterial kToastMaterial = {0.15f, 0.1f, 0.1f};
 // The dampings of the parts that are launched.
 constexpr float kFlyingLinearDamping = 0.001f;
 constexpr float kFlyingAngularDamping = 0.01f;
-constexpr BodyMaterial kBalloonMaterial = {0.2f, 0.5f, 0.5f};
+constexpr mechanism_setup::BodyMaterial kBalloonMaterial = {0.2f, 0.5f, 0.5f};
 constexpr float kBalloonLinearDamping = 0.3f;
 constexpr float kBalloonAngularDamping = 0.1f;
-// The indicator's second object stands at rotation 0 when it shows its goal.
-constexpr int32_t kIndicatorRed = 1;
 
 // An element that is one body of one material, with a field mask when setMask is set.
 struct FreeBodyRule {
     int32_t id;
-    BodyMaterial material;
+    mechanism_setup::BodyMaterial material;
     bool setMask;
     uint32_t mask;
 };
@@ -168,7 +165,7 @@ constexpr FreeBodyRule kSecondFreeBodies[] = {
 // The balls' materials by id; a ball of another id keeps the body's defaults.
 struct BallRule {
     int32_t id;
-    BodyMaterial material;
+    mechanism_setup::BodyMaterial material;
     float linearDamping;
     float angularDamping;
     bool setMask;
@@ -222,11 +219,12 @@ const Rule* RuleFor(int32_t id, const Rule (&rules)[N]) {
 
 void ApplyFreeBody(M3DOMObject* element, const FreeBodyRule& rule) {
     if (rule.setMask)
-        SetFieldMask(element, rule.mask);
-    SetMaterial(element, rule.material);
+        mechanism_setup::SetFieldMask(element, rule.mask);
+    mechanism_setup::SetMaterial(element, rule.material);
 }
 
 void ApplyBall(M3DOMObject* element) {
+    using namespace mechanism_setup;
     const BallRule* rule = RuleFor(element->m_nTypeID, kBalls);
     if (!rule)
         return;
@@ -255,7 +253,8 @@ void AddWindFields(CPhysicsWorld* world, const M3DOMObject* maker, int points) {
 
 // A part that waits frozen until its element launches it (the rocket, the toast): its material,
 // the launched parts' dampings, and placed by the physics alone.
-void HoldForLaunch(M3DOMObject* part, const BodyMaterial& material) {
+void HoldForLaunch(M3DOMObject* part, const mechanism_setup::BodyMaterial& material) {
+    using namespace mechanism_setup;
     SetMaterial(part, material);
     SetDampings(part, kFlyingLinearDamping, kFlyingAngularDamping);
     SetFrozen(part, 1);
@@ -264,9 +263,9 @@ void HoldForLaunch(M3DOMObject* part, const BodyMaterial& material) {
 
 // The element's looping sound started when it is on: its voice, -1 when it stays silent.
 void StartLoopWhenOn(M3DOMObject* element, CScriptSound* sound) {
-    SetVoice(element, -1);
+    mechanism_setup::SetVoice(element, -1);
     if (sound && element->m_fValF != 0.0f)
-        SetVoice(element, sound->Play(CSoundDevice::kAnyVoice, 0));
+        mechanism_setup::SetVoice(element, sound->Play(CSoundDevice::kAnyVoice, 0));
 }
 
 }  // namespace
@@ -291,11 +290,12 @@ void RODALevel::SetUpMechanisms() {
         SetUpBySecondRules(element);
         // The reset leaves a fuze's voice word at 0, which is a voice another sound may hold.
         if (element_type::IsFuzeName(element->m_szName))
-            SetVoice(element, -1);
+            mechanism_setup::SetVoice(element, -1);
     }
 }
 
 bool RODALevel::SetUpByFirstRules(M3DOMObject* element) {
+    using namespace mechanism_setup;
     using namespace element_type;
     CPhysicsWorld* world = m_pGame->m_pPhysicsWorld;
     const int32_t id = element->m_nTypeID;
@@ -348,6 +348,7 @@ bool RODALevel::SetUpByFirstRules(M3DOMObject* element) {
 }
 
 bool RODALevel::SetUpBySecondRules(M3DOMObject* element) {
+    using namespace mechanism_setup;
     using namespace element_type;
     CPhysicsWorld* world = m_pGame->m_pPhysicsWorld;
     const int32_t id = element->m_nTypeID;

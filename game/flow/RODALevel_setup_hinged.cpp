@@ -3,19 +3,18 @@
 // A hinge joins the bodies its parts have when it is made (a frozen one counts as the world),
 // so each part is made dynamic before it is hinged. Stops are the turn of the hinge's first
 // body against its second, counter-clockwise positive; a flipped part gets them mirrored.
-#include <numbers>
 
+#include "game/flow/ElementParts.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_setup_local.h"
+#include "game/flow/elements/ElementAngles.h"
 #include "game/machines/PhysicsWorld.h"
 #include "game/scene/3DOMObject.h"
 
 namespace mechanism_setup {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 constexpr char kMechanicTag[] = "Mechanic01";
 constexpr char kSecondMechanicTag[] = "Mechanic02";
@@ -35,7 +34,7 @@ constexpr float kBeltWheelForce = 0.01f;
 constexpr float kFlapForce = 0.01f;
 // The blades open 0.8 rad apart and barely close past each other.
 constexpr float kScissorsForce = 0.01f;
-constexpr float kScissorsOpen = 0.8f;
+constexpr float kScissorsOpenAngle = 0.8f;
 constexpr float kScissorsOverlap = 0.01f;
 // The scissors' VALF while they run; nothing reads it.
 constexpr float kScissorsRunning = 2.0f;
@@ -47,11 +46,9 @@ constexpr float kTrapDoorBoardDensity = 1.0f;
 constexpr float kTrapDoorLeverDensity = 5.0f;
 constexpr float kTrapDoorLeverForce = 0.055f;
 
-constexpr int kRobotWheels = 3;
 constexpr BodyMaterial kRobotBody = {0.1f, 0.3f, 0.5f};
 constexpr uint32_t kRobotFieldMask = 3;
 constexpr BodyMaterial kRobotWheel = {0.2f, 0.6f, 0.5f};
-constexpr int kVehicleWheels = 2;
 constexpr BodyMaterial kVehicleBody = {0.1f, 0.3f, 0.25f};
 constexpr BodyMaterial kVehicleWheel = {0.2f, 0.2f, 0.35f};
 constexpr float kAxleForce = 0.05f;
@@ -96,14 +93,15 @@ void SetUpMotorFlap(CPhysicsWorld* world, M3DOMObject* element) {
 void SetUpValve(CPhysicsWorld* world, M3DOMObject* element) {
     M3DOMObject* handle = LoosePart(element->GetChild(0));
     if (handle)
-        AddPartHinge(world, handle, nullptr, TagPosition(handle, kMechanicTag), kValveForce, Stops(-kPi / 2, kPi / 2));
+        AddPartHinge(world, handle, nullptr, TagPosition(handle, kMechanicTag), kValveForce,
+                     Stops(-element_angles::kPi / 2, element_angles::kPi / 2));
 }
 
 void SetUpWhistle(CPhysicsWorld* world, M3DOMObject* element) {
     M3DOMObject* lever = LoosePart(element->GetChild(0));
     if (lever) {
         AddPartHinge(world, lever, nullptr, TagPosition(lever, kMechanicTag), kWhistleForce,
-                     OneSided(kPi / 4, !IsFlipped(lever)));
+                     OneSided(element_angles::kPi / 4, !IsFlipped(lever)));
     }
     SetVoice(element, -1);
 }
@@ -128,8 +126,8 @@ void SetUpScissors(CPhysicsWorld* world, M3DOMObject* element, double now) {
         SetFrozen(first, 0);
         SetFrozen(second, 0);
         const CVector3* pivot = TagPosition(first, kMechanicTag);
-        const HingeStops opening = Stops(-kScissorsOverlap, kScissorsOpen);
-        const HingeStops closing = Stops(-kScissorsOpen, kScissorsOverlap);
+        const HingeStops opening = Stops(-kScissorsOverlap, kScissorsOpenAngle);
+        const HingeStops closing = Stops(-kScissorsOpenAngle, kScissorsOverlap);
         const bool flipped = IsFlipped(first);
         AddPartHinge(world, second, nullptr, pivot, kScissorsForce, flipped ? closing : opening);
         AddPartHinge(world, first, nullptr, pivot, kScissorsForce, flipped ? opening : closing);
@@ -154,7 +152,7 @@ void SetUpCrossbow(CPhysicsWorld* world, M3DOMObject* element) {
     if (bolt && bolt->m_pBody)
         SetFrozen(trigger, 0);
     AddPartHinge(world, trigger, nullptr, TagPosition(trigger, kMechanicTag), kCrossbowTriggerForce,
-                 OneSided(kPi / 4, !IsFlipped(trigger)));
+                 OneSided(element_angles::kPi / 4, !IsFlipped(trigger)));
 }
 
 void SetUpPushButton(CPhysicsWorld* world, M3DOMObject* element) {
@@ -164,7 +162,7 @@ void SetUpPushButton(CPhysicsWorld* world, M3DOMObject* element) {
     SetDensity(lever, kPushButtonDensity);
     SetFrozen(lever, 0);
     AddPartHinge(world, lever, element, TagPosition(element, kMechanicTag), kPushButtonForce,
-                 OneSided(kPi / 20, IsFlipped(lever)));
+                 OneSided(element_angles::kPi / 20, IsFlipped(lever)));
     ClearRelativeFlags(lever);
 }
 
@@ -180,7 +178,7 @@ void SetUpTrapDoor(CPhysicsWorld* world, M3DOMObject* element) {
     SetDensity(lever, kTrapDoorLeverDensity);
     SetFrozen(lever, 0);
     AddPartHinge(world, lever, nullptr, TagPosition(element, kSecondMechanicTag), kTrapDoorLeverForce,
-                 OneSided(kPi / 3, !IsFlipped(lever)));
+                 OneSided(element_angles::kPi / 3, !IsFlipped(lever)));
     ClearRelativeFlags(lever);
 }
 

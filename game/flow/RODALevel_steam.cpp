@@ -8,9 +8,14 @@
 #include "engine/core/PointerList.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "game/app/Game.h"
+#include "game/flow/Connection.h"
+#include "game/flow/ElementBits.h"
+#include "game/flow/ElementPoints.h"
 #include "game/flow/ElementTypes.h"
+#include "game/flow/MachineRates.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/flow/elements/MechanismHelpers.h"
 #include "game/machines/PhysicsBody.h"
 #include "game/scene/3DOMObject.h"
@@ -19,11 +24,6 @@
 
 namespace {
 
-using namespace element_type;
-
-constexpr int kPipeKind = 1;
-constexpr int kBeltKind = 255;
-constexpr int32_t kElementBKS = 1;
 constexpr int32_t kCountedMark = 1;
 constexpr int32_t kAnyMark = -1;
 constexpr char kBoilerName[] = "tmo_boiler";
@@ -39,27 +39,13 @@ constexpr float kWhistleGoalPressure = 1.0f;
 // surface at a tenth of its speed.
 constexpr float kEngineSpeedPerPressure = -0.5f;
 constexpr float kEngineGoalSpeed = 0.5f;
-constexpr float kSurfacePerSpeed = 0.1f;
 // The jets blow by the pressure.
-constexpr float kJetRatePerPressure = 5.0f;
 constexpr float kJetSpeedPerPressure = 0.1f;
-
-M3DOMObject* PartOf(const ConnectionPoint* point) {
-    return point && point->m_pO ? point->m_pO->m_pOwner : nullptr;
-}
-
-M3DOMObject* ElementOfPoint(const ConnectionPoint* point) {
-    M3DOMObject* part = PartOf(point);
-    if (!part)
-        return nullptr;
-    M3DOMObject* element = part->FindByBKS(kElementBKS);
-    return element ? element : part;
-}
 
 // A mirrored piece smooths like its unmirrored twin: a negative factor would make the divisor
 // 0 or negative and the pressure diverge.
 float SmoothingOf(const M3DOMObject* element) {
-    return element->m_nTypeID == kSteamPipe ? std::fabs(element->m_vScale.x) : kDefaultSmoothing;
+    return element->m_nTypeID == element_type::kSteamPipe ? std::fabs(element->m_vScale.x) : kDefaultSmoothing;
 }
 
 // The share the whistle's lever lets through; all of it for a whistle without its lever.
@@ -89,6 +75,7 @@ void RODALevel::ClearPowerMarks() {
 }
 
 void RODALevel::UpdateSteam(ConnectionPoint* from, ConnectionPoint* point) {
+    using namespace element_type;
     M3DOMObject* element = ElementOfPoint(point);
     if (!from || !element || element->m_nPowerMark == kWalkedMark)
         return;
@@ -146,12 +133,12 @@ void RODALevel::TurnSteamEngine(M3DOMObject* engine, float pressure, float dt) {
         GoalReached(engine, 0);
     if (wheel->m_pBody)
         wheel->m_pBody->m_fConveyorSpeed = speed * kSurfacePerSpeed;
-    if (ConnectionPoint* belt = wheel->GetConnection(kBeltKind, 0))
+    if (ConnectionPoint* belt = wheel->GetConnection(kConnectionBelt, 0))
         UpdateBeltDrive(belt);
 }
 
 void RODALevel::BlowSteam(M3DOMObject* element, const ConnectionPoint* outlet, int index) {
-    if (element->m_nTypeID == kSteamWhistle && outlet->m_fValue >= kWhistleGoalPressure)
+    if (element->m_nTypeID == element_type::kSteamWhistle && outlet->m_fValue >= kWhistleGoalPressure)
         GoalReached(element, 0);
     const auto id = static_cast<uint32_t>(index);
     const CEmitterLink* link = element->FindEmitter(id);

@@ -10,11 +10,15 @@
 #include "engine/sound/ScriptSound.h"
 #include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
+#include "game/flow/Connection.h"
 #include "game/flow/ElementEffects.h"
+#include "game/flow/ElementPoints.h"
 #include "game/flow/ElementTypes.h"
+#include "game/flow/MachineRates.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/machines/AttachedEffectList.h"
 #include "game/machines/ElementEffectPair.h"
 #include "game/machines/ForceCone.h"
@@ -23,14 +27,10 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
-
-using namespace element_type;
+#include "game/scene/ListNodes_local.h"
 
 namespace {
 
-constexpr int kPowerKind = 254;
-constexpr int kBeltKind = 255;
-constexpr char kWingsName[] = "tmo_windmill_wings";
 constexpr char kWheelName[] = "tmo_windmill_wheel";
 
 // The world's push of a blower's cone per unit of its point's value.
@@ -47,23 +47,21 @@ constexpr float kWingLoss = 0.5f;
 
 // The bellows: blowing while VALF is 1, spent at 2; its wind runs down at 25 a second and
 // reaches half a unit further per unit of wind; its frames and lever follow a fifth of it.
-constexpr float kBlowing = 1.0f;
-constexpr float kSpent = 2.0f;
+constexpr float kBellowsBlowing = 1.0f;
+constexpr float kBellowsSpent = 2.0f;
 constexpr float kBellowsRunDown = 25.0f;
 constexpr float kReachPerWind = 0.5f;
 constexpr float kFramePerWind = 0.2f;
 
 // The vacuum blower: power up to 10, its fields and VALF by a part of it, its wheel's speed
 // twice the power backwards; the hum, the wind effect and the goal by that speed.
-constexpr float kMostPower = 10.0f;
 constexpr float kValFPerPower = 0.1f;
 constexpr float kFieldPerPower = 0.05f;
 constexpr float kWheelPerPower = -2.0f;
 constexpr float kConePerSpeed = 0.05f;
-constexpr float kHums = 1.0f;
-constexpr float kHumBase = 100.0f;
-constexpr float kHumPerSpeed = 2000.0f;
-constexpr float kHighestPitch = 100000.0f;
+constexpr float kVacuumHums = 1.0f;
+constexpr float kVacuumHumBase = 100.0f;
+constexpr float kVacuumHumPerSpeed = 2000.0f;
 constexpr float kGustRatePerSpeed = 5.0f;
 constexpr float kGustSizePerSpeed = 1.0f / 6.0f;
 constexpr float kGustSpeed = 0.4f;
@@ -78,11 +76,6 @@ constexpr float kLiftUp = 0.38f;
 constexpr float kVaneWind = 2.0f;
 constexpr float kFlagPerWind = 2000.0f;
 constexpr float kFlagLift = 1.0f;
-constexpr char kFlagTag[] = "Flag";
-
-M3DOMObject* ElementAt(const CPointerList::Node* node) {
-    return static_cast<M3DOMObject*>(node->m_data);
-}
 
 ConnectionPoint* WindPoint(const M3DOMObject* element, int n) {
     return element->GetConnection(kWindPointKind, n);
@@ -91,16 +84,6 @@ ConnectionPoint* WindPoint(const M3DOMObject* element, int n) {
 CForceCone* ConeOf(const ConnectionPoint* point) {
     const CElementEffectPair* pair = EffectPairAt(point);
     return pair ? pair->m_pCone : nullptr;
-}
-
-// Whether point lies in the cone in the board plane, with its strength there.
-bool InCone(const CForceCone* cone, const CVector3& point, float* strength) {
-    *strength = 0.0f;
-    return cone->InfluenceBody(&point, strength, nullptr) != 0;
-}
-
-bool IsLit(const M3DOMObject* element) {
-    return std::trunc(element->m_fValF) != 0.0f;
 }
 
 void SetField(const RODALevel& level, CForceCone* cone, float factor) {
@@ -115,16 +98,16 @@ struct Windmill {
 
 // A windmill's wings and wheel; false when it lacks either.
 bool WindmillParts(const M3DOMObject* element, Windmill* parts) {
-    parts->wings = element->FindByName(kWingsName, 0);
+    parts->wings = element->FindByName(element_type::kWindmillWingsName, 0);
     parts->wheel = element->FindByName(kWheelName, 0);
     return parts->wings && parts->wheel;
 }
 
 // The windmill's drive-belt point: its own, else its wheel's.
 ConnectionPoint* BeltPointOf(const M3DOMObject* windmill, const M3DOMObject* wheel) {
-    if (ConnectionPoint* point = windmill->GetConnection(kBeltKind, 0))
+    if (ConnectionPoint* point = windmill->GetConnection(kConnectionBelt, 0))
         return point;
-    return wheel->GetConnection(kBeltKind, 0);
+    return wheel->GetConnection(kConnectionBelt, 0);
 }
 
 void TurnWindmill(RODALevel& level, M3DOMObject* mill, const M3DOMObject* blower, const CForceCone* cone,
@@ -156,10 +139,6 @@ void BlowOutCandle(RODALevel& level, M3DOMObject* candle, const CForceCone* cone
     level.GoalReached(candle, 0);
 }
 
-int Pitch(float speed) {
-    return static_cast<int>(std::min(kHumBase + kHumPerSpeed * std::fabs(speed), kHighestPitch));
-}
-
 CScriptSound* VacuumSound(const RODALevel& level) {
     const CGame* app = level.m_pGame ? level.m_pGame->m_pGame : nullptr;
     const CSoundHandler* sounds = app ? app->m_pSoundHandler : nullptr;
@@ -169,6 +148,7 @@ CScriptSound* VacuumSound(const RODALevel& level) {
 }  // namespace
 
 void element_pass::BlowFromWindPoints(RODALevel& level, M3DOMObject* blower, const PassClock& clock) {
+    using namespace element_type;
     if (!level.m_pElements)
         return;
     const bool mill = blower->m_nTypeID == kWindmill;
@@ -187,7 +167,7 @@ void element_pass::BlowFromWindPoints(RODALevel& level, M3DOMObject* blower, con
         if (mill && std::fabs(own.wings->m_vAngularVelocity.x) > kWindmillGoalSpin)
             level.GoalReached(blower, 0);
         for (CPointerList::Node* node = level.m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-            M3DOMObject* other = ElementAt(node);
+            M3DOMObject* other = ChildOf(node);
             if (other == blower)
                 continue;
             if (other->m_nTypeID == kWindmill)
@@ -201,14 +181,14 @@ void element_pass::BlowFromWindPoints(RODALevel& level, M3DOMObject* blower, con
 void element_pass::RunDownBellows(RODALevel& level, M3DOMObject* bellows, const PassClock& clock) {
     ConnectionPoint* wind = WindPoint(bellows, 0);
     CForceCone* cone = wind ? ConeOf(wind) : nullptr;
-    if (bellows->m_fValF != kBlowing || !cone)
+    if (bellows->m_fValF != kBellowsBlowing || !cone)
         return;
     cone->SetReach(wind->m_fValue * kReachPerWind);
     wind->m_fValue -= static_cast<float>(clock.dt) * kBellowsRunDown;
     if (wind->m_fValue <= 0.0f) {
         cone->SetReach(0.0f);
         wind->m_fValue = 0.0f;
-        bellows->m_fValF = kSpent;
+        bellows->m_fValF = kBellowsSpent;
     }
     const float f = 1.0f - wind->m_fValue * kFramePerWind;
     if (C3DObject* look = bellows->GetO(0); look && f < 1.0f) {
@@ -225,7 +205,7 @@ void element_pass::RunDownBellows(RODALevel& level, M3DOMObject* bellows, const 
 }
 
 void element_pass::SetVacuumFields(RODALevel& level, M3DOMObject* blower, const PassClock& clock) {
-    const ConnectionPoint* power = blower->GetConnection(kPowerKind, 0);
+    const ConnectionPoint* power = blower->GetConnection(kConnectionCable, 0);
     if (!power)
         return;
     const float p = std::min(power->m_fValue, kMostPower);
@@ -239,7 +219,7 @@ void element_pass::SetVacuumFields(RODALevel& level, M3DOMObject* blower, const 
 }
 
 void element_pass::RunVacuumBlower(RODALevel& level, M3DOMObject* blower, const PassClock& clock) {
-    const ConnectionPoint* power = blower->GetConnection(kPowerKind, 0);
+    const ConnectionPoint* power = blower->GetConnection(kConnectionCable, 0);
     M3DOMObject* wheel = blower->GetChild(0);
     if (!power || !wheel)
         return;
@@ -254,7 +234,7 @@ void element_pass::RunVacuumBlower(RODALevel& level, M3DOMObject* blower, const 
         if (CForceCone* cone = ConeOf(wind))
             cone->m_fStrength = speed * kConePerSpeed;
     }
-    LoopAt(speed > kHums, VacuumSound(level), blower, Pitch(v));
+    LoopAt(speed > kVacuumHums, VacuumSound(level), blower, HumPitch(kVacuumHumPerSpeed, kVacuumHumBase, v));
     if (ConnectionPoint* wind = WindPoint(blower, 0)) {
         if (CParticleSystem* gust = SystemOf(wind->m_pEffect)) {
             if (wind->m_pEffect->m_pEmitter)
@@ -290,7 +270,7 @@ void element_pass::ReadWindVane(RODALevel& level, M3DOMObject* vane) {
         return;
     float sum = 0.0f;
     for (CPointerList::Node* node = level.m_pElements->m_pList->m_pHead; node; node = node->m_pNext) {
-        const M3DOMObject* blower = ElementAt(node);
+        const M3DOMObject* blower = ChildOf(node);
         if (blower == vane || !IsWindMaker(blower))
             continue;
         for (int n = 0;; ++n) {

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/ShaderHandler.h"
 #include "game/flow/Connection.h"
+#include "game/flow/ElementPoints.h"
 #include "game/flow/SceneNames.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
@@ -14,7 +15,6 @@ namespace {
 
 // A steered element's first child turns at this while it runs.
 constexpr float kEmissionValue = 30.0f;
-constexpr char kDirectionTag[] = "Direction";
 
 struct DummyKind {
     const char* name;

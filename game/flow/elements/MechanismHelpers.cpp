@@ -3,14 +3,15 @@
 #include <cmath>
 #include <vector>
 
+#include "game/flow/ElementBits.h"
+#include "game/flow/ElementPoints.h"
 #include "game/flow/ElementTypes.h"
+#include "game/flow/elements/ElementLookup.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 
 namespace {
 
-constexpr int kPipeKind = 1;
-constexpr int32_t kElementBKS = 1;
 // A valve is shut while its handle stands this near to in line with the pipe.
 constexpr float kValveShut = 0.3f;
 
@@ -23,15 +24,6 @@ constexpr float kReachAside = 0.07f;
 constexpr float kCrankRadius = 0.13f;
 constexpr float kSlideRest = 0.46f;
 constexpr float kRodSlope = 2.1276596f;
-
-// A pipe point's element: the nearest element ancestor of the object's node, or the node.
-M3DOMObject* ElementOf(const ConnectionPoint* point) {
-    M3DOMObject* owner = point->m_pO ? point->m_pO->m_pOwner : nullptr;
-    if (!owner)
-        return nullptr;
-    M3DOMObject* element = owner->FindByBKS(kElementBKS);
-    return element ? element : owner;
-}
 
 // The element's own open ends; the elements its pipe points lead to that were not reached yet
 // are marked and handed to reached.
@@ -56,7 +48,7 @@ int OwnOpenEnds(M3DOMObject* element, std::vector<M3DOMObject*>* reached) {
             ++open;
             continue;
         }
-        M3DOMObject* next = ElementOf(point->m_pPartner);
+        M3DOMObject* next = ElementOfPoint(point->m_pPartner);
         if (next && next->m_nPowerMark == 0) {
             next->m_nPowerMark = 1;
             reached->push_back(next);
