@@ -1,5 +1,6 @@
-// What the values of an element (the script's VALN and VALF) mean where more than one part of
-// the flow reads or writes them, and the goal kind of a zone.
+// What the values of an element (the script's VALN and VALF) mean, and which of its parts show
+// or hold its state, where more than one part of the flow reads or writes them; and the goal kind
+// of a zone.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +25,19 @@ inline constexpr float kFullGas = 10.0f;
 
 // The goal kind of a zone that elements must reach; a zone is always some goal.
 inline constexpr uint8_t kGoalToReach = 1;
+
+// A candle's second object is its glow, shown while it burns.
+inline constexpr int kCandleGlowObject = 1;
+// The object that shows the state of the indicator, and of the power element.
+inline constexpr int kIndicatorLamp = 2;
+inline constexpr int kPowerElementLamp = 5;
+
+// A magnet pulls through its first two magnetic points.
+inline constexpr int kMagneticPoints = 2;
+inline constexpr int kRobotWheels = 3;
+inline constexpr int kVehicleWheels = 2;
+
+// The power switch's lever thrown all the way, one way (or minus the other).
+inline constexpr float kLeverThrown = 1.0f;
+// A push button is pressed while its lever stands within this angle of its rest.
+inline constexpr float kButtonPressed = 0.01f;

@@ -8,7 +8,7 @@
 #include "engine/sound/SoundHandler.h"
 #include "game/app/Game.h"
 #include "game/flow/ElementEffects.h"
-#include "game/flow/ElementParts.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODAGame_contact_local.h"

@@ -6,7 +6,7 @@
 #include "engine/sound/SoundDevice.h"
 #include "game/flow/ContactGate.h"
 #include "game/flow/ElementEffects.h"
-#include "game/flow/ElementParts.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODAGame_contact_local.h"

@@ -1,6 +1,6 @@
 // The robot's wheels and its light, set from its on/off state by the switch, the run's set-up
 // and the refresh alike.
-#include "game/flow/ElementParts.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/elements/ElementHelpers.h"
 #include "game/machines/PhysicsWorld.h"

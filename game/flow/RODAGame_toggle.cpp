@@ -6,7 +6,7 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "game/flow/ElementBits.h"
 #include "game/flow/ElementEffects.h"
-#include "game/flow/ElementParts.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/RODAGame.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/flow/ElementParts.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
 #include "game/flow/elements/ElementAngles.h"

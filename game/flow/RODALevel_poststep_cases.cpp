@@ -2,7 +2,7 @@
 // keeping their z, the wheels and the gondola loosened from their element, the launched parts
 // tested against the goal zones. A part an element lacks leaves its case out for the frame: the
 // elements of lab files and exported experiments come from outside.
-#include "game/flow/ElementParts.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/elements/BodyReadBack.h"

@@ -4,7 +4,7 @@
 
 #include "game/files/ExperimentBody.h"
 #include "game/flow/Connection.h"
-#include "game/flow/ElementParts.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/FlameSources.h"
 #include "game/flow/elements/ElementHelpers.h"

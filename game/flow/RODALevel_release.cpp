@@ -5,8 +5,8 @@
 
 #include "engine/graphics/ParticleSystem.h"
 #include "game/flow/ElementEffects.h"
-#include "game/flow/ElementParts.h"
 #include "game/flow/ElementPoints.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/ElementTypes.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"

@@ -4,7 +4,7 @@
 // so each part is made dynamic before it is hinged. Stops are the turn of the hinge's first
 // body against its second, counter-clockwise positive; a flipped part gets them mirrored.
 
-#include "game/flow/ElementParts.h"
+#include "game/flow/ElementStates.h"
 #include "game/flow/RODAGame.h"
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_setup_local.h"
