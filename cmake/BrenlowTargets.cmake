@@ -35,11 +35,22 @@ if(BRENLOW_FUZZ)
   endif()
 endif()
 
+# A library's sources are compiled in batches, as the tests' are: most of a source's compile
+# is parsing the headers it shares with the others. Names private to a source (its anonymous
+# namespace, its statics) are unique within its library, and a source's using-directives stay
+# inside its functions, so that a batch compiles as its sources do alone; a library built as
+# one batch (BRENLOW_UNITY_LIBRARY_BATCH=0) shows every clash at once.
+option(BRENLOW_UNITY_LIBRARIES "Compile each library's sources in batches" ON)
+set(BRENLOW_UNITY_LIBRARY_BATCH 16 CACHE STRING "Library sources per batch of a unity build")
+
 # brenlow_library(<name> SOURCES ... [PUBLIC ...] [PRIVATE ...]): a static library of one
 # source folder. PUBLIC: what its headers expose; PRIVATE: what only its sources use.
 function(brenlow_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  if(BRENLOW_UNITY_LIBRARIES)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BRENLOW_UNITY_LIBRARY_BATCH})
+  endif()
   target_link_libraries(${name} PUBLIC brenlow_options ${ARG_PUBLIC})
   if(BRENLOW_SANITIZE OR BRENLOW_FUZZ)
     # The tests and the fuzzers spend their time in the libraries: optimised a little, they
