@@ -177,8 +177,9 @@ TEST_F(FixtureGameRootTest, EachFileRemovedFailsOnlyTheScriptNamingIt) {
     EXPECT_EQ(loaders.Load(), std::vector<std::string>{}) << "every file is back";
 }
 
-// A process writes the root once and copies it into every new root after; a root already
-// holding a file is written afresh. Both hold the same bytes, however often a root is made.
+// A process makes the root's files once and writes the bytes it kept into every new root
+// after (the "copy"); a root already holding a file is made afresh by the tools. Both hold
+// the same bytes, however often a root is made.
 TEST_F(FixtureGameRootTest, ACopiedRootHoldsWhatAWrittenOneHolds) {
     std::string error;
     ASSERT_TRUE(WriteFixtureGameRoot(m_root, &error)) << error;
