@@ -31,7 +31,7 @@
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 #include "game/ui/MessageListView.h"
 
 namespace {

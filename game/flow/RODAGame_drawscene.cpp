@@ -22,7 +22,7 @@
 #include "game/flow/VectorMeasures.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
 #include "game/scene/LevelRecord.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/flow/RODALevel.h"
 #include "game/flow/RODALevel_pass_local.h"
 #include "game/scene/3DOMObject.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 
 namespace {
 

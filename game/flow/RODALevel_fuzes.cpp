@@ -11,7 +11,7 @@
 #include "game/flow/elements/ElementLookup.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 
 namespace {
 

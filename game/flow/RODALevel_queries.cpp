@@ -15,7 +15,7 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DObject.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 #include "game/scene/NamedEntryList.h"
 
 namespace {

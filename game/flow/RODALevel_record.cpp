@@ -13,7 +13,7 @@
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObjectList.h"
 #include "game/scene/LevelRecord.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 
 namespace {
 

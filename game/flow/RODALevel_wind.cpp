@@ -27,7 +27,7 @@
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/EmitterList.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 
 namespace {
 

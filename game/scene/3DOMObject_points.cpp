@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/scene/3DObject.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 #include "game/scene/NamedEntryList.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/scene/3DOMTree.h"
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/ShadowVolumePass.h"
 #include "game/scene/3DObject.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
 #include "game/scene/LevelRecord.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 #include "game/scene/Subtree_local.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/scene/3DOMWorld.h"
 #include "game/scene/3DObject.h"
 #include "game/scene/LevelRecord.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 #include "game/scene/NamedEntryList.h"
 #include "tools/lab/LabPoints.h"
 #include "tools/lab/LabWorld.h"

@@ -10,7 +10,7 @@
 #include "game/flow/ElementTypes.h"
 #include "game/scene/3DOMObject.h"
 #include "game/scene/3DObject.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 
 // The part the point's object belongs to; none for no point or a point without an object.
 inline M3DOMObject* PartOf(const ConnectionPoint* point) {

@@ -10,7 +10,7 @@
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
 #include "game/scene/ConnectorKinds.h"
-#include "game/scene/ListNodes_local.h"
+#include "game/scene/ListNodes.h"
 #include "winapi/window/WinWindow.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// The typed views of the pointer-list nodes that the scene-object list and the object model walk.
+// The typed views of the pointer-list nodes that the scene-object list and the object model
+// walk, for every folder that walks them.
 #pragma once
 
 #include "engine/core/PointerList.h"
