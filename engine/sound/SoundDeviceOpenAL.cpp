@@ -2,13 +2,65 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/LogFile.h"
 #include "engine/sound/Sound.h"
+#include "engine/sound/SoundDeviceOpenALTestHooks.h"
 #include "engine/sound/SoundLibraryNoise.h"
 
 namespace {
+
+// The context a released device left open for the next one, while tests ask for that.
+struct KeptSoundContext {
+    bool keep = false;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    int sampleRate = 0;
+};
+
+KeptSoundContext& Kept() {
+    static KeptSoundContext kept;
+    return kept;
+}
+
+void CloseKeptContext() {
+    KeptSoundContext& kept = Kept();
+    if (kept.context)
+        alcDestroyContext(kept.context);
+    if (kept.device)
+        alcCloseDevice(kept.device);
+    kept.device = nullptr;
+    kept.context = nullptr;
+}
+
+// Hands over the kept context when it runs at the rate asked; one at another rate is closed.
+bool TakeKeptContext(int sampleRate, ALCdevice** device, ALCcontext** context) {
+    KeptSoundContext& kept = Kept();
+    if (!kept.context)
+        return false;
+    if (kept.sampleRate != sampleRate) {
+        CloseKeptContext();
+        return false;
+    }
+    *device = kept.device;
+    *context = kept.context;
+    kept.device = nullptr;
+    kept.context = nullptr;
+    return true;
+}
+
+// Keeps a released device's context when tests ask for that and none is kept yet.
+bool KeepContext(ALCdevice* device, ALCcontext* context, int sampleRate) {
+    KeptSoundContext& kept = Kept();
+    if (!kept.keep || kept.context)
+        return false;
+    kept.device = device;
+    kept.context = context;
+    kept.sampleRate = sampleRate;
+    return true;
+}
 
 bool AlFormat(int format, ALenum* out) {
     switch (format) {
@@ -34,6 +86,14 @@ uint32_t FrameBytes(int format) {
 }
 
 }  // namespace
+
+void KeepSoundContextsBetweenDevices(bool keep) {
+    static const bool closedAtExit = std::atexit(CloseKeptContext) == 0;
+    (void)closedAtExit;
+    Kept().keep = keep;
+    if (!keep)
+        CloseKeptContext();
+}
 
 CSoundDeviceOpenAL::~CSoundDeviceOpenAL() {
     Release();
@@ -72,20 +132,22 @@ int CSoundDeviceOpenAL::Init(int /*b3DPossible*/, CViewport* /*viewport*/, int /
     m_nBitsPerSample = bitsPerSample;
     Log("creating SoundDevice...\n");
     QuietSoundLibraries();
-    m_pDevice = alcOpenDevice("DirectSound");
-    if (!m_pDevice)
-        m_pDevice = alcOpenDevice(nullptr);
-    if (!m_pDevice) {
-        Log("\tCould not open AL Sound Device.\n");
-        Log("failed creating SoundDevice...\n");
-        return 0;
-    }
-    const ALCint attributes[] = {ALC_FREQUENCY, samplesPerSecond, 0};
-    m_pContext = alcCreateContext(m_pDevice, attributes);
-    if (!m_pContext) {
-        Log("\tCould not create AL Context.\n");
-        Log("failed creating SoundDevice...\n");
-        return 0;
+    if (!TakeKeptContext(samplesPerSecond, &m_pDevice, &m_pContext)) {
+        m_pDevice = alcOpenDevice("DirectSound");
+        if (!m_pDevice)
+            m_pDevice = alcOpenDevice(nullptr);
+        if (!m_pDevice) {
+            Log("\tCould not open AL Sound Device.\n");
+            Log("failed creating SoundDevice...\n");
+            return 0;
+        }
+        const ALCint attributes[] = {ALC_FREQUENCY, samplesPerSecond, 0};
+        m_pContext = alcCreateContext(m_pDevice, attributes);
+        if (!m_pContext) {
+            Log("\tCould not create AL Context.\n");
+            Log("failed creating SoundDevice...\n");
+            return 0;
+        }
     }
     // A failure here is recorded against no device, so only the result tells.
     if (alcMakeContextCurrent(m_pContext) != ALC_TRUE) {
@@ -122,7 +184,10 @@ void CSoundDeviceOpenAL::Release() {
         for (Voice& voice : m_Voices)
             DeleteVoiceObjects(&voice);
         alcMakeContextCurrent(nullptr);
-        alcDestroyContext(m_pContext);
+        if (KeepContext(m_pDevice, m_pContext, m_nSampleRate))
+            m_pDevice = nullptr;
+        else
+            alcDestroyContext(m_pContext);
         m_pContext = nullptr;
     }
     if (m_pDevice) {

@@ -17,6 +17,7 @@
 #include "engine/core/LogFile.h"
 #include "engine/sound/ScriptSound.h"
 #include "engine/sound/SoundClasses.h"
+#include "engine/sound/SoundDeviceOpenALTestHooks.h"
 #include "engine/sound/SoundHandler.h"
 #include "engine/sound/SoundOgg.h"
 #include "engine/sound/SoundWave.h"
@@ -193,6 +194,50 @@ TEST_F(SoundDeviceOpenALTest, ReleasedDeviceHasNoVoicesLeft) {
     EXPECT_EQ(m_device.IsPlaying(0), 0);
     EXPECT_EQ(m_device.Update(), 0);
     m_device.Release();
+}
+
+// Test programs that start a game in every test keep a released device's context for the next
+// device: one at the same rate takes it, with voices made afresh; one at another rate opens its
+// own and closes the kept one; clearing the switch closes what is kept.
+TEST_F(SoundDeviceOpenALTest, AKeptContextServesTheNextDeviceAtItsRateWithFreshVoices) {
+    struct Keeping {
+        Keeping() { KeepSoundContextsBetweenDevices(true); }
+        ~Keeping() { KeepSoundContextsBetweenDevices(false); }
+    } keeping;
+    CRecordingSound sound(CSound::kMono16, 22050, 1000);
+    ASSERT_EQ(m_device.Play(0, &sound, 1, 0), 0);
+    ALCdevice* const keptDevice = m_device.m_pDevice;
+    ALCcontext* const keptContext = m_device.m_pContext;
+    m_device.Release();
+    EXPECT_EQ(m_device.m_pDevice, nullptr);
+    EXPECT_EQ(m_device.m_pContext, nullptr);
+
+    CSoundDeviceOpenAL next;
+    ASSERT_EQ(next.Init(0, nullptr, 0, 2, kDeviceRate, kDeviceBits, nullptr), 1);
+    EXPECT_EQ(next.m_pDevice, keptDevice);
+    EXPECT_EQ(next.m_pContext, keptContext);
+    EXPECT_EQ(alcGetCurrentContext(), keptContext);
+    ASSERT_EQ(next.m_Voices.size(), 16u);
+    for (int voice = 0; voice < 16; ++voice) {
+        EXPECT_EQ(next.GetVoiceSound(voice), nullptr) << voice;
+        EXPECT_EQ(next.IsPlaying(voice), 0) << voice;
+        EXPECT_EQ(alIsSource(next.m_Voices[static_cast<size_t>(voice)].nSource), AL_TRUE) << voice;
+    }
+    ASSERT_EQ(next.Play(0, &sound, 1, 0), 0);
+    EXPECT_EQ(next.IsPlaying(0), 1);
+    next.Release();
+
+    CSoundDeviceOpenAL other;
+    ASSERT_EQ(other.Init(0, nullptr, 0, 2, 22050, 16, nullptr), 1);
+    ALCint frequency = 0;
+    alcGetIntegerv(other.m_pDevice, ALC_FREQUENCY, 1, &frequency);
+    EXPECT_EQ(frequency, 22050);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+    other.Release();
+
+    const size_t threadsWithTheKeptDevice = ThreadCount();
+    KeepSoundContextsBetweenDevices(false);
+    EXPECT_LT(ThreadCountSettledTo(threadsWithTheKeptDevice - 1), threadsWithTheKeptDevice);
 }
 
 // Each voice operation, with what it gives for a voice index outside 0..15 and for a voice
