@@ -85,6 +85,28 @@ bool MatchesPlainly(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+// The folders joined as spelled onto start, when that names a folder; there, the walk of
+// FindPathFolder would take each component as spelled too.
+bool FindSpelledFolder(const std::string& start, std::string_view folders, std::string* found) {
+    std::string spelled = start;
+    while (!folders.empty()) {
+        const size_t slash = folders.find('/');
+        const std::string_view component = folders.substr(0, slash);
+        folders = slash == std::string_view::npos ? std::string_view() : folders.substr(slash + 1);
+        if (!component.empty())
+            spelled = JoinPath(spelled, component);
+    }
+    if (spelled.empty()) {
+        found->clear();
+        return true;
+    }
+    struct stat status;
+    if (stat(spelled.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    *found = std::move(spelled);
+    return true;
+}
+
 }  // namespace
 
 PathStatus FindPathFolder(const char* path, PathTarget* target) {
@@ -108,6 +130,13 @@ PathStatus FindPathFolder(const char* path, PathTarget* target) {
     const size_t lastSlash = rest.rfind('/');
     const std::string_view name = lastSlash == std::string_view::npos ? rest : rest.substr(lastSlash + 1);
     std::string_view folders = lastSlash == std::string_view::npos ? std::string_view() : rest.substr(0, lastSlash);
+    // Most paths name a folder that is there as spelled, and then every component on the way
+    // is found as spelled: one look at the whole folder gives what the walk below would, where
+    // the walk looks at each component in turn (a file call on a deep path made a dozen).
+    if (FindSpelledFolder(folder, folders, &target->folder)) {
+        target->name = std::string(name);
+        return PathStatus::kFound;
+    }
     while (!folders.empty()) {
         const size_t slash = folders.find('/');
         const std::string_view component = folders.substr(0, slash);

@@ -72,8 +72,10 @@ TEST_F(WinPathTest, PathsResolveByTheLayersRules) {
         {"same/same", PathUse::kExisting, "same/same"},
         {"DIR/f", PathUse::kExisting, "Dir/f"},
         {"dir/F", PathUse::kExisting, "dir/f"},
-        // A folder is looked for among folders: the file DOCS is passed over.
+        // A folder is looked for among folders: the file DOCS is passed over, also when it is
+        // the name as spelled.
         {"Docs/README", PathUse::kExisting, "docs/readme"},
+        {"DOCS/readme", PathUse::kExisting, "docs/readme"},
         {"DATA/Labs/x.ZQL", PathUse::kCreate, "data/labs/x.zql"},
         {"DATA/Labs/New.ZQL", PathUse::kCreate, "data/labs/New.ZQL"},
         {WindowsPath("Data\\New.zql"), PathUse::kCreate, root + "/data/New.zql"},
