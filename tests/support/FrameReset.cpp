@@ -2,7 +2,6 @@
 
 #include "engine/core/frame/BaseGame.h"
 #include "engine/core/frame/FrameClasses.h"
-#include "engine/sound/SoundDeviceOpenALTestHooks.h"
 #include "tests/support/GuiTestGame.h"
 #include "winapi/base/WinRandom.h"
 
@@ -16,7 +15,4 @@ void ResetFrameState() {
     // The random numbers start over as in a new process: comments, counters and effects draw
     // from them, and a test's draws must not depend on the tests run before it.
     winapi::srand(1);
-    // A started game opens a sound device in nearly every test: the one the last game released
-    // is taken again rather than opened anew, only its voices made afresh.
-    KeepSoundContextsBetweenDevices(true);
 }

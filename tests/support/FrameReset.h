@@ -3,6 +3,6 @@
 #pragma once
 
 // Makes the frame's class known by name, sets the frame clock to zero and clears the focus,
-// capture and current modal window and the modal count, seeds the random numbers as a
-// process starts, and lets a released sound device's OpenAL context serve the next one.
+// capture and current modal window and the modal count, and seeds the random numbers as a
+// process starts.
 void ResetFrameState();

@@ -7,6 +7,7 @@
 #include "engine/graphics/RenderDeviceDX9.h"
 #include "engine/gui/ListBox.h"
 #include "engine/gui/Wnd.h"
+#include "engine/sound/SoundDeviceOpenALTestHooks.h"
 #include "game/app/Game.h"
 #include "game/app/GameClasses.h"
 #include "game/app/WinMain.h"
@@ -96,6 +97,8 @@ bool GameDriver::SetWindowSize(int width, int height, std::string* error) {
 bool GameDriver::Start() {
     RegisterGameClasses();
     ResetFrameState();
+    // As the game fixture does: the sound device the last game released serves this one.
+    KeepSoundContextsBetweenDevices(true);
     g_bStartUpFailed = 0;
     m_nClockNanoseconds = 0;
     winapi::SetTestClockNanoseconds(0);

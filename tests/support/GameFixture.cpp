@@ -2,6 +2,7 @@
 
 #include "engine/core/AtomicFileTestHooks.h"
 #include "engine/graphics/RenderDeviceDX9.h"
+#include "engine/sound/SoundDeviceOpenALTestHooks.h"
 #include "engine/platform/Viewport.h"
 #include "game/app/GameClasses.h"
 #include "tests/support/FixtureGameRoot.h"
@@ -18,6 +19,9 @@
 void GameTest::SetUp() {
     ResetFrameState();
     RegisterGameClasses();
+    // Nearly every test starts a game and with it a sound device: the one the last game
+    // released is taken again rather than opened anew, only its voices made afresh.
+    KeepSoundContextsBetweenDevices(true);
     g_bStartUpFailed = 0;
     std::string error;
     if (m_rootKind == ERoot::kPristine)
