@@ -14,6 +14,8 @@
 #include "game/files/ScriptFile.h"
 #include "game/files/ScriptKey.h"
 
+namespace block_script_bench {
+
 namespace {
 
 constexpr size_t kScriptBytes = 1 << 20;
@@ -101,3 +103,5 @@ void BM_BlockScriptLoadEnciphered(benchmark::State& state) {
 BENCHMARK(BM_BlockScriptLoadEnciphered)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace block_script_bench

@@ -18,6 +18,8 @@
 #include "tests/support/RecordBodyWorld.h"
 #include "tests/support/UnstartedController.h"
 
+namespace contact_bench {
+
 namespace {
 
 constexpr int kBodies = 200;
@@ -87,3 +89,5 @@ BENCHMARK(BM_SettledHeapAcceptOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettledHeapOnContact)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace contact_bench

@@ -10,6 +10,8 @@
 #include "engine/core/ScriptCipher.h"
 #include "engine/core/ValueScript.h"
 
+namespace core_bench {
+
 namespace {
 
 // A list that grows and shrinks every frame allocates nothing once it has held its most.
@@ -79,3 +81,5 @@ void BM_CipherRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_CipherRoundTrip)->Arg(4096)->Arg(1 << 20);
 
 }  // namespace
+
+}  // namespace core_bench

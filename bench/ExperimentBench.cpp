@@ -16,6 +16,8 @@
 #include "tests/support/RecordBodyWorld.h"
 #include "tests/support/UnstartedController.h"
 
+namespace experiment_bench {
+
 namespace {
 
 constexpr int kElements = 100;
@@ -114,3 +116,5 @@ void BM_ExperimentRestore(benchmark::State& state) {
 BENCHMARK(BM_ExperimentRestore)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace experiment_bench

@@ -17,6 +17,8 @@
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameRoot.h"
 
+namespace experiment_draw_bench {
+
 namespace {
 
 // Frames for the sparks to fly and the cables to hang.
@@ -65,4 +67,5 @@ void BM_ExperimentDraw(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ExperimentDraw)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+}  // namespace experiment_draw_bench

@@ -15,6 +15,8 @@
 #include "winapi/d3d9/D3D9TestHooks.h"
 #include "winapi/window/WinWindow.h"
 
+namespace fixed_function_bench {
+
 namespace {
 
 struct ScreenVertex {  // XYZRHW | DIFFUSE | SPECULAR | TEX1, the screen pool's layout
@@ -173,3 +175,5 @@ void BM_FirstUseOfACombination(benchmark::State& state) {
 BENCHMARK(BM_FirstUseOfACombination)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
+
+}  // namespace fixed_function_bench

@@ -17,6 +17,8 @@
 #include "tests/support/RecordBodyWorld.h"
 #include "tests/support/UnstartedController.h"
 
+namespace fixed_step_bench {
+
 namespace {
 
 constexpr int kPairs = 50;
@@ -65,3 +67,5 @@ void BM_FixedStepOfARun(benchmark::State& state) {
 BENCHMARK(BM_FixedStepOfARun)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace fixed_step_bench

@@ -15,6 +15,8 @@
 #include "engine/graphics/Texture2D.h"
 #include "tools/font/FontConverter.h"
 
+namespace font_bench {
+
 namespace {
 
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -117,3 +119,5 @@ void BM_DrawText2D(benchmark::State& state) {
 BENCHMARK(BM_DrawText2D)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace font_bench

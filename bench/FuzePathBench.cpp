@@ -21,6 +21,8 @@
 #include "tests/support/UnstartedController.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace fuze_path_bench {
+
 namespace {
 
 constexpr int kFuzes = 20;
@@ -91,3 +93,5 @@ void BM_FuzeFrame(benchmark::State& state) {
 BENCHMARK(BM_FuzeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace fuze_path_bench

@@ -23,6 +23,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRun.h"
 
+namespace input_update_bench {
+
 namespace {
 
 constexpr int kColumns = 10;
@@ -106,4 +108,5 @@ void BM_InputUpdate(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_InputUpdate)->Arg(0)->Arg(kColumns * kRows)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+}  // namespace input_update_bench

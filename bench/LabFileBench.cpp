@@ -22,6 +22,8 @@
 #include "game/ui/DlgChooseLevel.h"
 #include "tests/support/ExperimentBodyBuilder.h"
 
+namespace lab_file_bench {
+
 namespace {
 
 constexpr int kExperiments = 100;
@@ -181,3 +183,5 @@ void BM_ExperimentTextsReplace(benchmark::State& state) {
 BENCHMARK(BM_ExperimentTextsReplace)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace lab_file_bench

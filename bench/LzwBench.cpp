@@ -9,6 +9,8 @@
 #include "bench/ObjectModelText.h"
 #include "game/files/LZWCodec.h"
 
+namespace lzw_bench {
+
 namespace {
 
 constexpr size_t kTextBytes = 200 * 1024;
@@ -58,3 +60,5 @@ void BM_LzwExpandObjectModelText(benchmark::State& state) {
 BENCHMARK(BM_LzwExpandObjectModelText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace lzw_bench

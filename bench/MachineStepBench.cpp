@@ -28,6 +28,8 @@
 #include "tests/support/RecordBodyWorld.h"
 #include "tests/support/UnstartedController.h"
 
+namespace machine_step_bench {
+
 namespace {
 
 constexpr double kSubStep = 0.01;
@@ -286,3 +288,5 @@ void BM_MachineStepBlowers(benchmark::State& state) {
 BENCHMARK(BM_MachineStepBlowers)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace machine_step_bench

@@ -6,6 +6,8 @@
 #include "engine/core/PointArray.h"
 #include "engine/core/Spline.h"
 
+namespace math_bench {
+
 namespace {
 
 void BM_MatrixMultiplyAndInverse(benchmark::State& state) {
@@ -56,3 +58,5 @@ void BM_SplineSample(benchmark::State& state) {
 BENCHMARK(BM_SplineSample);
 
 }  // namespace
+
+}  // namespace math_bench

@@ -14,6 +14,8 @@
 #include "engine/graphics/RenderDeviceDX9.h"
 #include "tools/model/ModelBuilder.h"
 
+namespace model_bench {
+
 namespace {
 
 // 50 segments and 51 rings make 2 x 50 x 50 = 5,000 triangles; each frame turns it further.
@@ -57,3 +59,5 @@ void BM_LoadModel(benchmark::State& state) {
 BENCHMARK(BM_LoadModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace model_bench

@@ -37,6 +37,8 @@ __attribute__((noinline)) void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
+namespace object_draw_bench {
+
 namespace {
 
 // Bodies of this many elements cast dynamic shadows and turn, as in a busy level.
@@ -240,3 +242,5 @@ BENCHMARK(BM_ObjectModelFrameAllocations)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace object_draw_bench

@@ -13,6 +13,8 @@
 #include "game/scene/3DObject.h"
 #include "game/scene/3DObjectList.h"
 
+namespace object_model_bench {
+
 namespace {
 
 constexpr int kPicks = 100;
@@ -143,3 +145,5 @@ void BM_ObjectModelMemoryPerObject(benchmark::State& state) {
 BENCHMARK(BM_ObjectModelMemoryPerObject)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace object_model_bench

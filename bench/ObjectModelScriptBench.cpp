@@ -29,6 +29,8 @@
 #include "tests/support/ToolModel.h"
 #include "tools/render/RecordingRenderDevice.h"
 
+namespace object_model_script_bench {
+
 namespace {
 
 constexpr int kTemplates = 200;
@@ -247,3 +249,5 @@ void BM_ObjectModelScriptWriteLevel(benchmark::State& state) {
 BENCHMARK(BM_ObjectModelScriptWriteLevel)->Arg(125)->Arg(250)->Arg(kLevelElements)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace object_model_script_bench

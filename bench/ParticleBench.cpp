@@ -14,6 +14,8 @@
 #include "engine/graphics/ParticleGravityModifier.h"
 #include "engine/graphics/RenderDeviceDX9.h"
 
+namespace particle_bench {
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -99,3 +101,5 @@ void BM_ParticleRender(benchmark::State& state) {
 BENCHMARK(BM_ParticleRender)->Arg(750)->Arg(1365)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace particle_bench

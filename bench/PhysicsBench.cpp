@@ -15,7 +15,10 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/PhysicsBench.h"
 #include "bench/PhysicsHeap.h"
+
+namespace physics_bench {
 
 namespace {
 
@@ -128,11 +131,8 @@ BENCHMARK(BM_LayerOverBareOde)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The heaps go before the program's static objects do.
-    Cache().reset();
-    return 0;
+}  // namespace physics_bench
+
+void ReleaseSettledHeaps() {
+    physics_bench::Cache().reset();
 }

@@ -8,6 +8,8 @@
 #include "bench/BenchDevice.h"
 #include "engine/graphics/RenderDeviceDX9.h"
 
+namespace render_bench {
+
 namespace {
 
 void BM_DrawQuad2D(benchmark::State& state) {
@@ -36,3 +38,5 @@ void BM_DrawQuad2D(benchmark::State& state) {
 BENCHMARK(BM_DrawQuad2D)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace render_bench

@@ -14,6 +14,8 @@
 #include "engine/graphics/ShadowVolume.h"
 #include "tools/model/ModelBuilder.h"
 
+namespace shadow_bench {
+
 namespace {
 
 // 40 segments and 26 rings make 2 x 40 x 25 = 2,000 triangles; the second frame turns it.
@@ -62,3 +64,5 @@ void BM_BuildShadowVolumeBlended(benchmark::State& state) {
 BENCHMARK(BM_BuildShadowVolumeBlended)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace shadow_bench

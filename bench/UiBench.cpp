@@ -8,7 +8,6 @@
 // characters) and taking one typed character in its middle.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/graphics/RenderCodes.h"
@@ -24,6 +23,8 @@
 #include "game/ui/Memo.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameRoot.h"
+
+namespace ui_bench {
 
 namespace {
 
@@ -172,14 +173,4 @@ BENCHMARK(BM_MemoTypingInTheMiddleOfADescription)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Before OpenAL starts: no sound hardware needed, nothing heard.
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
-    // The test windows' rule: the benchmark's window does not take the display's focus.
-    setenv("SDL_WINDOW_NO_ACTIVATION_WHEN_SHOWN", "1", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace ui_bench
