@@ -1,15 +1,10 @@
 // The main of the program of physics, controller and lab-file benchmarks.
-#include <benchmark/benchmark.h>
-
 #include "bench/PhysicsBench.h"
+#include "bench/RunBenchmarks.h"
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RunBenchmarks(argc, argv);
     // The physics heaps go before the program's static objects do.
     ReleaseSettledHeaps();
-    return 0;
+    return result;
 }

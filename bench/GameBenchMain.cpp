@@ -1,7 +1,7 @@
 // The main of the program of benchmarks in the started game.
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
+
+#include "bench/RunBenchmarks.h"
 
 int main(int argc, char** argv) {
     // Before OpenAL starts: no sound hardware needed, nothing heard.
@@ -9,10 +9,5 @@ int main(int argc, char** argv) {
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     // The test windows' rule: the benchmark's window does not take the display's focus.
     setenv("SDL_WINDOW_NO_ACTIVATION_WHEN_SHOWN", "1", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunBenchmarks.h"
 #include "engine/sound/SoundDeviceOpenAL.h"
 #include "engine/sound/SoundOgg.h"
 
@@ -173,10 +174,5 @@ int main(int argc, char** argv) {
     // OpenAL Soft reads these once, at its first call: no sound card needed, and no chatter.
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("ALSOFT_LOGLEVEL", "0", 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
