@@ -78,19 +78,13 @@ fi
 cd "$folder"
 log=ctest.log
 echo "running the tests of $folder (CTest's whole output: $folder/$log)"
-# A process per core. The plain build's processes also wait, on the display server and on the
-# files they write (two of them kept two cores 93% busy): there one more process fills the
-# gaps, 202 s against 214 s on two cores. The sanitizer build's are slowed by the checks and
-# hardly wait.
-jobs=$(nproc)
-[ "$sanitize" = 0 ] && jobs=$((jobs + 1))
 terminal=0
 [ -t 1 ] && terminal=1
 status=0
 # xvfb-run -a takes the first free display number, and two runs started together can take the
 # same one (the second then talks to the first's server, which goes away under it); starting
 # the search at a random number keeps runs on one machine apart.
-xvfb-run -a -n $((100 + RANDOM % 800)) -s '-screen 0 1024x768x24' ctest --output-on-failure -LE "^each\$" -j"$jobs" 2>&1 |
+xvfb-run -a -n $((100 + RANDOM % 800)) -s '-screen 0 1024x768x24' ctest --output-on-failure -LE "^each\$" -j"$(nproc)" 2>&1 |
   tee "$log" |
   awk -v terminal="$terminal" '
     # "12/345 Test #67: name ....   Passed    0.10 sec": one test done.
