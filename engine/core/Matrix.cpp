@@ -86,14 +86,25 @@ void CMatrix::Transpose() {
 }
 
 CMatrix* CMatrix::Multiply(CMatrix* out, const CMatrix& a, const CMatrix& b) {
-    // Indexed directly rather than through At: every moving node's matrix is multiplied every
-    // step, and builds that do not inline (the sanitizer build) spent a fifth of a run in the calls.
-    const float* x = a.m_f;
-    const float* y = b.m_f;
+    // Row by row on four lanes: every moving node's matrix is multiplied every step, and a
+    // row read whole is one access where sixteen floats were sixteen, each checked in the
+    // sanitizer build. Each lane sums its four products in the order the plain formula
+    // does, so the product is the same to the bit.
+    using Row = float __attribute__((vector_size(4 * sizeof(float))));
+    const auto load = [](const float* at) {
+        Row row;
+        memcpy(&row, at, sizeof row);
+        return row;
+    };
+    const Row b0 = load(b.m_f);
+    const Row b1 = load(b.m_f + 4);
+    const Row b2 = load(b.m_f + 8);
+    const Row b3 = load(b.m_f + 12);
     CMatrix product;
     for (int r = 0; r < 16; r += 4) {
-        for (int c = 0; c < 4; ++c)
-            product.m_f[r + c] = x[r] * y[c] + x[r + 1] * y[4 + c] + x[r + 2] * y[8 + c] + x[r + 3] * y[12 + c];
+        const Row x = load(a.m_f + r);
+        const Row row = x[0] * b0 + x[1] * b1 + x[2] * b2 + x[3] * b3;
+        memcpy(product.m_f + r, &row, sizeof row);
     }
     *out = product;
     return out;

@@ -284,6 +284,33 @@ TEST(MathMatrix, MultiplyMayWriteIntoEitherOperand) {
     EXPECT_TRUE(MatrixNear(b, {8, 1, 9, 4, 20, 5, 21, 8, 32, 9, 33, 12, 44, 13, 45, 16}, 0.0f));
 }
 
+// Drawn scenes and recorded runs are compared to the bit: the product is the sum of each row
+// by column in that order, rounded as it goes.
+TEST(MathMatrix, MultiplyRoundsAsTheOrderedSumsDo) {
+    // Rows whose large terms cancel: a small one added before the cancelling one is lost to
+    // rounding, added after it is kept.
+    CMatrix a;
+    CMatrix b;
+    for (int r = 0; r < 4; ++r) {
+        const float row[4] = {1e8f, 1.0f + static_cast<float>(r), -1e8f, 1.0f / 3.0f};
+        for (int c = 0; c < 4; ++c) {
+            a.At(r, c) = row[c];
+            b.At(r, c) = 1.0f + 0.25f * static_cast<float>(c);
+        }
+    }
+    CMatrix out;
+    CMatrix::Multiply(&out, a, b);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            float sum = a.At(r, 0) * b.At(0, c);
+            sum += a.At(r, 1) * b.At(1, c);
+            sum += a.At(r, 2) * b.At(2, c);
+            sum += a.At(r, 3) * b.At(3, c);
+            EXPECT_EQ(out.At(r, c), sum) << "row " << r << ", column " << c;
+        }
+    }
+}
+
 TEST(MathMatrix, ProductAppliesTheLeftOperandFirst) {
     struct Case {
         const char* name;
