@@ -164,7 +164,8 @@ int CSoundDeviceOpenAL::Init(int /*b3DPossible*/, CViewport* /*viewport*/, int /
         m_Voices.push_back(voice);
     }
     Log("SoundDevice ok\n");
-    m_Scratch.assign(m_nScratchCapacity, 0);
+    m_Scratch.clear();
+    m_Scratch.resize(m_nScratchCapacity);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ScratchBytes.h"
 #include "engine/sound/SoundDevice.h"
 
 class CSoundDeviceOpenAL : public CSoundDevice {
@@ -58,7 +59,8 @@ public:
     CLogFile* m_pLog = nullptr;
     ALCdevice* m_pDevice = nullptr;
     ALCcontext* m_pContext = nullptr;
-    std::vector<uint8_t> m_Scratch;
+    // Written before every upload: not cleared when made or grown.
+    ScratchBytes m_Scratch;
     uint32_t m_nScratchCapacity = kInitialScratch;
     int m_nSampleRate = 0;
     int m_nBitsPerSample = 0;

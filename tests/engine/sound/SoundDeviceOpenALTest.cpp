@@ -611,7 +611,7 @@ TEST_F(SoundDeviceOpenALTest, StreamRefillsChunkByChunkAndEndsWithASilencePadded
         [&] {
             if (!sawPaddedChunk && sound.ReadCount() == 5) {
                 sawPaddedChunk = true;
-                const std::vector<uint8_t>& chunk = m_device.m_Scratch;
+                const ScratchBytes& chunk = m_device.m_Scratch;
                 EXPECT_EQ(std::count(chunk.begin(), chunk.begin() + kChunk / 2, CRecordingSound::kPattern), kChunk / 2);
                 EXPECT_EQ(std::count(chunk.begin() + kChunk / 2, chunk.begin() + kChunk, 0), kChunk / 2);
             }
