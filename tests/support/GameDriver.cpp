@@ -5,6 +5,7 @@
 #include "engine/core/ValueScript.h"
 #include "engine/core/frame/BaseGame.h"
 #include "engine/graphics/RenderDeviceDX9.h"
+#include "engine/graphics/DecodedTexturesTestHooks.h"
 #include "engine/gui/ListBox.h"
 #include "engine/gui/Wnd.h"
 #include "engine/sound/SoundDeviceOpenALTestHooks.h"
@@ -97,8 +98,10 @@ bool GameDriver::SetWindowSize(int width, int height, std::string* error) {
 bool GameDriver::Start() {
     RegisterGameClasses();
     ResetFrameState();
-    // As the game fixture does: the sound device the last game released serves this one.
+    // As the game fixture does: the sound device the last game released serves this one, and
+    // the textures decoded by the last game serve this one's reads of the same files.
     KeepSoundContextsBetweenDevices(true);
+    KeepDecodedTexturesBetweenLoads(true);
     g_bStartUpFailed = 0;
     m_nClockNanoseconds = 0;
     winapi::SetTestClockNanoseconds(0);

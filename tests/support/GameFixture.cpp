@@ -2,6 +2,7 @@
 
 #include "engine/core/AtomicFileTestHooks.h"
 #include "engine/graphics/RenderDeviceDX9.h"
+#include "engine/graphics/DecodedTexturesTestHooks.h"
 #include "engine/sound/SoundDeviceOpenALTestHooks.h"
 #include "engine/platform/Viewport.h"
 #include "game/app/GameClasses.h"
@@ -20,8 +21,10 @@ void GameTest::SetUp() {
     ResetFrameState();
     RegisterGameClasses();
     // Nearly every test starts a game and with it a sound device: the one the last game
-    // released is taken again rather than opened anew, only its voices made afresh.
+    // released is taken again rather than opened anew, only its voices made afresh. Each
+    // start reads the same textures: what a file decoded to serves its next reads.
     KeepSoundContextsBetweenDevices(true);
+    KeepDecodedTexturesBetweenLoads(true);
     g_bStartUpFailed = 0;
     std::string error;
     if (m_rootKind == ERoot::kPristine)

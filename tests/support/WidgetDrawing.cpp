@@ -10,6 +10,7 @@
 #include "engine/graphics/GfxHandler.h"
 #include "engine/graphics/RenderDevice.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/graphics/DecodedTexturesTestHooks.h"
 #include "game/app/GameFiles.h"
 #include "game/app/GraphicsNames.h"
 #include "game/flow/RODAGame.h"
@@ -130,6 +131,8 @@ bool CRecordedDrawing::Start(const std::string& root, std::string* error, const 
         return false;
     }
     game = std::make_unique<CDrawingGame>(&device);
+    // As in a game fixture: the textures decoded for the last drawing serve this one.
+    KeepDecodedTexturesBetweenLoads(true);
     if (!game->LoadGraphics(root, error, interfaceScript))
         return false;
     device.m_Calls.clear();

@@ -15,6 +15,7 @@
 
 #include "engine/core/LogFile.h"
 #include "engine/graphics/RenderCodes.h"
+#include "engine/graphics/DecodedTexturesTestHooks.h"
 #include "tests/support/TempDir.h"
 #include "tools/render/RecordingRenderDevice.h"
 
@@ -688,6 +689,43 @@ TEST(TgaReaderFiles, LoadsTheSameFileFromDiskAndFromMemory) {
     EXPECT_EQ(PixelDifferences(PixelsOf(&fromFile), Concat({B, B, B, B, B, R, G, B, Y, R, R, R, R, R, R}), 5, 3),
               "");
     EXPECT_EQ(PixelsOf(&fromFile), PixelsOf(&fromMemory));
+}
+
+// Under the test switch a file's decoded pixels serve the next load of the very same bytes,
+// which still makes and uploads its texture; other bytes of the same length are decoded, and
+// a shortened copy is still refused.
+TEST(TgaReaderKeptPixels, ServeOnlyTheSameBytes) {
+    struct Keeping {
+        Keeping() { KeepDecodedTexturesBetweenLoads(true); }
+        ~Keeping() { KeepDecodedTexturesBetweenLoads(false); }
+    } keeping;
+    CRecordingRenderDevice device;
+    ASSERT_EQ(device.InitForTest(0, 0, 0), 1);
+    const Bytes expected = Concat({B, B, B, B, B, R, G, B, Y, R, R, R, R, R, R});
+    CTexture2D first, again;
+    ASSERT_EQ(LoadExactCopy(&first, kRle5x3, &device), 1);
+    ASSERT_EQ(LoadExactCopy(&again, kRle5x3, &device), 1);
+    EXPECT_EQ(PixelDifferences(PixelsOf(&again), expected, 5, 3), "");
+    EXPECT_EQ(CountCalls(device, "CreateTexture"), 2);
+    const CRecordingRenderDevice::TextureRecord* uploaded = device.Texture(again.GetHandle());
+    ASSERT_NE(uploaded, nullptr);
+    EXPECT_EQ(uploaded->uploadedPixels, expected);
+
+    // The first run's colour changed: the same length, other pixels.
+    Bytes changed = kRle5x3;
+    changed[kHeaderSize + 1] ^= 0xFF;
+    CTexture2D other;
+    ASSERT_EQ(LoadExactCopy(&other, changed, &device), 1);
+    EXPECT_NE(PixelsOf(&other), expected);
+    CTexture2D unkept;
+    KeepDecodedTexturesBetweenLoads(false);
+    ASSERT_EQ(LoadExactCopy(&unkept, changed, &device), 1);
+    EXPECT_EQ(PixelsOf(&other), PixelsOf(&unkept));
+
+    KeepDecodedTexturesBetweenLoads(true);
+    CTexture2D full, shortened;
+    ASSERT_EQ(LoadExactCopy(&full, kRle5x3, &device), 1);
+    EXPECT_EQ(LoadExactCopy(&shortened, Prefix(kRle5x3, kRle5x3.size() - 1), &device), 0);
 }
 
 }  // namespace
