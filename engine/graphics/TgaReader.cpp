@@ -228,7 +228,8 @@ int CTexture2D::LoadTga(const uint8_t* data, size_t size, uint32_t userValue, ui
         return 0;
     const size_t pixelBytes = size_t{CRenderDevice::GetBytesPerPixel(format)} * header.width * header.height;
     // The same bytes read before (under the test switch) decode to the same pixels.
-    if (const std::vector<uint8_t>* decoded = FindDecodedTexture(data, size); decoded && decoded->size() == pixelBytes) {
+    const std::vector<uint8_t>* decoded = FindDecodedTexture(data, size);
+    if (decoded && decoded->size() == pixelBytes) {
         memcpy(pixels, decoded->data(), pixelBytes);
         Unlock(1);
         return 1;
