@@ -37,6 +37,10 @@ public:
 
     // The TGA reader on a file's bytes.
     int LoadTga(const uint8_t* data, size_t size, uint32_t userValue, uint32_t usage, CRenderDevice* device);
+    // The texture of a TGA file's size and format, its header checked as LoadTga checks it,
+    // without reading the pixels (they stay clear) or uploading: for tools that place textures
+    // but never draw them.
+    int LoadTgaShape(const uint8_t* data, size_t size, uint32_t userValue, uint32_t usage, CRenderDevice* device);
 
     uint32_t m_nWidth = 0;
     uint32_t m_nHeight = 0;

@@ -196,29 +196,47 @@ bool ReadPixels(Reader* reader, bool runLength, uint8_t* pixels, uint32_t width,
                      : ReadUncompressed<kPixelSize>(reader, pixels, width, height);
 }
 
+// The header checked against the file: what LoadTga and LoadTgaShape refuse before the device.
+bool ReadLayout(const uint8_t* data, size_t size, TgaHeader* header, uint32_t* format, size_t* imageStart) {
+    if (!data || size < kHeaderSize || !PassesProbe(data, size))
+        return false;
+    header->idLength = data[0];
+    header->colorMapType = data[1];
+    header->imageType = data[2];
+    header->colorMapLength = ReadU16(data + 5);
+    header->width = ReadU16(data + 12);
+    header->height = ReadU16(data + 14);
+    header->depth = data[16];
+    header->descriptor = data[17];
+
+    *format = FormatOfDepth(*header);
+    if (*format == kFormatUnknown || header->colorMapLength != 0)
+        return false;
+    if (header->width == 0 || header->height == 0 || header->width > CTexture2D::kMaxTgaSide ||
+        header->height > CTexture2D::kMaxTgaSide)
+        return false;
+    *imageStart = kHeaderSize + header->idLength;
+    return *imageStart <= size;
+}
+
 }  // namespace
+
+int CTexture2D::LoadTgaShape(const uint8_t* data, size_t size, uint32_t userValue, uint32_t usage,
+                             CRenderDevice* device) {
+    TgaHeader header{};
+    uint32_t format = kFormatUnknown;
+    size_t imageStart = 0;
+    if (!ReadLayout(data, size, &header, &format, &imageStart))
+        return 0;
+    return Create(header.width, header.height, 0, format, userValue, usage, device);
+}
 
 int CTexture2D::LoadTga(const uint8_t* data, size_t size, uint32_t userValue, uint32_t usage,
                         CRenderDevice* device) {
-    if (!data || size < kHeaderSize || !PassesProbe(data, size))
-        return 0;
     TgaHeader header{};
-    header.idLength = data[0];
-    header.colorMapType = data[1];
-    header.imageType = data[2];
-    header.colorMapLength = ReadU16(data + 5);
-    header.width = ReadU16(data + 12);
-    header.height = ReadU16(data + 14);
-    header.depth = data[16];
-    header.descriptor = data[17];
-
-    const uint32_t format = FormatOfDepth(header);
-    if (format == kFormatUnknown || header.colorMapLength != 0)
-        return 0;
-    if (header.width == 0 || header.height == 0 || header.width > kMaxTgaSide || header.height > kMaxTgaSide)
-        return 0;
-    const size_t imageStart = kHeaderSize + header.idLength;
-    if (imageStart > size)
+    uint32_t format = kFormatUnknown;
+    size_t imageStart = 0;
+    if (!ReadLayout(data, size, &header, &format, &imageStart))
         return 0;
 
     if (!Create(header.width, header.height, 0, format, userValue, usage, device))

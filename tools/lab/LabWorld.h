@@ -1,7 +1,7 @@
 // The world a lab's experiments are read into, loaded from the game root in the working
 // directory as the game loads it: the game's graphics and the shader script on the recording
-// render device, the connector kinds, then the element script with the script key. Nothing in
-// the root is written.
+// render device (its textures only their sizes), the connector kinds, then the element script
+// with the script key. Nothing in the root is written.
 #pragma once
 
 #include <memory>
@@ -9,7 +9,7 @@
 
 #include "engine/graphics/GfxHandler.h"
 #include "engine/graphics/ShaderHandler.h"
-#include "tools/render/RecordingRenderDevice.h"
+#include "tools/lab/LabRenderDevice.h"
 
 class M3DOMObject;
 class M3DOMWorld;
@@ -33,7 +33,7 @@ public:
     void SetLevel(M3DOMObject* level) { m_pLevel = level; }
 
 private:
-    CRecordingRenderDevice m_device;
+    CLabRenderDevice m_device;
     CGfxHandler m_graphics;
     CShaderHandler m_shaders;
     double m_frameTime = 0.0;

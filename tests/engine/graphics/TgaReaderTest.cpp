@@ -575,6 +575,12 @@ TEST_P(TgaReaderHostileTest, IsRefusedWithoutAnUpload) {
     EXPECT_EQ(CountCalls(m_device, "CreateTexture"), 0);
     if (c.refusedBeforeTheDevice) {
         EXPECT_EQ(m_device.m_Calls, std::vector<std::string>{});
+        // The shape alone is refused as well: it is the header that fails.
+        const std::unique_ptr<uint8_t[]> copy(new uint8_t[c.file.size()]);
+        std::copy(c.file.begin(), c.file.end(), copy.get());
+        CTexture2D shape;
+        EXPECT_EQ(shape.LoadTgaShape(copy.get(), c.file.size(), 0, 0, &m_device), 0);
+        EXPECT_EQ(m_device.m_Calls, std::vector<std::string>{});
     }
 
     // The same bytes as a file.
@@ -689,6 +695,26 @@ TEST(TgaReaderFiles, LoadsTheSameFileFromDiskAndFromMemory) {
     EXPECT_EQ(PixelDifferences(PixelsOf(&fromFile), Concat({B, B, B, B, B, R, G, B, Y, R, R, R, R, R, R}), 5, 3),
               "");
     EXPECT_EQ(PixelsOf(&fromFile), PixelsOf(&fromMemory));
+}
+
+// The shape of a file is its texture's size and format, registered with the device, its pixels
+// neither read (a file short of them still has its shape) nor uploaded.
+TEST(TgaReaderShape, IsTheSizeAndFormatWithoutThePixels) {
+    CRecordingRenderDevice device;
+    ASSERT_EQ(device.InitForTest(0, 0, 0), 1);
+    for (const Bytes& file : {kRle5x3, Prefix(kRaw5x3, kHeaderSize + 7)}) {
+        const std::unique_ptr<uint8_t[]> copy(new uint8_t[file.size()]);
+        std::copy(file.begin(), file.end(), copy.get());
+        CTexture2D texture;
+        ASSERT_EQ(texture.LoadTgaShape(copy.get(), file.size(), 7, 0, &device), 1);
+        EXPECT_EQ(texture.GetWidth(), 5u);
+        EXPECT_EQ(texture.GetHeight(), 3u);
+        EXPECT_EQ(texture.GetFormat(), kFormatR8G8B8);
+        EXPECT_EQ(texture.GetUserValue(), 7u);
+        EXPECT_NE(texture.GetHandle(), 0u);
+        EXPECT_EQ(PixelsOf(&texture), Bytes(5 * 3 * 3, 0));
+    }
+    EXPECT_EQ(CountCalls(device, "CreateTexture"), 0);
 }
 
 // Under the test switch a file's decoded pixels serve the next load of the very same bytes,
