@@ -196,48 +196,54 @@ bool ReadPixels(Reader* reader, bool runLength, uint8_t* pixels, uint32_t width,
                      : ReadUncompressed<kPixelSize>(reader, pixels, width, height);
 }
 
+// A file's header, the texture format it gives and where its pixels start.
+struct STgaLayout {
+    TgaHeader header{};
+    uint32_t format = kFormatUnknown;
+    size_t imageStart = 0;
+};
+
 // The header checked against the file: what LoadTga and LoadTgaShape refuse before the device.
-bool ReadLayout(const uint8_t* data, size_t size, TgaHeader* header, uint32_t* format, size_t* imageStart) {
+bool ReadLayout(const uint8_t* data, size_t size, STgaLayout* layout) {
     if (!data || size < kHeaderSize || !PassesProbe(data, size))
         return false;
-    header->idLength = data[0];
-    header->colorMapType = data[1];
-    header->imageType = data[2];
-    header->colorMapLength = ReadU16(data + 5);
-    header->width = ReadU16(data + 12);
-    header->height = ReadU16(data + 14);
-    header->depth = data[16];
-    header->descriptor = data[17];
+    TgaHeader& header = layout->header;
+    header.idLength = data[0];
+    header.colorMapType = data[1];
+    header.imageType = data[2];
+    header.colorMapLength = ReadU16(data + 5);
+    header.width = ReadU16(data + 12);
+    header.height = ReadU16(data + 14);
+    header.depth = data[16];
+    header.descriptor = data[17];
 
-    *format = FormatOfDepth(*header);
-    if (*format == kFormatUnknown || header->colorMapLength != 0)
+    layout->format = FormatOfDepth(header);
+    if (layout->format == kFormatUnknown || header.colorMapLength != 0)
         return false;
-    if (header->width == 0 || header->height == 0 || header->width > CTexture2D::kMaxTgaSide ||
-        header->height > CTexture2D::kMaxTgaSide)
+    if (header.width == 0 || header.height == 0 || header.width > CTexture2D::kMaxTgaSide ||
+        header.height > CTexture2D::kMaxTgaSide)
         return false;
-    *imageStart = kHeaderSize + header->idLength;
-    return *imageStart <= size;
+    layout->imageStart = kHeaderSize + header.idLength;
+    return layout->imageStart <= size;
 }
 
 }  // namespace
 
 int CTexture2D::LoadTgaShape(const uint8_t* data, size_t size, uint32_t userValue, uint32_t usage,
                              CRenderDevice* device) {
-    TgaHeader header{};
-    uint32_t format = kFormatUnknown;
-    size_t imageStart = 0;
-    if (!ReadLayout(data, size, &header, &format, &imageStart))
+    STgaLayout layout;
+    if (!ReadLayout(data, size, &layout))
         return 0;
-    return Create(header.width, header.height, 0, format, userValue, usage, device);
+    return Create(layout.header.width, layout.header.height, 0, layout.format, userValue, usage, device);
 }
 
 int CTexture2D::LoadTga(const uint8_t* data, size_t size, uint32_t userValue, uint32_t usage,
                         CRenderDevice* device) {
-    TgaHeader header{};
-    uint32_t format = kFormatUnknown;
-    size_t imageStart = 0;
-    if (!ReadLayout(data, size, &header, &format, &imageStart))
+    STgaLayout layout;
+    if (!ReadLayout(data, size, &layout))
         return 0;
+    const TgaHeader& header = layout.header;
+    const uint32_t format = layout.format;
 
     if (!Create(header.width, header.height, 0, format, userValue, usage, device))
         return 0;
@@ -258,7 +264,7 @@ int CTexture2D::LoadTga(const uint8_t* data, size_t size, uint32_t userValue, ui
     const uint32_t width = topFirst ? uint32_t{header.width} * header.height : header.width;
     const uint32_t height = topFirst ? 1 : header.height;
     const bool runLength = header.imageType >= 9;
-    Reader reader(data, size, imageStart);
+    Reader reader(data, size, layout.imageStart);
     bool complete = false;
     switch (header.depth) {
     case 8:
